@@ -1,0 +1,35 @@
+#pragma once
+// Writing one number or text into a field of a layout (I, F, E, G and A items).
+// Reals are written from their exact binary value, correctly rounded to the digits the field
+// shows (ties to even, as the C library's formatted output does). A value that does not fit
+// its field fills it with asterisks.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace gw {
+
+// Iw.m (m = 0 for plain Iw): right-justified, at least m digits.
+void append_integer_field(std::string& out, std::int64_t value, int width, int min_digits = 0);
+
+// Fw.d with scale factor k: the value times 10^k, rounded to d decimals.
+void append_fixed_field(std::string& out, double value, int width, int decimals, int scale = 0);
+
+// Ew.d with scale factor k: 0.ddddE+xx, or with k > 0 k digits before the point.
+void append_exponent_field(std::string& out, double value, int width, int decimals, int scale = 0);
+
+// Gw.d with scale factor k: fixed form with four trailing blanks when the decimal exponent
+// after rounding lies in 0..d, else exponent form.
+void append_general_field(std::string& out, double value, int width, int decimals, int scale = 0);
+
+// Aw: the first w characters, or the text right-justified in w columns.
+void append_text_field(std::string& out, std::string_view text, int width);
+
+// Free-form number fields: an integer in 12 columns, a single-precision real as G15.7 and a
+// double-precision real as G25.15, each preceded by nothing (the fields begin with blanks).
+void append_free_integer(std::string& out, std::int64_t value);
+void append_free_single(std::string& out, float value);
+void append_free_double(std::string& out, double value);
+
+} // namespace gw
