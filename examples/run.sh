@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs every program on the bundled example with the default answers.
+# Usage: examples/run.sh BIN_FOLDER   (the folder holding the built programs)
+# The programs run in examples/out/, a fresh copy of the example files.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+BIN=$(cd "${1:?usage: examples/run.sh BIN_FOLDER}" && pwd)
+export BIN
+rm -rf "$here/out"
+mkdir "$here/out"
+find "$here" -maxdepth 1 -type f ! -name '*.sh' -exec cp {} "$here/out/" \;
+cd "$here/out"
+for script in "$here"/run_*.sh; do
+  [ -e "$script" ] || continue
+  echo "== $(basename "$script" .sh | sed 's/^run_//')"
+  bash "$script"
+done
+echo "The results are in $here/out"
