@@ -1,0 +1,148 @@
+#include "arraytools/headsplit.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "common/program_stop.hpp"
+
+namespace gw {
+
+namespace {
+
+// Formatted rows are written out in pieces of about this size.
+constexpr std::size_t TEXT_FLUSH_BYTES = std::size_t{1} << 20;
+
+void flush_text(HeadsplitState& state) {
+    if (state.text.empty()) return;
+    UnitFile* file = find_unit(state.units, HEADSPLIT_TEXT_UNIT);
+    if (file == nullptr) throw std::logic_error("headsplit: rows formatted with no file open");
+    write_text(*file, state.text);
+    state.text.clear();
+}
+
+void close_output(HeadsplitState& state) {
+    flush_text(state);
+    close_unit(state.units, HEADSPLIT_TEXT_UNIT);
+    state.output_name.clear();
+    state.output_written = false;
+}
+
+// Makes `name` the current text file. A new file is created at once; an existing one is only
+// checked for writing here and replaced when the first row is written to it, so that a file
+// that receives no rows keeps its content.
+void select_output(HeadsplitState& state, const std::string& name) {
+    if (!state.output_name.empty() && name == state.output_name) return;
+    close_output(state);
+    state.output_name = name;
+    std::error_code ignored;
+    if (!std::filesystem::exists(name, ignored)) {
+        open_unit_or_raise(state.units, HEADSPLIT_TEXT_UNIT, name, FileMode::WriteText);
+        state.output_written = true;
+        return;
+    }
+    std::FILE* probe = std::fopen(name.c_str(), "r+");
+    if (probe == nullptr) {
+        raise_io_error(IoErrorKind::Open, IoPlace{HEADSPLIT_TEXT_UNIT, state.output_name},
+                       std::strerror(errno));
+    }
+    std::fclose(probe);
+}
+
+void write_rows(HeadsplitState& state) {
+    if (!state.output_written) {
+        open_unit_or_raise(state.units, HEADSPLIT_TEXT_UNIT, state.output_name,
+                           FileMode::WriteText);
+        state.output_written = true;
+    }
+    const std::size_t ncol = static_cast<std::size_t>(state.record.NCOL);
+    const std::span<const float> values(state.values.data(),
+                                        ncol * static_cast<std::size_t>(state.record.NROW));
+    for (std::int32_t row = 0; row < state.record.NROW; ++row) {
+        format_singles(state.row_layout, values.subspan(static_cast<std::size_t>(row) * ncol, ncol),
+                       state.text);
+        if (state.text.size() >= TEXT_FLUSH_BYTES) flush_text(state);
+    }
+    flush_text(state);
+}
+
+std::string record_text(const HeadsplitState& state) {
+    return "record " + std::to_string(state.heads.records_read) + " (layer " +
+           std::to_string(state.record.LAYER) + ")";
+}
+
+} // namespace
+
+std::string headsplit_affix(std::string_view answer) {
+    const std::size_t blank = answer.find(' ');
+    if (blank != std::string_view::npos) answer = answer.substr(0, blank);
+    if (answer.size() > HEADSPLIT_AFFIX_LENGTH) answer = answer.substr(0, HEADSPLIT_AFFIX_LENGTH);
+    return std::string(answer);
+}
+
+std::string headsplit_output_name(std::string_view prefix, std::int32_t layer,
+                                  std::string_view suffix) {
+    if (layer < 0) {
+        stop_refused("layer " + std::to_string(layer) +
+                     " cannot name a text array file: a layer number cannot be negative");
+    }
+    std::string name(prefix);
+    if (layer < 10) name += '0';
+    name += std::to_string(layer);
+    name += suffix;
+    return name;
+}
+
+void open_head_file(Console& console, HeadsplitState& state) {
+    for (;;) {
+        std::string name = ask(console, "  Enter BINARY  file ........", 128);
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        if (open_layer_array(state.heads, name, HEADSPLIT_HEAD_UNIT, HEADSPLIT_CAPACITY)) return;
+    }
+}
+
+void split_head_file(HeadsplitState& state) {
+    state.row_layout = compile_layout(HEADSPLIT_ROW_LAYOUT);
+    if (state.values.size() < HEADSPLIT_CAPACITY) state.values.resize(HEADSPLIT_CAPACITY);
+    state.text.clear();
+    state.text.reserve(TEXT_FLUSH_BYTES + 8192);
+    state.output_name.clear();
+    state.output_written = false;
+    for (;;) {
+        const LayerArrayStatus header = read_layer_array_header(state.heads, state.record);
+        if (header == LayerArrayStatus::End) break;
+        if (header == LayerArrayStatus::Error) {
+            raise_io_error(IoErrorKind::Read, place_of(state.heads),
+                           "the header of record " + std::to_string(state.heads.records_read + 1) +
+                               " could not be read");
+        }
+        const LayerArrayStatus values =
+            read_layer_array_values(state.heads, state.record, state.values);
+        if (values != LayerArrayStatus::Ok) {
+            raise_io_error(IoErrorKind::Read, place_of(state.heads),
+                           values == LayerArrayStatus::End
+                               ? "the file ends inside the values of " + record_text(state)
+                               : "the values of " + record_text(state) + " could not be read");
+        }
+        if (state.record.LAYER < 0) {
+            stop_refused(record_text(state) + " of " + state.heads.name +
+                         ": a layer number cannot be negative, so it names no text array file");
+        }
+        select_output(state, headsplit_output_name(state.prefix, state.record.LAYER, state.suffix));
+        if (state.record.NROW >= 1) write_rows(state);
+    }
+    close_layer_array(state.heads);
+    close_output(state);
+}
+
+void run_headsplit(Console& console, HeadsplitState& state) {
+    state.prefix = headsplit_affix(ask(console, "  Enter Output Prefix ........", 128));
+    state.suffix = headsplit_affix(ask(console, "  Enter Output Suffix ........", 128));
+    open_head_file(console, state);
+    split_head_file(state);
+}
+
+} // namespace gw

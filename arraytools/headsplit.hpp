@@ -1,0 +1,55 @@
+#pragma once
+// headsplit: splits a binary layer-array (head) file into one text array file per layer.
+// Each record's rows are written with layout (300G15.7) to the file named prefix + layer
+// number + suffix; consecutive records for the same file are appended to it.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/console.hpp"
+#include "common/layer_array.hpp"
+#include "common/layout.hpp"
+#include "common/unit_table.hpp"
+
+namespace gw {
+
+inline constexpr std::size_t HEADSPLIT_CAPACITY = 172500;  // values of one record
+inline constexpr std::size_t HEADSPLIT_AFFIX_LENGTH = 127; // prefix and suffix
+inline constexpr int HEADSPLIT_HEAD_UNIT = 10;             // the binary file
+inline constexpr int HEADSPLIT_TEXT_UNIT = 20;             // the text array being written
+inline constexpr std::string_view HEADSPLIT_ROW_LAYOUT = "(300G15.7)";
+
+struct HeadsplitState {
+    std::string prefix;
+    std::string suffix;
+    LayerArrayReader heads;
+    UnitTable units;
+    LayerArrayRecord record;
+    std::vector<float> values; // one record, HEADSPLIT_CAPACITY values
+    Layout row_layout;
+    std::string text;            // formatted rows not yet written
+    std::string output_name;     // the text file of the previous record, empty before the first
+    bool output_written = false; // whether that file has been opened for writing
+};
+
+// The prefix or suffix an answer gives: the characters before its first blank.
+std::string headsplit_affix(std::string_view answer);
+
+// prefix + layer (at least two digits: 3 gives 03, 100 gives 100) + suffix. A negative layer
+// is refused with a stop naming it.
+std::string headsplit_output_name(std::string_view prefix, std::int32_t layer,
+                                  std::string_view suffix);
+
+// Asks for the binary file until one opens.
+void open_head_file(Console& console, HeadsplitState& state);
+
+// Writes every record of the open head file into its text array file, then closes the files.
+void split_head_file(HeadsplitState& state);
+
+// The whole program: the three questions, then the split.
+void run_headsplit(Console& console, HeadsplitState& state);
+
+} // namespace gw
