@@ -1,0 +1,109 @@
+#pragma once
+// The grid description file: the columns and rows of a block-centred rectilinear grid and
+// where it lies in map coordinates.
+//
+//   # model grid
+//   NCOL= 120  XREF= 5000.0  IREF= 1      column line: NCOL [XREF IREF], "MULT" for grading
+//   DX= 250.0                             width list (one value, NCOL values, or graded)
+//   NROW= 80                              row line: NROW [YREF JREF]
+//   DY= 250.0                             height list
+//
+// The file is read through the input-line reader and each line's numbers are taken with the
+// number-list parser. A width list runs over lines until it holds NCOL values, a line without
+// a number, a line with a word that is not a number (that line's numbers still count), or a
+// line with a marker or the end of the file. Graded widths ("MULT" and 2 <= k < NCOL values):
+// the first k-2 values are widths as listed, value k-1 is the first graded width w0 and value
+// k the total length; the remaining columns grow by a common ratio to fill that length.
+//
+// Failure messages (console, exit status 1):
+//   " NCOL dimension in grid array was not specified"
+//   " NROW dimension in grid array was not specified"
+//   " Number of DX values was not = to 1 or NCOL."
+//   " Number of DY values was not = to 1 or NROW."
+// Refused with a message on standard error (exit status 1): NCOL or NROW of 0 or less or
+// beyond the program's capacity, a reference index beyond the grid, "MULT" with an empty list
+// or a first graded width of 0.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/console.hpp"
+#include "common/line_reader.hpp"
+#include "common/unit_table.hpp"
+
+namespace gw {
+
+// Edges and centres in map coordinates, single precision; vectors are 0-based, so XEDGE[0] is
+// the west edge of column 1 and YEDGE[NROW] the south edge of row NROW.
+struct Grid2D {
+    int NCOL = 0;
+    int NROW = 0;
+    std::vector<float> DX;    // NCOL widths, west to east
+    std::vector<float> DY;    // NROW heights, row 1 (north) first
+    std::vector<float> XEDGE; // NCOL + 1, increasing
+    std::vector<float> XCEN;  // NCOL
+    std::vector<float> YEDGE; // NROW + 1, decreasing
+    std::vector<float> YCEN;  // NROW
+};
+
+// What differs between the programs that read the file.
+struct Grid2DOptions {
+    std::string default_file; // taken for an answer that is empty or begins with a blank
+    int max_columns = 0;      // capacity
+    int max_rows = 0;
+    int max_values_per_line = 0;       // most numbers taken from one width line
+    bool column_mult_any_case = false; // "mult" in small letters honoured on the column line
+    LineReaderOptions reader;          // the program's input-line reader
+    int unit = 10;                     // the unit the file is opened on
+};
+Grid2DOptions confill_grid2d_options(); // "INPUT_WXLM.gr2.txt", 550 x 550, 598 per line
+Grid2DOptions conarc_grid2d_options();  // "INPUT_HSKT.gr2.txt", 419 x 411, 397 per line
+// By program name ("confill", "conarc"); another name throws std::invalid_argument.
+Grid2DOptions grid2d_options_for(std::string_view program);
+
+inline constexpr std::string_view GRID2D_QUESTION =
+    "  Enter name of file with 2D grid info ..........";
+
+// Asks for the file on the console (again, without a message, until a file opens), reads both
+// sections, closes the file and writes the extent report:
+//   (empty line) "  X-min =",F14.2,",   X-max =",F14.2 / "  Y-min =",... (empty line)
+Grid2D read_grid2d(Console& console, UnitTable& units, const Grid2DOptions& options);
+
+// ---- The pieces, for readers of files with the same sections -----------------------------
+
+// One axis line: the count, the reference coordinate and index (0 without a reference
+// point), and whether "MULT" stands on it.
+struct GridAxisLine {
+    int count = 0;
+    float reference = 0.0f;
+    int reference_index = 0;
+    bool mult = false;
+    bool count_given = false; // a number stood on the line
+};
+// Parses an axis line. With `upper_case` the line is converted to capitals first (the row
+// line), so "MULT" is found in any case.
+GridAxisLine parse_grid_axis_line(std::string_view line, bool upper_case);
+
+// Reads one axis (axis line and width list) through `reader`. `axis` is 'X' (columns, NCOL,
+// DX) or 'Y' (rows, NROW, DY); the widths are returned and the axis line in `axis_line`.
+std::vector<float> read_grid_axis(LineReader& reader, char axis, const Grid2DOptions& options,
+                                  GridAxisLine& axis_line);
+
+// Turns a width list into `count` widths by the rules above; false when the list has the
+// wrong count for the rules (the caller stops with its message). A graded list with a first
+// width of 0, or "MULT" with an empty list, is refused.
+bool widths_from_list(std::span<const float> list, int count, bool mult, std::vector<float>& widths,
+                      char axis);
+
+// The graded widths of a list of k values, 2 <= k < count.
+std::vector<float> graded_widths(std::span<const float> list, int count);
+
+// Edges and centres from DX and DY, then the reference shifts (an index of 0 or less: none).
+void build_grid_edges(Grid2D& grid, float xref, int iref, float yref, int jref);
+
+// The extent report (with its two empty lines).
+void report_grid_extent(Console& console, const Grid2D& grid);
+
+} // namespace gw

@@ -1,0 +1,51 @@
+#pragma once
+// Small text and number helpers: left adjustment, upper-case conversion, blank squeezing,
+// and the compact number texts of postobs' labels.
+// Texts are blank-padded buffers: trailing blanks carry no meaning and every helper keeps the
+// length of the text it changes.
+
+#include <cstddef>
+#include <string>
+
+namespace gw {
+
+// Removes the leading blanks by shifting the text left, padding with blanks on the right.
+void left_adjust(std::string& text);
+
+// Changes the letters a to z among the first `count` characters to A to Z.
+void to_upper_case(std::string& text, std::size_t count);
+// The whole text.
+inline void to_upper_case(std::string& text) {
+    to_upper_case(text, text.size());
+}
+
+// The cap a program puts on squeeze_blanks' count.
+struct SqueezeCap {
+    int limit = 0;           // 0 or less: no cap
+    bool write_back = false; // the capped count is written back to the caller's count
+};
+inline constexpr SqueezeCap SQUEEZE_NO_CAP{0, false};
+inline constexpr SqueezeCap SQUEEZE_CAP_CONFILL{1024, true};
+inline constexpr SqueezeCap SQUEEZE_CAP_CONARC{64, false};
+
+// Caps `count` (see SqueezeCap), blanks the text from column count + 1 to its end and removes
+// the blanks among columns 1 to count, the other characters moving left in order
+// ("l 01 _sp" becomes "l01_sp").
+void squeeze_blanks(std::string& text, int& count, const SqueezeCap& cap = SQUEEZE_NO_CAP);
+
+// Largest decimal count number_text supports.
+inline constexpr int NUMBER_TEXT_MAX_DECIMALS = 9;
+
+// The value as compact text: with decimals <= 0 nearest_int(value) written I20, otherwise
+// written F20.d; then every blank removed (2.5 with 3 decimals gives "2.500", 1234.6 with 0
+// gives "1235"). A value too large for the field gives 20 asterisks. More than 9 decimals is
+// refused (a stop with a message).
+std::string number_text(float value, int decimals);
+
+// Rounds `value` in place to `digits` significant digits; with flag 1 a value whose leading
+// digit is 1 keeps one digit more. Returns number_text of the new value with as many decimals
+// as the rounding kept (1234.5 with 3 digits gives 1230, text "1230"; 0.0456 with 2 digits
+// gives 0.05, text "0.05"; 0 stays 0, text "0").
+std::string round_significant(float& value, int digits, int flag);
+
+} // namespace gw
