@@ -1,0 +1,59 @@
+#pragma once
+// The steps the observation tools share: the questions with their default answers, opening
+// the files, reading an observation file into 128-column lines with their values, writing a
+// value into its columns and rewriting a simulated file through a temporary file.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "common/console.hpp"
+#include "common/unit_table.hpp"
+#include "obstools/obs_columns.hpp"
+
+namespace gw {
+
+// Writes an empty line and `question`, reads one answer of up to 128 characters and returns
+// it without trailing blanks; an answer that is empty or begins with a blank gives
+// `default_answer`.
+std::string ask_with_default(Console& console, std::string_view question,
+                             std::string_view default_answer);
+
+// Opens the existing text file `name` on `unit`; a file that cannot be opened stops the program
+// silently (one line on standard error naming the file).
+UnitFile& open_existing_or_stop(UnitTable& table, int unit, std::string_view name);
+
+// `held` becomes `raw` cut or padded with blanks to OBS_LINE_LENGTH columns.
+void hold_obs_line(std::string_view raw, std::string& held);
+
+// Converts the letters a to z of `text` to capitals.
+void to_capitals(std::string& text);
+
+// The value in the columns of `line`; a field that does not read is the run-time conversion
+// error at `place`.
+float read_obs_value(const ObsColumns& columns, std::string_view line, const IoPlace& place);
+
+// Writes `value` with the write layout into columns c1 + 1 to c2 of the held line `line`.
+// `scratch` is a buffer the caller keeps between calls.
+void write_obs_value(const ObsColumns& columns, float value, std::string& line,
+                     std::string& scratch);
+
+// Whether an observation line is converted to capitals before its value is read.
+enum class LineCase { AsWritten, Capitals };
+
+// Reads every line of `file`: each is held in 128 columns, its value read, and both handed to
+// `each_line` (the held line may be changed by it). More than MAX_OBS_LINES lines are refused.
+// Returns the number of lines.
+std::size_t read_obs_file(UnitFile& file, const ObsColumns& columns, LineCase line_case,
+                          const std::function<void(std::string& line, float value)>& each_line);
+
+// Rewrites the simulated file `name` (opened on `unit`): its first `count` lines are read into
+// 128-column lines, `adjust(i, line)` may change line i (from 0), and the file is replaced by
+// those lines, each written in 128 columns. A file with fewer lines is the run-time
+// end-of-file error. The file is replaced only at the end, through a temporary file beside it,
+// so any stop before leaves it unchanged.
+void rewrite_simulated_file(UnitTable& table, int unit, std::string_view name, std::size_t count,
+                            const std::function<void(std::size_t i, std::string& line)>& adjust);
+
+} // namespace gw

@@ -1,0 +1,77 @@
+// obsshift: a measurement line marked SET_HEAD is a reference, whose simulated value becomes
+// its measured value; a line marked DIFFER gets the offset of the latest reference (measured
+// minus simulated) added to its simulated value. The simulated file is rewritten in place.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/unit_table.hpp"
+#include "obstools/obs_files.hpp"
+#include "obstools/obs_tools.hpp"
+
+namespace gw {
+
+namespace {
+
+constexpr int INSTRUCTION_UNIT = 10;
+constexpr int MEASURED_UNIT = 11;
+constexpr int SIMULATED_UNIT = 12;
+
+enum class ShiftMark : std::uint8_t { None, Differ, SetHead };
+
+struct ShiftState {
+    std::vector<float> measured;
+    std::vector<ShiftMark> marks;
+};
+
+// SET_HEAD wins over DIFFER; both are found in any case, anywhere on the line.
+ShiftMark mark_of(const std::string& capitals) {
+    if (capitals.find("SET_HEAD") != std::string::npos) return ShiftMark::SetHead;
+    if (capitals.find("DIFFER") != std::string::npos) return ShiftMark::Differ;
+    return ShiftMark::None;
+}
+
+} // namespace
+
+void run_obsshift(Console& console) {
+    const ObsColumns columns =
+        read_obs_columns(console, "Enter Instruction file (*.INS) ...  ",
+                         "Pcomp_YF52-KW.WL.ins.txt", ColumnUse::ReadWrite, INSTRUCTION_UNIT);
+    UnitTable table;
+    ShiftState state;
+
+    const std::string measured_name = ask_with_default(
+        console, " Enter file with measurements PLUS...... ", "Pcomp_YF52-KW.WLmeasured_PLUS.txt");
+    UnitFile& measured = open_existing_or_stop(table, MEASURED_UNIT, measured_name);
+    std::string capitals;
+    read_obs_file(measured, columns, LineCase::AsWritten, [&](std::string& line, float value) {
+        state.measured.push_back(value);
+        capitals = line;
+        to_capitals(capitals);
+        state.marks.push_back(mark_of(capitals));
+    });
+    close_unit(table, MEASURED_UNIT);
+
+    const std::string simulated_name = ask_with_default(
+        console, " Enter file with simulated values to Shift... ", "Pcomp_YF52-KW.WLsimulated.txt");
+    const IoPlace simulated_place{SIMULATED_UNIT, simulated_name};
+    float shift = 0.0f;
+    std::string scratch;
+    rewrite_simulated_file(table, SIMULATED_UNIT, simulated_name, state.measured.size(),
+                           [&](std::size_t i, std::string& line) {
+                               if (state.marks[i] == ShiftMark::None) return;
+                               float simulated = read_obs_value(columns, line, simulated_place);
+                               if (state.marks[i] == ShiftMark::SetHead) {
+                                   shift = state.measured[i] - simulated;
+                                   // A reference takes its measured value exactly; (m - s) + s can
+                                   // be off by a rounding step in single precision.
+                                   simulated = state.measured[i];
+                               } else {
+                                   simulated = simulated + shift;
+                               }
+                               write_obs_value(columns, simulated, line, scratch);
+                           });
+}
+
+} // namespace gw

@@ -1,0 +1,72 @@
+// obstrim: on the simulated lines that carry the identifier, a simulated value below the
+// measured value of the same observation is raised to it. The simulated file is rewritten in
+// place.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/unit_table.hpp"
+#include "obstools/obs_files.hpp"
+#include "obstools/obs_tools.hpp"
+
+namespace gw {
+
+namespace {
+
+constexpr int INSTRUCTION_UNIT = 10;
+constexpr int MEASURED_UNIT = 11;
+constexpr int SIMULATED_UNIT = 12;
+
+constexpr std::size_t MAX_IDENTIFIER_LENGTH = 20;
+
+struct TrimState {
+    std::string identifier;
+    std::vector<float> measured;
+};
+
+// A line is selected when the first occurrence of the identifier (case-sensitive, anywhere on
+// the line) starts in column 1 or follows a blank.
+bool is_selected(const std::string& line, const std::string& identifier) {
+    const std::size_t at = line.find(identifier);
+    return at != std::string::npos && (at == 0 || line[at - 1] == ' ');
+}
+
+} // namespace
+
+void run_obstrim(Console& console) {
+    TrimState state;
+    state.identifier =
+        ask_with_default(console, "Enter Observation identifier for trimming SIM...", "LS");
+    state.identifier.erase(std::min(state.identifier.find(' '), state.identifier.size()));
+    if (state.identifier.size() > MAX_IDENTIFIER_LENGTH)
+        stop_refused("the observation identifier \"" + state.identifier + "\" is longer than " +
+                     std::to_string(MAX_IDENTIFIER_LENGTH) + " characters");
+
+    const ObsColumns columns =
+        read_obs_columns(console, "Enter Template file (*.INS) ...  ", "Pcomp_HSKT.WL.ins.txt",
+                         ColumnUse::ReadWrite, INSTRUCTION_UNIT);
+    UnitTable table;
+
+    const std::string measured_name = ask_with_default(
+        console, " Enter file with measurements...... ", "Pcomp_HSKT.WLmeasured.txt");
+    UnitFile& measured = open_existing_or_stop(table, MEASURED_UNIT, measured_name);
+    read_obs_file(measured, columns, LineCase::AsWritten,
+                  [&](std::string&, float value) { state.measured.push_back(value); });
+    close_unit(table, MEASURED_UNIT);
+
+    const std::string simulated_name = ask_with_default(
+        console, " Enter file with simulated values to shave... ", "Pcomp_HSKT.WLsimulated.txt");
+    const IoPlace simulated_place{SIMULATED_UNIT, simulated_name};
+    std::string scratch;
+    rewrite_simulated_file(table, SIMULATED_UNIT, simulated_name, state.measured.size(),
+                           [&](std::size_t i, std::string& line) {
+                               if (!is_selected(line, state.identifier)) return;
+                               const float simulated =
+                                   read_obs_value(columns, line, simulated_place);
+                               if (simulated < state.measured[i])
+                                   write_obs_value(columns, state.measured[i], line, scratch);
+                           });
+}
+
+} // namespace gw
