@@ -70,8 +70,8 @@ void write_rows(HeadsplitState& state) {
 }
 
 std::string record_text(const HeadsplitState& state) {
-    return "record " + std::to_string(state.heads.records_read) + " (layer " +
-           std::to_string(state.record.LAYER) + ")";
+    return "record " + std::to_string(state.heads.records_read) + ", layer " +
+           std::to_string(state.record.LAYER);
 }
 
 } // namespace
@@ -128,8 +128,9 @@ void split_head_file(HeadsplitState& state) {
                                : "the values of " + record_text(state) + " could not be read");
         }
         if (state.record.LAYER < 0) {
-            stop_refused(record_text(state) + " of " + state.heads.name +
-                         ": a layer number cannot be negative, so it names no text array file");
+            stop_refused("record " + std::to_string(state.heads.records_read) + " of " +
+                         state.heads.name + " is for layer " + std::to_string(state.record.LAYER) +
+                         ": a negative layer number names no text array file");
         }
         select_output(state, headsplit_output_name(state.prefix, state.record.LAYER, state.suffix));
         if (state.record.NROW >= 1) write_rows(state);
