@@ -1,0 +1,259 @@
+#include "common/grid2d.hpp"
+
+#include <algorithm>
+#include <ostream>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "common/field_format.hpp"
+#include "common/number_list.hpp"
+#include "common/program_stop.hpp"
+#include "common/text_helpers.hpp"
+
+namespace gw {
+
+Grid2DOptions confill_grid2d_options() {
+    Grid2DOptions o;
+    o.default_file = "INPUT_WXLM.gr2.txt";
+    o.max_columns = 550;
+    o.max_rows = 550;
+    o.max_values_per_line = 598;
+    o.reader = confill_line_reader();
+    return o;
+}
+
+Grid2DOptions conarc_grid2d_options() {
+    Grid2DOptions o;
+    o.default_file = "INPUT_HSKT.gr2.txt";
+    o.max_columns = 419;
+    o.max_rows = 411;
+    o.max_values_per_line = 397;
+    o.reader = conarc_line_reader();
+    return o;
+}
+
+Grid2DOptions grid2d_options_for(std::string_view program) {
+    if (program == "confill") return confill_grid2d_options();
+    if (program == "conarc") return conarc_grid2d_options();
+    throw std::invalid_argument("no grid file preset for " + std::string(program));
+}
+
+namespace {
+
+struct AxisNames {
+    const char* count;  // NCOL
+    const char* widths; // DX
+    const char* things; // columns
+};
+AxisNames axis_names(char axis) {
+    if (axis == 'Y') return {"NROW", "DY", "rows"};
+    return {"NCOL", "DX", "columns"};
+}
+
+std::string file_of(const LineReader& reader) {
+    return reader.primary != nullptr ? reader.primary->name : std::string("grid file");
+}
+
+// r to the integer power n by repeated squaring, in single precision.
+float integer_power(float r, int n) {
+    float result = 1.0f;
+    float base = r;
+    for (unsigned e = static_cast<unsigned>(n); e != 0; e >>= 1) {
+        if (e & 1u) result *= base;
+        base *= base;
+    }
+    return result;
+}
+
+void append_extent_line(std::string& out, char axis, float low, float high) {
+    out += "  ";
+    out += axis;
+    out += "-min =";
+    append_fixed_field(out, low, 14, 2);
+    out += ",   ";
+    out += axis;
+    out += "-max =";
+    append_fixed_field(out, high, 14, 2);
+    out += '\n';
+}
+
+} // namespace
+
+GridAxisLine parse_grid_axis_line(std::string_view line, bool upper_case) {
+    std::string text(line);
+    if (upper_case) to_upper_case(text);
+    float numbers[3] = {0.0f, 0.0f, 0.0f};
+    const NumberListResult r = parse_number_list(numbers, text);
+    GridAxisLine axis;
+    axis.count_given = r.missing < 3;
+    axis.mult = text.find("MULT") != std::string::npos;
+    if (axis.count_given) axis.count = nearest_int(numbers[0]);
+    if (r.missing == 0) {
+        axis.reference = numbers[1];
+        axis.reference_index = nearest_int(numbers[2]);
+    }
+    return axis;
+}
+
+std::vector<float> graded_widths(std::span<const float> list, int count) {
+    const int k = static_cast<int>(list.size());
+    const int n = count - k + 2; // graded columns k-1 .. count
+    std::vector<float> widths(static_cast<std::size_t>(count));
+    float listed = 0.0f;
+    for (int i = 0; i < k - 2; ++i) {
+        widths[i] = list[i];
+        listed += list[i];
+    }
+    const float w0 = list[k - 2];
+    const float q = (list[k - 1] - listed) / w0;
+    float r = 1.0f;
+    // A total that n cells of width w0 do not exceed leaves every graded cell at w0 (r = 1).
+    if (!(q <= static_cast<float>(n))) {
+        r = std::exp(std::log(q) / (2.0f * static_cast<float>(n)));
+        float g = 0.0f;
+        for (int corrections = 0; std::fabs(g - 1.0f) > 1.0e-6f && corrections < 50;
+             ++corrections) {
+            if (r == 1.0f) break; // the series sum below would be 0/0
+            const float p = integer_power(r, n);
+            g = std::pow(q / ((1.0f - p) / (1.0f - r)), 1.0f / static_cast<float>(n));
+            r *= g;
+        }
+    }
+    widths[k - 2] = w0;
+    for (int m = 1; m < n; ++m) widths[k - 2 + m] = widths[k - 3 + m] * r;
+    return widths;
+}
+
+bool widths_from_list(std::span<const float> list, int count, bool mult, std::vector<float>& widths,
+                      char axis) {
+    const AxisNames names = axis_names(axis);
+    const int k = static_cast<int>(list.size());
+    if (k == 1) {
+        widths.assign(static_cast<std::size_t>(count), list[0]);
+        return true;
+    }
+    if (k == count) {
+        widths.assign(list.begin(), list.end());
+        return true;
+    }
+    if (!mult) return false;
+    if (k == 0)
+        stop_refused(std::string("MULT stands on the ") + names.count + " line but the " +
+                     names.widths + " list holds no value");
+    if (k > count) {
+        widths.assign(list.begin(), list.begin() + count);
+        return true;
+    }
+    if (list[k - 2] == 0.0f)
+        stop_refused(std::string("the first graded ") + names.widths +
+                     " value is 0: graded widths need a first width other than 0");
+    widths = graded_widths(list, count);
+    return true;
+}
+
+std::vector<float> read_grid_axis(LineReader& reader, char axis, const Grid2DOptions& options,
+                                  GridAxisLine& axis_line) {
+    const AxisNames names = axis_names(axis);
+    const int capacity = axis == 'Y' ? options.max_rows : options.max_columns;
+    std::string line;
+    read_input_line(reader, line);
+    axis_line = parse_grid_axis_line(line, axis == 'Y' || options.column_mult_any_case);
+    if (!axis_line.count_given)
+        stop_with_message(std::string(" ") + names.count +
+                          " dimension in grid array was not specified");
+    const int count = axis_line.count;
+    if (count <= 0)
+        stop_refused(file_of(reader) + ": " + names.count + " = " + std::to_string(count) +
+                     ": the grid needs at least one of its " + names.things);
+    if (count > capacity)
+        stop_refused(file_of(reader) + ": " + names.count + " = " + std::to_string(count) +
+                     " is more than the " + std::to_string(capacity) + " " + names.things +
+                     " this program can hold");
+    if (axis_line.reference_index > count)
+        stop_refused(file_of(reader) + ": the reference index " +
+                     std::to_string(axis_line.reference_index) + " lies beyond " + names.count +
+                     " = " + std::to_string(count));
+
+    std::vector<float> list;
+    std::vector<float> numbers(static_cast<std::size_t>(std::max(1, options.max_values_per_line)));
+    while (true) {
+        const LineStatus status = read_input_line(reader, line);
+        const NumberListResult r = parse_number_list(numbers, line);
+        const int found = r.found(numbers.size());
+        if (found == 0) break;
+        list.insert(list.end(), numbers.begin(), numbers.begin() + found);
+        if (status != LINE_OK) break;
+        if (r.words_passed > 0) break;
+        if (static_cast<int>(list.size()) >= count) break;
+    }
+    std::vector<float> widths;
+    if (!widths_from_list(list, count, axis_line.mult, widths, axis))
+        stop_with_message(std::string(" Number of ") + names.widths + " values was not = to 1 or " +
+                          names.count + ".");
+    return widths;
+}
+
+void build_grid_edges(Grid2D& grid, float xref, int iref, float yref, int jref) {
+    const std::size_t ncol = static_cast<std::size_t>(grid.NCOL);
+    const std::size_t nrow = static_cast<std::size_t>(grid.NROW);
+    grid.XEDGE.assign(ncol + 1, 0.0f);
+    grid.XCEN.assign(ncol, 0.0f);
+    for (std::size_t i = 0; i < ncol; ++i) grid.XEDGE[i + 1] = grid.XEDGE[i] + grid.DX[i];
+    for (std::size_t i = 0; i < ncol; ++i)
+        grid.XCEN[i] = 0.5f * (grid.XEDGE[i] + grid.XEDGE[i + 1]);
+    grid.YEDGE.assign(nrow + 1, 0.0f);
+    grid.YCEN.assign(nrow, 0.0f);
+    for (std::size_t j = nrow; j-- > 0;) grid.YEDGE[j] = grid.YEDGE[j + 1] + grid.DY[j];
+    for (std::size_t j = 0; j < nrow; ++j)
+        grid.YCEN[j] = 0.5f * (grid.YEDGE[j] + grid.YEDGE[j + 1]);
+    if (iref > 0 && iref <= grid.NCOL) {
+        const float d = xref - grid.XCEN[static_cast<std::size_t>(iref - 1)];
+        for (float& x : grid.XEDGE) x += d;
+        for (float& x : grid.XCEN) x += d;
+    }
+    if (jref > 0 && jref <= grid.NROW) {
+        const float d = yref - grid.YCEN[static_cast<std::size_t>(jref - 1)];
+        for (float& y : grid.YEDGE) y += d;
+        for (float& y : grid.YCEN) y += d;
+    }
+}
+
+void report_grid_extent(Console& console, const Grid2D& grid) {
+    std::string text;
+    append_extent_line(text, 'X', grid.XEDGE.front(), grid.XEDGE.back());
+    append_extent_line(text, 'Y', grid.YEDGE.back(), grid.YEDGE.front());
+    say_empty(console);
+    console.out << text;
+    say_empty(console);
+}
+
+Grid2D read_grid2d(Console& console, UnitTable& units, const Grid2DOptions& options) {
+    UnitFile* file = nullptr;
+    while (file == nullptr) {
+        std::string name = ask(console, GRID2D_QUESTION, 1024);
+        if (name.empty() || name[0] == ' ') {
+            name = options.default_file;
+        } else {
+            name.erase(name.find_last_not_of(' ') + 1);
+        }
+        file = open_unit(units, options.unit, name, FileMode::ReadText);
+    }
+    Grid2D grid;
+    GridAxisLine columns;
+    GridAxisLine rows;
+    {
+        LineReader reader(console, *file, options.reader);
+        grid.DX = read_grid_axis(reader, 'X', options, columns);
+        grid.NCOL = columns.count;
+        grid.DY = read_grid_axis(reader, 'Y', options, rows);
+        grid.NROW = rows.count;
+    }
+    close_unit(units, options.unit);
+    build_grid_edges(grid, columns.reference, columns.reference_index, rows.reference,
+                     rows.reference_index);
+    report_grid_extent(console, grid);
+    return grid;
+}
+
+} // namespace gw
