@@ -10,8 +10,8 @@
 
 namespace gw {
 
-// Iw.m (m = 0 for plain Iw): right-justified, at least m digits.
-void append_integer_field(std::string& out, std::int64_t value, int width, int min_digits = 0);
+// Iw.m: right-justified, at least m digits (plain Iw is Iw.1; Iw.0 writes a zero as blanks).
+void append_integer_field(std::string& out, std::int64_t value, int width, int min_digits = 1);
 
 // Fw.d with scale factor k: the value times 10^k, rounded to d decimals.
 void append_fixed_field(std::string& out, double value, int width, int decimals, int scale = 0);
@@ -27,7 +27,7 @@ void append_general_field(std::string& out, double value, int width, int decimal
 void append_text_field(std::string& out, std::string_view text, int width);
 
 // Free-form number fields: an integer in 12 columns, a single-precision real as G15.7 and a
-// double-precision real as G25.15, each preceded by nothing (the fields begin with blanks).
+// double-precision real as G25.15 (the fields begin with blanks, which separate the items).
 void append_free_integer(std::string& out, std::int64_t value);
 void append_free_single(std::string& out, float value);
 void append_free_double(std::string& out, double value);

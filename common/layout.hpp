@@ -27,36 +27,39 @@ struct LayoutSyntaxError : std::runtime_error {
 };
 
 enum class ItemKind : std::uint8_t {
-    Skip,       // nX
-    Integer,    // Iw, Iw.m
-    Fixed,      // Fw.d
-    Exponent,   // Ew.d
-    General,    // Gw.d
-    Text,       // Aw, A (width 0)
-    Scale,      // kP
-    Literal,    // 'text'
-    NewLine,    // /
-    Colon,      // :
-    GroupOpen,  // n( ; `partner` is the index of its close
-    GroupClose, // )  ; `partner` is the index of its open
+    Skip,     // nX
+    Integer,  // Iw, Iw.m
+    Fixed,    // Fw.d
+    Exponent, // Ew.d
+    General,  // Gw.d
+    Text,     // Aw, A (width 0)
+    Scale,    // kP
+    Literal,  // 'text'
+    NewLine,  // /
+    Colon,    // :
 };
 
 struct LayoutItem {
     ItemKind kind = ItemKind::Skip;
-    int repeat = 1;   // repeat count (fields, groups, X, /)
-    int width = 0;    // w (A without width: 0); nX keeps n in `width`
-    int digits = 0;   // d, or m of Iw.m
-    int scale = 0;    // k of kP
-    int partner = -1; // matching group parenthesis
+    int repeat = 1; // repeat count of a field, nX or /
+    int width = 0;  // w (A without width: 0); nX keeps 1 here and n in `repeat`
+    int digits = 0; // d, or m of Iw.m (plain Iw: 1)
+    int scale = 0;  // k of kP
     std::string literal;
 };
 
+// A compiled layout: its groups are expanded into one flat list of items, so applying it is a
+// walk down the list; `reversion_index` is where the expansion of the last outermost group
+// begins (0 when the layout has no group).
 struct Layout {
-    std::string text;              // the layout as given
-    std::vector<LayoutItem> items; // without the outer parentheses
-    int reversion_index = 0;       // where the layout starts again when values remain
-    bool has_fields = false;       // whether any item consumes a value
+    std::string text;
+    std::vector<LayoutItem> items;
+    std::size_t reversion_index = 0;
+    bool has_fields = false; // whether any item consumes a value
 };
+
+// A layout larger than this many items once its groups are expanded is refused.
+inline constexpr std::size_t MAX_LAYOUT_ITEMS = 100000;
 
 // Compiles a layout text, with or without its outer parentheses. Throws LayoutSyntaxError.
 Layout compile_layout(std::string_view text);
@@ -70,10 +73,18 @@ struct FieldValue {
     double real = 0.0;
     std::string_view text;
 };
-inline FieldValue int_value(std::int64_t v) { return {FieldValue::Kind::Integer, v, 0.0, {}}; }
-inline FieldValue single_value(float v) { return {FieldValue::Kind::Single, 0, v, {}}; }
-inline FieldValue double_value(double v) { return {FieldValue::Kind::Double, 0, v, {}}; }
-inline FieldValue text_value(std::string_view v) { return {FieldValue::Kind::Text, 0, 0.0, v}; }
+inline FieldValue int_value(std::int64_t v) {
+    return {FieldValue::Kind::Integer, v, 0.0, {}};
+}
+inline FieldValue single_value(float v) {
+    return {FieldValue::Kind::Single, 0, v, {}};
+}
+inline FieldValue double_value(double v) {
+    return {FieldValue::Kind::Double, 0, v, {}};
+}
+inline FieldValue text_value(std::string_view v) {
+    return {FieldValue::Kind::Text, 0, 0.0, v};
+}
 
 // Each appends the lines the layout writes for the values, every line ended by '\n'.
 // A value written by a field of another type (an integer under F, a real under I) is
@@ -81,8 +92,7 @@ inline FieldValue text_value(std::string_view v) { return {FieldValue::Kind::Tex
 void format_values(const Layout& layout, std::span<const FieldValue> values, std::string& out);
 void format_singles(const Layout& layout, std::span<const float> values, std::string& out);
 void format_doubles(const Layout& layout, std::span<const double> values, std::string& out);
-void format_integers(const Layout& layout, std::span<const std::int32_t> values,
-                     std::string& out);
+void format_integers(const Layout& layout, std::span<const std::int32_t> values, std::string& out);
 
 // The record(s) written into a text variable: as format_values without the final '\n'.
 std::string format_record(const Layout& layout, std::span<const FieldValue> values);
@@ -98,9 +108,15 @@ struct FieldTarget {
     void* address = nullptr;
     std::size_t text_length = 0; // declared length of a text variable
 };
-inline FieldTarget int_target(std::int32_t& v) { return {FieldTarget::Kind::Integer, &v, 0}; }
-inline FieldTarget single_target(float& v) { return {FieldTarget::Kind::Single, &v, 0}; }
-inline FieldTarget double_target(double& v) { return {FieldTarget::Kind::Double, &v, 0}; }
+inline FieldTarget int_target(std::int32_t& v) {
+    return {FieldTarget::Kind::Integer, &v, 0};
+}
+inline FieldTarget single_target(float& v) {
+    return {FieldTarget::Kind::Single, &v, 0};
+}
+inline FieldTarget double_target(double& v) {
+    return {FieldTarget::Kind::Double, &v, 0};
+}
 // A text variable of `length` characters: what is read is padded with blanks or cut to it.
 inline FieldTarget text_target(std::string& v, std::size_t length) {
     return {FieldTarget::Kind::Text, &v, length};

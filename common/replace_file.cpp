@@ -8,16 +8,17 @@
 
 namespace gw {
 
-void replace_file_contents(std::string_view path, std::string_view contents,
-                           const IoPlace& place) {
+void replace_file_contents(std::string_view path, std::string_view contents, const IoPlace& place) {
     const std::filesystem::path target{std::string(path)};
     std::random_device seed;
     std::string temp_name = target.filename().string() + ".tmp" + std::to_string(seed() % 1000000);
     const std::filesystem::path temp = target.parent_path() / temp_name;
 
     std::FILE* handle = std::fopen(temp.string().c_str(), "wb");
-    if (handle == nullptr) raise_io_error(IoErrorKind::Write, place, "cannot create " + temp.string());
-    const bool written = std::fwrite(contents.data(), 1, contents.size(), handle) == contents.size();
+    if (handle == nullptr)
+        raise_io_error(IoErrorKind::Write, place, "cannot create " + temp.string());
+    const bool written =
+        std::fwrite(contents.data(), 1, contents.size(), handle) == contents.size();
     const bool closed = std::fclose(handle) == 0;
     std::error_code ignored;
     if (!written || !closed) {

@@ -10,7 +10,6 @@ namespace gw {
 
 // Replaces the file `path` with `contents`. A failure to write or rename is the run-time
 // write error at `place`; the original file is then unchanged.
-void replace_file_contents(std::string_view path, std::string_view contents,
-                           const IoPlace& place);
+void replace_file_contents(std::string_view path, std::string_view contents, const IoPlace& place);
 
 } // namespace gw

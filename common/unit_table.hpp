@@ -28,7 +28,9 @@ struct UnitFile {
     long lines_read = 0; // text lines read so far, for messages
 };
 
-inline IoPlace place_of(const UnitFile& file) { return IoPlace{file.unit, file.name}; }
+inline IoPlace place_of(const UnitFile& file) {
+    return IoPlace{file.unit, file.name};
+}
 
 struct UnitTable {
     std::map<int, UnitFile> files;

@@ -14,8 +14,10 @@ namespace {
 std::string quoted(const std::string& text) {
     std::string q = "'";
     for (char c : text) {
-        if (c == '\'') q += "'\\''";
-        else q += c;
+        if (c == '\'')
+            q += "'\\''";
+        else
+            q += c;
     }
     return q + "'";
 }
@@ -58,8 +60,8 @@ ProgramRun run_program_in(const std::filesystem::path& folder, const std::string
     write_file(base + ".in", input);
     std::string command = "cd " + quoted(folder.string()) + " && " + quoted(program);
     for (const auto& arg : args) command += " " + quoted(arg);
-    command += " <" + quoted(base + ".in") + " >" + quoted(base + ".out") + " 2>" +
-               quoted(base + ".err");
+    command +=
+        " <" + quoted(base + ".in") + " >" + quoted(base + ".out") + " 2>" + quoted(base + ".err");
     const int raw = std::system(command.c_str());
     ProgramRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

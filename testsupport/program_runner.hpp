@@ -20,9 +20,9 @@ struct TempDir {
 };
 
 struct ProgramRun {
-    int status = -1;  // exit status
-    std::string out;  // standard output
-    std::string err;  // standard error
+    int status = -1; // exit status
+    std::string out; // standard output
+    std::string err; // standard error
 };
 
 // Runs `program` (a path) in `folder` with `input` on standard input.

@@ -1,0 +1,124 @@
+#include "common/field_format.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace gw {
+namespace {
+
+struct RealCase {
+    char kind; // F, E or G
+    int width;
+    int decimals;
+    int scale;
+    double value;
+    const char* expected;
+};
+
+std::string write_real(const RealCase& c) {
+    std::string out;
+    if (c.kind == 'F')
+        append_fixed_field(out, c.value, c.width, c.decimals, c.scale);
+    else if (c.kind == 'E')
+        append_exponent_field(out, c.value, c.width, c.decimals, c.scale);
+    else
+        append_general_field(out, c.value, c.width, c.decimals, c.scale);
+    return out;
+}
+
+TEST(FieldFormat, RealFields) {
+    const RealCase cases[] = {
+        // Fixed point
+        {'F', 6, 1, 0, 12.34, "  12.3"},
+        {'F', 6, 1, 0, -12.36, " -12.4"},
+        {'F', 6, 1, 0, 12345.6, "******"},
+        {'F', 5, 2, 0, 0.5, " 0.50"},
+        {'F', 3, 2, 0, 0.5, ".50"}, // the leading zero gives way
+        {'F', 4, 2, 0, -0.5, "-.50"},
+        {'F', 3, 2, 0, -0.5, "***"},
+        {'F', 6, 2, 0, -0.001, " -0.00"}, // negative values keep their sign
+        {'F', 5, 0, 0, 2.5, "   2."},     // ties go to even
+        {'F', 5, 0, 0, 3.5, "   4."},
+        {'F', 8, 3, 0, 0.0, "   0.000"},
+        {'F', 10, 2, 0, 1e6, "1000000.00"},
+        {'F', 14, 2, 0, -123456.789, "    -123456.79"},
+        {'F', 8, 2, 1, 1.234, "   12.34"}, // 1P multiplies by 10
+        {'F', 8, 2, -1, 1.234, "    0.12"},
+        // float values are written from their exact binary value
+        {'F', 12, 9, 0, static_cast<double>(0.1f), " 0.100000001"},
+        // Exponent form
+        {'E', 12, 4, 0, 1234.56, "  0.1235E+04"},
+        {'E', 12, 4, 0, -0.000123456, " -0.1235E-03"},
+        {'E', 17, 4, 1, 1234.56, "       1.2346E+03"},
+        {'E', 12, 4, 2, 1234.56, "  12.346E+02"},
+        {'E', 12, 4, -1, 1234.56, "  0.0123E+05"},
+        {'E', 10, 4, 0, 0.0, "0.0000E+00"},
+        {'E', 10, 4, 0, -1.0, "-.1000E+01"},
+        {'E', 12, 4, 0, 1.0e120, "  0.1000+121"},
+        {'E', 12, 4, 0, 1.0e-120, "  0.1000-119"},
+        {'E', 8, 4, 0, 1.0, "********"},
+        // General form
+        {'G', 15, 7, 0, 1.0, "   1.000000    "},
+        {'G', 15, 7, 0, 1.0e8, "  0.1000000E+09"},
+        {'G', 15, 7, 0, 0.0, "   0.000000    "},
+        {'G', 15, 7, 0, 0.1, "  0.1000000    "},
+        {'G', 15, 7, 0, 0.05, "  0.5000000E-01"},
+        {'G', 15, 7, 0, 1234567.0, "   1234567.    "},
+        {'G', 15, 7, 0, 12345678.0, "  0.1234568E+08"},
+        {'G', 15, 7, 0, 9999999.6, "  0.1000000E+08"}, // rounding decides the form
+        {'G', 15, 7, 0, 0.099999999, "  0.1000000    "},
+        {'G', 15, 7, 0, -273.15, "  -273.1500    "},
+        {'G', 15, 7, 0, static_cast<double>(123.4567f), "   123.4567    "},
+        {'G', 16, 9, 0, 2.5, "  2.50000000    "},
+        {'G', 19, 9, 0, 100.0, "     100.000000    "},
+        {'G', 11, 4, 0, 12.5, "  12.50    "},
+        {'G', 11, 4, 1, 12345.0, " 1.2345E+04"}, // the scale factor applies in exponent form
+        {'G', 11, 4, 1, 12.5, "  12.50    "},    // and not in fixed form
+        {'G', 13, 9, 0, 0.1, "*************"},
+        {'G', 14, 9, 0, 0.1, ".100000000    "}, // fits only without its leading zero
+        {'G', 14, 6, 0, 1.0e-5, "  0.100000E-04"},
+    };
+    for (const RealCase& c : cases) {
+        EXPECT_EQ(write_real(c), c.expected)
+            << c.kind << c.width << "." << c.decimals << " scale " << c.scale << " of " << c.value;
+    }
+}
+
+TEST(FieldFormat, IntegerFields) {
+    struct Case {
+        std::int64_t value;
+        int width;
+        int min_digits;
+        const char* expected;
+    } cases[] = {
+        {3, 2, 2, "03"},      {42, 5, 1, "   42"},
+        {-42, 5, 1, "  -42"}, {-3, 3, 2, "-03"},
+        {100, 2, 2, "**"},    {-10, 2, 1, "**"},
+        {0, 4, 0, "    "},    {0, 4, 1, "   0"},
+        {7, 3, 3, "007"},     {2147483647, 10, 1, "2147483647"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        append_integer_field(out, c.value, c.width, c.min_digits);
+        EXPECT_EQ(out, c.expected) << c.value << " I" << c.width << "." << c.min_digits;
+    }
+}
+
+TEST(FieldFormat, TextFields) {
+    std::string out;
+    append_text_field(out, "ABCDEF", 3);
+    append_text_field(out, "AB", 4);
+    EXPECT_EQ(out, "ABC  AB");
+}
+
+TEST(FieldFormat, NonFiniteValuesDoNotCrash) {
+    std::string out;
+    append_general_field(out, std::numeric_limits<double>::infinity(), 15, 7);
+    append_fixed_field(out, std::numeric_limits<double>::quiet_NaN(), 6, 1);
+    EXPECT_EQ(out, "       Infinity   NaN");
+}
+
+} // namespace
+} // namespace gw

@@ -1,0 +1,88 @@
+#include "common/field_read.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace gw {
+namespace {
+
+TEST(FieldRead, Reals) {
+    struct Case {
+        const char* field;
+        int decimals;
+        int scale;
+        bool ok;
+        double expected;
+    } cases[] = {
+        {"     12345", 2, 0, true, 123.45},
+        {"   1.5    ", 2, 0, true, 1.5},
+        {"          ", 2, 0, true, 0.0},
+        {" 1 2 3 4 5", 2, 0, true, 123.45},
+        {"1.5E3", 0, 0, true, 1500.0},
+        {"1.5D3", 0, 0, true, 1500.0},
+        {"1.5e-3", 0, 0, true, 0.0015},
+        {"1.5+3", 0, 0, true, 1500.0},
+        {"1.5-3", 0, 0, true, 0.0015},
+        {"-.25", 0, 0, true, -0.25},
+        {"+7.", 0, 0, true, 7.0},
+        {"15E1", 1, 0, true, 15.0}, // 1.5 x 10
+        {"123", 0, 1, true, 12.3},
+        {"1.0E2", 0, 1, true, 100.0},
+        {"12a", 0, 0, false, 0},
+        {"1.2.3", 0, 0, false, 0},
+        {"1.5E", 0, 0, false, 0},
+        {"E5", 0, 0, false, 0},
+        {".", 0, 0, false, 0},
+        {"--1", 0, 0, false, 0},
+        {"1e999999", 0, 0, false, 0},
+        {"1e-999999", 0, 0, true, 0.0},
+        {"0.1", 0, 0, true, 0.1},
+    };
+    for (const Case& c : cases) {
+        double value = -999;
+        EXPECT_EQ(parse_real_field(c.field, c.decimals, c.scale, value), c.ok) << c.field;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(value, c.expected) << c.field;
+        }
+    }
+}
+
+TEST(FieldRead, SinglePrecisionIsRoundedOnce) {
+    // Rounding through double first would give the neighbouring float.
+    float value = 0;
+    ASSERT_TRUE(parse_real_field("1.00000005960464477539062500000001", 0, 0, value));
+    EXPECT_EQ(value, std::nextafter(1.0f, 2.0f));
+    ASSERT_TRUE(parse_real_field("0.1", 0, 0, value));
+    EXPECT_EQ(value, 0.1f);
+}
+
+TEST(FieldRead, Integers) {
+    struct Case {
+        const char* field;
+        bool ok;
+        std::int32_t expected;
+    } cases[] = {
+        {"   42", true, 42},
+        {"  -42", true, -42},
+        {"     ", true, 0},
+        {" 4 2 ", true, 42},
+        {"+7", true, 7},
+        {"4.2", false, 0},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0},
+        {"12x", false, 0},
+        {"1-2", false, 0},
+    };
+    for (const Case& c : cases) {
+        std::int32_t value = -1;
+        EXPECT_EQ(parse_integer_field(c.field, value), c.ok) << c.field;
+        if (c.ok) {
+            EXPECT_EQ(value, c.expected) << c.field;
+        }
+    }
+}
+
+} // namespace
+} // namespace gw

@@ -1,0 +1,188 @@
+#include "common/free_form.hpp"
+
+#include <stdexcept>
+
+#include "common/field_format.hpp"
+#include "common/field_read.hpp"
+
+namespace gw {
+
+namespace {
+
+inline bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// A free-form read over successive lines: a cursor on the current line.
+struct FreeReader {
+    const LineSource& next_line;
+    const IoPlace& place;
+    std::string line;
+    std::size_t column = 0;
+
+    // Moves to the next character that is not a blank, fetching lines as needed.
+    bool skip_blanks() {
+        while (true) {
+            while (column < line.size() && is_blank(line[column])) ++column;
+            if (column < line.size()) return true;
+            if (!next_line(line)) return false;
+            column = 0;
+        }
+    }
+};
+
+void assign(const FieldTarget& target, std::string_view text, bool quoted, const IoPlace& place) {
+    using K = FieldTarget::Kind;
+    bool ok = true;
+    switch (target.kind) {
+    case K::Integer: {
+        std::int32_t n = 0;
+        ok = !quoted && !text.empty() && parse_integer_field(text, n);
+        if (ok) *static_cast<std::int32_t*>(target.address) = n;
+        break;
+    }
+    case K::Single: {
+        float x = 0;
+        ok = !quoted && !text.empty() && parse_real_word(text, x);
+        if (ok) *static_cast<float*>(target.address) = x;
+        break;
+    }
+    case K::Double: {
+        double x = 0;
+        ok = !quoted && !text.empty() && parse_real_word(text, x);
+        if (ok) *static_cast<double*>(target.address) = x;
+        break;
+    }
+    case K::Text: {
+        std::string& s = *static_cast<std::string*>(target.address);
+        s.assign(text.substr(0, target.text_length));
+        s.append(target.text_length - s.size(), ' ');
+        break;
+    }
+    }
+    if (!ok)
+        raise_io_error(IoErrorKind::Conversion, place, "cannot read \"" + std::string(text) + "\"");
+}
+
+// Reads a value text starting at the reader's column: quoted, or up to the next blank, comma
+// or slash. Returns whether it was quoted.
+bool take_value(FreeReader& r, std::string& value) {
+    value.clear();
+    const std::string& line = r.line;
+    const char first = line[r.column];
+    if (first == '\'' || first == '"') {
+        ++r.column;
+        while (r.column < line.size()) {
+            const char c = line[r.column++];
+            if (c == first) {
+                if (r.column < line.size() && line[r.column] == first) {
+                    value.push_back(first);
+                    ++r.column;
+                    continue;
+                }
+                return true;
+            }
+            value.push_back(c);
+        }
+        return true;
+    }
+    while (r.column < line.size()) {
+        const char c = line[r.column];
+        if (is_blank(c) || c == ',' || c == '/') break;
+        value.push_back(c);
+        ++r.column;
+    }
+    return false;
+}
+
+} // namespace
+
+ReadStatus read_free_form(const LineSource& next_line, std::span<const FieldTarget> targets,
+                          const IoPlace& place) {
+    FreeReader r{next_line, place, {}, 0};
+    if (!next_line(r.line)) return targets.empty() ? ReadStatus::Ok : ReadStatus::End;
+    std::size_t next = 0;
+    bool after_value = false;
+    std::string value;
+    while (next < targets.size()) {
+        if (!r.skip_blanks()) return ReadStatus::End;
+        const char c = r.line[r.column];
+        if (c == ',') {
+            ++r.column;
+            if (!after_value) ++next; // an empty value leaves its item unchanged
+            after_value = false;
+            continue;
+        }
+        if (c == '/') return ReadStatus::Ok;
+        bool quoted = take_value(r, value);
+        after_value = true;
+        // r*v and r*
+        std::size_t repeat = 1;
+        if (!quoted) {
+            const std::size_t star = value.find('*');
+            if (star != std::string::npos && star > 0) {
+                bool digits = true;
+                for (std::size_t i = 0; i < star; ++i)
+                    digits = digits && value[i] >= '0' && value[i] <= '9';
+                if (digits) {
+                    std::int32_t count = 0;
+                    if (!parse_integer_field(std::string_view(value).substr(0, star), count) ||
+                        count <= 0)
+                        raise_io_error(IoErrorKind::Conversion, place,
+                                       "bad repeat count in \"" + value + "\"");
+                    repeat = static_cast<std::size_t>(count);
+                    value.erase(0, star + 1);
+                    if (value.empty()) {
+                        // r* alone: r items unchanged; a quoted value may follow directly.
+                        if (r.column < r.line.size() &&
+                            (r.line[r.column] == '\'' || r.line[r.column] == '"')) {
+                            quoted = take_value(r, value);
+                        } else {
+                            next += std::min(repeat, targets.size() - next);
+                            continue;
+                        }
+                    }
+                }
+            }
+        }
+        for (std::size_t i = 0; i < repeat && next < targets.size(); ++i)
+            assign(targets[next++], value, quoted, place);
+    }
+    return ReadStatus::Ok;
+}
+
+ReadStatus read_free_form_record(std::string_view record, std::span<const FieldTarget> targets,
+                                 const IoPlace& place) {
+    bool given = false;
+    const LineSource source = [&](std::string& line) {
+        if (given) return false;
+        given = true;
+        line.assign(record);
+        return true;
+    };
+    return read_free_form(source, targets, place);
+}
+
+std::string free_form_line(std::span<const FieldValue> items) {
+    std::string out = " ";
+    for (const FieldValue& item : items) {
+        switch (item.kind) {
+        case FieldValue::Kind::Text:
+            out.append(item.text);
+            break;
+        case FieldValue::Kind::Integer:
+            append_free_integer(out, item.integer);
+            break;
+        case FieldValue::Kind::Single:
+            append_free_single(out, static_cast<float>(item.real));
+            break;
+        case FieldValue::Kind::Double:
+            append_free_double(out, item.real);
+            break;
+        }
+    }
+    out.push_back('\n');
+    return out;
+}
+
+} // namespace gw

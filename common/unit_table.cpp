@@ -1,0 +1,105 @@
+#include "common/unit_table.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace gw {
+
+namespace {
+const char* mode_text(FileMode mode) {
+    switch (mode) {
+    case FileMode::ReadText:
+        return "rb";
+    case FileMode::WriteText:
+        return "wb";
+    case FileMode::AppendText:
+        return "ab";
+    case FileMode::ReadBinary:
+        return "rb";
+    case FileMode::WriteBinary:
+        return "wb";
+    }
+    return "rb";
+}
+
+constexpr std::size_t FILE_BUFFER_BYTES = 1 << 16;
+} // namespace
+
+UnitTable::~UnitTable() {
+    for (auto& [unit, file] : files) {
+        if (file.handle != nullptr) std::fclose(file.handle);
+    }
+}
+
+UnitFile* open_unit(UnitTable& table, int unit, std::string_view name, FileMode mode) {
+    close_unit(table, unit);
+    std::string path(name);
+    std::FILE* handle = std::fopen(path.c_str(), mode_text(mode));
+    if (handle == nullptr) return nullptr;
+    std::setvbuf(handle, nullptr, _IOFBF, FILE_BUFFER_BYTES);
+    UnitFile& file = table.files[unit];
+    file.unit = unit;
+    file.name = std::move(path);
+    file.mode = mode;
+    file.handle = handle;
+    file.lines_read = 0;
+    return &file;
+}
+
+UnitFile& open_unit_or_raise(UnitTable& table, int unit, std::string_view name, FileMode mode) {
+    UnitFile* file = open_unit(table, unit, name, mode);
+    if (file == nullptr)
+        raise_io_error(IoErrorKind::Open, IoPlace{unit, name}, std::strerror(errno));
+    return *file;
+}
+
+UnitFile* find_unit(UnitTable& table, int unit) {
+    auto it = table.files.find(unit);
+    return it == table.files.end() ? nullptr : &it->second;
+}
+
+void close_unit(UnitTable& table, int unit) {
+    auto it = table.files.find(unit);
+    if (it == table.files.end()) return;
+    std::FILE* handle = it->second.handle;
+    const std::string name = it->second.name;
+    table.files.erase(it);
+    if (handle != nullptr && std::fclose(handle) != 0)
+        raise_io_error(IoErrorKind::Write, IoPlace{unit, name}, std::strerror(errno));
+}
+
+bool read_text_line(UnitFile& file, std::string& line) {
+    line.clear();
+    int c = 0;
+    bool any = false;
+    while ((c = std::getc(file.handle)) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        line.push_back(static_cast<char>(c));
+    }
+    if (c == EOF && std::ferror(file.handle)) raise_io_error(IoErrorKind::Read, place_of(file));
+    if (!any) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    ++file.lines_read;
+    return true;
+}
+
+void rewind_unit(UnitFile& file) {
+    std::rewind(file.handle);
+    file.lines_read = 0;
+}
+
+void write_bytes(UnitFile& file, const void* data, std::size_t size) {
+    if (size == 0) return;
+    if (std::fwrite(data, 1, size, file.handle) != size)
+        raise_io_error(IoErrorKind::Write, place_of(file), std::strerror(errno));
+}
+
+std::size_t read_bytes(UnitFile& file, void* data, std::size_t size) {
+    const std::size_t got = std::fread(data, 1, size, file.handle);
+    if (got < size && std::ferror(file.handle)) raise_io_error(IoErrorKind::Read, place_of(file));
+    return got;
+}
+
+} // namespace gw
