@@ -1,0 +1,35 @@
+#include "arraytools/hsuarrays.hpp"
+
+#include <gtest/gtest.h>
+
+namespace gw {
+namespace {
+
+TEST(HsuarraysNames, UnitCodeFromTheFourCharactersBeforeTxt) {
+    EXPECT_EQ(unit_code_from_name("k_hsu0012.txt"), 12);
+    EXPECT_EQ(unit_code_from_name("0007.txt"), 7);
+    EXPECT_EQ(unit_code_from_name("dir.txt.d/hk_  3.txt"), 3); // blanks in the field are ignored
+    EXPECT_EQ(unit_code_from_name("a-001.txt"), -1);
+}
+
+TEST(HsuarraysNames, OutputNameAndAffixes) {
+    EXPECT_EQ(hsu_output_name("hsu_", 7, ".txt"), "hsu_0007.txt");
+    EXPECT_EQ(hsu_output_name("", 12, ""), "0012");
+    EXPECT_EQ(hsu_affix("out_ trailing words"), "out_");
+    EXPECT_EQ(hsu_affix(" leading"), "");
+    EXPECT_EQ(hsu_affix(".txt"), ".txt");
+}
+
+TEST(HsuarraysOrientation, FileRowAndLayerOfOutputRowAndLayer) {
+    UnitCodeMap map;
+    map.nrow = 4;
+    map.nlay = 3;
+    EXPECT_EQ(file_row(map, 1), 4);
+    EXPECT_EQ(file_layer(map, 3), 1);
+    map.upper_left = true;
+    EXPECT_EQ(file_row(map, 1), 1);
+    EXPECT_EQ(file_layer(map, 3), 3);
+}
+
+} // namespace
+} // namespace gw
