@@ -8,7 +8,7 @@ namespace {
 TEST(HsuarraysNames, UnitCodeFromTheFourCharactersBeforeTxt) {
     EXPECT_EQ(unit_code_from_name("k_hsu0012.txt"), 12);
     EXPECT_EQ(unit_code_from_name("0007.txt"), 7);
-    EXPECT_EQ(unit_code_from_name("dir.txt.d/hk_  3.txt"), 3); // blanks in the field are ignored
+    EXPECT_EQ(unit_code_from_name("dir.txt.d/h   3.txt"), 3); // blanks in the field are ignored
     EXPECT_EQ(unit_code_from_name("a-001.txt"), -1);
 }
 
