@@ -22,9 +22,74 @@ void append_right(std::string& out, const char* text, std::size_t length, int wi
     out.append(text, length);
 }
 
+constexpr double POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// 10^(i - 21) for i = 0..42, near enough to place a value between two powers of ten.
+struct DecadeTable {
+    double bound[43];
+    constexpr DecadeTable() : bound{} {
+        for (int i = 0; i < 43; ++i) {
+            const int e = i - 21;
+            bound[i] = e >= 0 ? POWERS_OF_TEN[e] : 1.0 / POWERS_OF_TEN[-e];
+        }
+    }
+};
+constexpr DecadeTable DECADES;
+
+constexpr char DIGIT_PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Up to nine significant digits by scaling with an exact power of ten: one rounding error of
+// at most 1.2e-7 in a scaled value below 1e9, so the rounded integer is the correctly rounded
+// one unless the scaled value lies within 1e-6 of a half. Returns false when the quick way
+// cannot decide; the caller then takes the exact way.
+bool quick_significant_digits(double magnitude, int count, char* digits, int& exponent_n) {
+    if (count > 9 || !(magnitude >= 1e-20 && magnitude < 1e20)) return false;
+    // n with 10^(n-1) <= magnitude < 10^n, from the binary exponent and two comparisons.
+    int binary_exponent = 0;
+    std::frexp(magnitude, &binary_exponent); // magnitude = f x 2^binary_exponent, 0.5 <= f < 1
+    int n = (((binary_exponent - 1) * 78913) >> 18) + 1; // floor((e - 1) log10 2) + 1
+    if (n + 21 < 1 || n + 21 > 41) return false;
+    if (magnitude >= DECADES.bound[n + 21])
+        ++n;
+    else if (magnitude < DECADES.bound[n + 20])
+        --n;
+    const int k = count - n;
+    if (k > 22 || k < -22) return false;
+    const double y = k >= 0 ? magnitude * POWERS_OF_TEN[k] : magnitude / POWERS_OF_TEN[-k];
+    const double below = static_cast<double>(static_cast<std::int64_t>(y)); // y is below 1e10
+    const double fraction = y - below;
+    if (std::fabs(fraction - 0.5) < 1e-6) return false;
+    double r = fraction > 0.5 ? below + 1 : below;
+    if (r == POWERS_OF_TEN[count]) {
+        r = POWERS_OF_TEN[count - 1];
+        ++n;
+    } else if (r >= POWERS_OF_TEN[count] || r < POWERS_OF_TEN[count - 1]) {
+        return false; // the estimate of the exponent was off
+    }
+    auto value = static_cast<std::uint32_t>(r);
+    int i = count;
+    while (i >= 2) {
+        const std::uint32_t pair = value % 100;
+        value /= 100;
+        digits[i - 1] = DIGIT_PAIRS[2 * pair + 1];
+        digits[i - 2] = DIGIT_PAIRS[2 * pair];
+        i -= 2;
+    }
+    if (i == 1) digits[0] = static_cast<char>('0' + value);
+    exponent_n = n;
+    return true;
+}
+
 // The significant digits of |value| rounded to `count` digits, and the decimal exponent N with
 // value = 0.D1D2... x 10^N. `digits` receives exactly `count` characters.
 int significant_digits(double magnitude, int count, char* digits) {
+    int quick_n = 0;
+    if (quick_significant_digits(magnitude, count, digits, quick_n)) return quick_n;
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                 std::chars_format::scientific, count - 1);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
 #include <string>
 
 namespace gw {
@@ -118,6 +122,69 @@ TEST(FieldFormat, NonFiniteValuesDoNotCrash) {
     append_general_field(out, std::numeric_limits<double>::infinity(), 15, 7);
     append_fixed_field(out, std::numeric_limits<double>::quiet_NaN(), 6, 1);
     EXPECT_EQ(out, "       Infinity   NaN");
+}
+
+} // namespace
+} // namespace gw
+
+namespace gw {
+namespace {
+
+// The digits of E-form output against the C library's exactly rounded conversion, over float
+// bit patterns of every magnitude and the digit counts the layouts use.
+TEST(FieldFormat, ExponentDigitsMatchExactRounding) {
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        float x;
+        std::uint32_t bits = state & 0x7fffffffu;
+        if ((bits >> 23) == 0xff) continue; // not finite
+        std::memcpy(&x, &bits, sizeof x);
+        if (x == 0.0f) continue;
+        for (int decimals : {4, 6, 7, 9}) {
+            std::string out;
+            append_exponent_field(out, x, 30, decimals);
+            char reference[64];
+            std::snprintf(reference, sizeof reference, "%.*e", decimals - 1,
+                          static_cast<double>(x));
+            std::string expected_digits;
+            for (char* p = reference; *p != 'e'; ++p)
+                if (*p != '.') expected_digits += *p;
+            const std::size_t point = out.find('.');
+            ASSERT_EQ(out.substr(point + 1, static_cast<std::size_t>(decimals)), expected_digits)
+                << x << " E30." << decimals << " gave " << out;
+        }
+    }
+}
+
+} // namespace
+} // namespace gw
+
+namespace gw {
+namespace {
+
+TEST(FieldFormat, DoubleDigitsMatchExactRounding) {
+    std::uint64_t state = 987654321;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        // Magnitudes from 1e-25 to 1e25, with many values near halves of the last digit.
+        const double mantissa = static_cast<double>(state >> 11) / 9007199254740992.0;
+        const int exponent = static_cast<int>((state >> 3) % 50) - 25;
+        double x = (1.0 + mantissa) * std::pow(10.0, exponent);
+        if (i % 3 == 0) x = std::round(x * 1e4) / 1e4 + 0.00005; // near ties
+        for (int decimals : {4, 7, 9}) {
+            std::string out;
+            append_exponent_field(out, x, 30, decimals);
+            char reference[64];
+            std::snprintf(reference, sizeof reference, "%.*e", decimals - 1, x);
+            std::string expected_digits;
+            for (char* p = reference; *p != 'e'; ++p)
+                if (*p != '.') expected_digits += *p;
+            const std::size_t point = out.find('.');
+            ASSERT_EQ(out.substr(point + 1, static_cast<std::size_t>(decimals)), expected_digits)
+                << x << " E30." << decimals << " gave " << out;
+        }
+    }
 }
 
 } // namespace
