@@ -1,0 +1,143 @@
+#include "contour/colour_table.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace gw {
+namespace {
+
+std::string padded(std::string_view text) {
+    std::string s(text);
+    s.resize(COLOR_TEXT_LENGTH, ' ');
+    return s;
+}
+
+TEST(ColorTable, BuiltInTableHasFifteenColours) {
+    const ColorTable table = built_in_color_table();
+    ASSERT_EQ(table.count(), 15);
+    EXPECT_EQ(table.entries[0].name, "RED");
+    EXPECT_EQ(table.entries[0].text, padded(" 1.00 0.00 0.00 rgb"));
+    EXPECT_EQ(table.entries[10].name, "BROWN");
+    EXPECT_EQ(table.entries[10].text, padded(" 0.70 0.25 0.00 rgb"));
+    EXPECT_EQ(table.entries[14].name, "BLACK");
+    EXPECT_EQ(table.entries[14].text, padded(" 0.00 0.00 0.00 rgb"));
+}
+
+TEST(ColorTable, ColourLines) {
+    struct Case {
+        std::string line;
+        bool taken;
+        std::string name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"RED: 1 0 0", true, "RED", " 1.00 0.00 0.00 rgb"},
+        // The name starts after the last blank before the colon; 256RGB scales by 255.
+        {"Light blue=128 128 255 256RGB", true, "BLUE", " 0.50 0.50 1.00 rgb"},
+        {"orange: 1, 0.5, 0", true, "ORANGE", " 1.00 0.50 0.00 rgb"},
+        {"RED = 1 0 0", false, "", ""},                         // empty name
+        {"R: 1 0 0", false, "", ""},                            // name of one character
+        {"GREEN: 0 1.5 0", false, "", ""},                      // component above 1
+        {"GREEN: 0 1", false, "", ""},                          // a number missing
+        {"GREEN: dark 0 1 0", false, "", ""},                   // a word before the numbers
+        {"GREEN 0 1 0", false, "", ""},                         // no colon
+        {"WHITE: 255 255 255", false, "", ""},                  // 0..255 without 256RGB
+        {"'A=B': 1 0 0", true, "'A=B'", " 1.00 0.00 0.00 rgb"}, // equals inside quotes kept
+        {"\"X'=Y\": 0 0 1", true, "\"X'=Y\"", " 0.00 0.00 1.00 rgb"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<ColorEntry> entry = parse_color_line(c.line);
+        ASSERT_EQ(entry.has_value(), c.taken) << c.line;
+        if (!c.taken) continue;
+        EXPECT_EQ(entry->name, c.name) << c.line;
+        EXPECT_EQ(entry->text, padded(c.text)) << c.line;
+    }
+}
+
+struct ColorFileTest : ::testing::Test {
+    std::filesystem::path folder;
+    std::filesystem::path previous;
+    void SetUp() override {
+        previous = std::filesystem::current_path();
+        folder = std::filesystem::temp_directory_path() /
+                 ("colour_table_test_" +
+                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+        std::filesystem::current_path(folder);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(folder);
+    }
+    static void write(const std::string& name, const std::string& text) {
+        std::ofstream(name, std::ios::binary) << text;
+    }
+    // Runs read_color_table with `answer`; returns the console output.
+    static std::string read(const std::string& answer, ColorTable& table, int& count) {
+        std::istringstream in(answer + "\n");
+        std::ostringstream out;
+        Console console{in, out};
+        UnitTable units;
+        count = read_color_table(console, units, table);
+        return out.str();
+    }
+};
+
+TEST_F(ColorFileTest, BlankAnswerOrMissingFileGivesTheBuiltInTable) {
+    for (const std::string answer : {"", " colors.txt", "missing.txt"}) {
+        ColorTable table;
+        int count = 0;
+        const std::string console = read(answer, table, count);
+        EXPECT_EQ(console, "  Enter file w/ color table \n");
+        EXPECT_EQ(count, 15) << answer;
+        EXPECT_EQ(table.entries[1].name, "DARKRED");
+    }
+}
+
+TEST_F(ColorFileTest, FileLinesDefineColoursInOrder) {
+    write("colors.txt", "# zone colours\n"
+                        "red: 1 0 0   ! full red\n"
+                        "bad: 2 0 0\n"
+                        "\n"
+                        "Light blue=128 128 255 256RGB\n"
+                        "<END>\n"
+                        "green: 0 1 0\n");
+    ColorTable table;
+    int count = 0;
+    // The name ends at the first pair of blanks.
+    read("colors.txt  (zone colours)", table, count);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(table.entries[0].name, "RED");
+    EXPECT_EQ(table.entries[0].text, padded(" 1.00 0.00 0.00 rgb"));
+    EXPECT_EQ(table.entries[1].name, "BLUE");
+    EXPECT_EQ(table.entries[1].text, padded(" 0.50 0.50 1.00 rgb"));
+}
+
+TEST_F(ColorFileTest, NoLineTakenGivesAnEmptyTable) {
+    write("none.txt", "nothing here\nRED = 1 0 0\n");
+    ColorTable table = built_in_color_table();
+    int count = -1;
+    read("none.txt", table, count);
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(table.entries.empty());
+}
+
+TEST_F(ColorFileTest, ReadingStopsAtThirtyFiveColours) {
+    std::string text;
+    for (int k = 1; k <= 40; ++k)
+        text += "C" + std::to_string(k) + ": 0 0 " + (k % 2 ? "1" : "0") + "\n";
+    write("many.txt", text);
+    ColorTable table;
+    int count = 0;
+    read("many.txt", table, count);
+    ASSERT_EQ(count, COLOR_TABLE_CAPACITY);
+    EXPECT_EQ(table.entries.back().name, "C35");
+}
+
+} // namespace
+} // namespace gw
