@@ -1,0 +1,78 @@
+// confill's zone contouring on a grid at its full capacity (550 x 550) with 25 levels.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "contour/colour_table.hpp"
+#include "contour/zone_polygons.hpp"
+
+namespace {
+
+constexpr int SIZE = 550;
+
+struct Field {
+    std::vector<float> xedge;
+    std::vector<float> yedge;
+    std::vector<float> values;
+    std::vector<float> levels;
+};
+
+// A head surface with a mound, a pit and a regional slope: closed and open zones, holes and
+// islands, as a real head matrix gives them.
+Field make_field() {
+    Field f;
+    for (int i = 0; i <= SIZE; ++i) f.xedge.push_back(100.0f * static_cast<float>(i));
+    for (int r = 0; r <= SIZE; ++r) f.yedge.push_back(100.0f * static_cast<float>(SIZE - r));
+    f.values.resize(static_cast<std::size_t>(SIZE) * SIZE);
+    float lo = 1.0e30f, hi = -1.0e30f;
+    for (int r = 0; r < SIZE; ++r) {
+        for (int c = 0; c < SIZE; ++c) {
+            const double x = c / static_cast<double>(SIZE);
+            const double y = r / static_cast<double>(SIZE);
+            const double mound =
+                40.0 * std::exp(-((x - 0.3) * (x - 0.3) + (y - 0.4) * (y - 0.4)) / 0.02);
+            const double pit =
+                -25.0 * std::exp(-((x - 0.7) * (x - 0.7) + (y - 0.6) * (y - 0.6)) / 0.01);
+            const double waves = 3.0 * std::sin(17.0 * x) * std::cos(13.0 * y);
+            const float z = static_cast<float>(100.0 + 30.0 * x + mound + pit + waves);
+            f.values[static_cast<std::size_t>(r) * SIZE + c] = z;
+            lo = std::min(lo, z);
+            hi = std::max(hi, z);
+        }
+    }
+    for (int k = 0; k < 25; ++k) f.levels.push_back(lo + (hi - lo) * static_cast<float>(k) / 24.0f);
+    return f;
+}
+
+void BM_ContourZonesFullGrid(benchmark::State& state) {
+    const Field field = make_field();
+    const gw::ColorTable colors = gw::built_in_color_table();
+    gw::ZoneSettings settings;
+    settings.levels = field.levels;
+    settings.nlevs = static_cast<int>(field.levels.size());
+    settings.zone_mode = 1;
+    settings.colors = &colors;
+    std::istringstream in;
+    std::vector<float> matrix;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        matrix = field.values;
+        std::ostringstream out;
+        gw::Console console{in, out};
+        bytes = 0;
+        gw::contour_zones(console, matrix, field.xedge, field.yedge,
+                          gw::ZoneWindow{1, SIZE, 1, SIZE}, settings,
+                          [&](std::string_view text) { bytes += text.size(); });
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["polygon_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ContourZonesFullGrid)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
