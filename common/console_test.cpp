@@ -1,0 +1,60 @@
+#include "common/console.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "common/program_stop.hpp"
+
+namespace gw {
+namespace {
+
+TEST(Console, QuestionsAreFreeFormAndAnswersWholeLines) {
+    std::istringstream in("first answer\r\n\nthird one is long\n");
+    std::ostringstream out;
+    Console console{in, out};
+    EXPECT_EQ(ask(console, "  Enter Output Prefix ........"), "first answer");
+    EXPECT_EQ(ask(console, "Q2"), "");
+    EXPECT_EQ(ask(console, "Q3", 5), "third");
+    EXPECT_EQ(out.str(), "   Enter Output Prefix ........\n Q2\n Q3\n");
+}
+
+TEST(Console, EndOfInputIsARunTimeError) {
+    std::istringstream in("");
+    std::ostringstream out;
+    Console console{in, out};
+    try {
+        ask(console, "Question");
+        FAIL() << "no stop";
+    } catch (const ProgramStop& stop) {
+        EXPECT_EQ(stop.status, EXIT_RUNTIME_ERROR);
+        EXPECT_EQ(stop.error_text, "run-time error: end of file on unit 5, file standard input");
+    }
+}
+
+TEST(ProgramStop, StatusAndTexts) {
+    struct Case {
+        void (*stop)();
+        int status;
+    } cases[] = {
+        {[] { stop_normally(); }, 0},
+        {[] { stop_with_message(" message"); }, 1},
+        {[] { stop_silently("a.txt", "cannot be opened"); }, 1},
+        {[] { stop_refused("too many lines"); }, 1},
+        {[] {
+             raise_io_error(IoErrorKind::Write, IoPlace{20, "out.txt"});
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run_program("test", c.stop), c.status);
+    }
+    try {
+        stop_silently("a.txt", "cannot be opened");
+    } catch (const ProgramStop& stop) {
+        EXPECT_EQ(stop.error_text, "a.txt: cannot be opened");
+    }
+}
+
+} // namespace
+} // namespace gw
