@@ -72,6 +72,7 @@ std::string round_significant(float& value, int digits, int flag) {
         value = 0.0f;
         return number_text(0.0f, 0);
     }
+    if (!std::isfinite(value)) return number_text(value, 0); // no digits to count
     const float sign = value < 0 ? -1.0f : 1.0f;
     const float a = std::fabs(value);
     // Decimal exponent, truncated towards zero.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,11 @@ TEST(NumberText, MoreThanNineDecimalsIsRefused) {
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
         EXPECT_NE(stop.error_text.find("10 decimals"), std::string::npos);
     }
+}
+
+TEST(RoundSignificant, ValueWithoutDigits) {
+    float v = INFINITY;
+    EXPECT_EQ(round_significant(v, 2, 0), std::string(20, '*'));
 }
 
 TEST(RoundSignificant, TableOfCases) {
