@@ -180,7 +180,7 @@ void skip_auxiliary_lines(LineReader& reader, const std::string& line, std::size
 LineStatus read_input_line(LineReader& reader, std::string& line) {
     const LineReaderOptions& o = reader.options;
     const std::string_view comment_marker = trim_blanks(o.comment_marker);
-    std::string upper;
+    std::string& upper = reader.upper_copy;
     while (true) {
         UnitFile* current = reader.auxiliary != nullptr ? reader.auxiliary : reader.primary;
         bool ended = current == nullptr || !read_text_line(*current, line);

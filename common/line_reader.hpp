@@ -101,6 +101,7 @@ struct LineReader {
     LineReaderOptions options;
     UnitTable auxiliary_units;     // holds the auxiliary file
     UnitFile* auxiliary = nullptr; // the auxiliary file while a redirection is in force
+    std::string upper_copy;        // work buffer for the keyword search
 
     LineReader(Console& console_, UnitFile& primary_, LineReaderOptions options_)
         : console(console_), primary(&primary_), options(std::move(options_)) {}
