@@ -114,6 +114,13 @@ inline bool is_redirected(const LineReader& reader) {
     return reader.auxiliary != nullptr;
 }
 
+// The file the next line comes from: the auxiliary file while a redirection is in force,
+// else the primary input. A caller that reads a block of lines by other means (a free-form
+// read) reads them from here.
+inline UnitFile& current_input(LineReader& reader) {
+    return reader.auxiliary != nullptr ? *reader.auxiliary : *reader.primary;
+}
+
 // Reads the next line for the caller into `line` and says what kind of line it is. At
 // LINE_EOF `line` holds the end-of-input line and nothing more is to be read.
 LineStatus read_input_line(LineReader& reader, std::string& line);

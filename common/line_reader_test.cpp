@@ -213,6 +213,30 @@ TEST(LineReader, RedirectReadsTheAuxiliaryFileThenGoesOn) {
     }
 }
 
+TEST(LineReader, CurrentInputFollowsTheRedirection) {
+    ScratchDir dir;
+    const std::string aux = dir.write("aux.txt", "a1\na2\n");
+    const std::string file = dir.write("main.txt", "REDIRECT:" + aux + "\nm1\n");
+    std::istringstream in;
+    std::ostringstream out;
+    Console console{in, out};
+    UnitTable units;
+    UnitFile& primary = open_unit_or_raise(units, 10, file, FileMode::ReadText);
+    LineReader reader(console, primary, gridbuild_line_reader());
+    std::string line;
+    EXPECT_EQ(&current_input(reader), &primary);
+    read_input_line(reader, line);
+    EXPECT_EQ(line, "a1");
+    EXPECT_TRUE(is_redirected(reader));
+    EXPECT_EQ(current_input(reader).name, aux);
+    EXPECT_EQ(current_input(reader).unit, 99);
+    read_text_line(current_input(reader), line);
+    EXPECT_EQ(line, "a2");
+    read_input_line(reader, line);
+    EXPECT_EQ(line, "m1");
+    EXPECT_FALSE(is_redirected(reader));
+}
+
 TEST(LineReader, BlanksAfterTheColonAreSkipped) {
     ScratchDir dir;
     const std::string aux = dir.write("data2.txt", "inside\n");
