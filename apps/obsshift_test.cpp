@@ -90,6 +90,18 @@ TEST(Obsshift, EachReferenceSetsTheOffsetForTheLinesAfterIt) {
                   shifted("E", "     20.0000000    ") + shifted("F", "    -3.75000000    "));
 }
 
+TEST(Obsshift, ReferenceTakesItsMeasuredValueExactly) {
+    // In single precision (10.1 - (-120.3)) + (-120.3) is 10.1000061, not 10.1.
+    TempDir dir;
+    Files files;
+    files.measured = line("R", "10.1", " SET_HEAD");
+    files.simulated = line("R", "-120.3");
+    put(dir, files);
+    const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, "\n\n\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_file(dir / SIMULATED), shifted("R", "     10.1000004    "));
+}
+
 TEST(Obsshift, SimulatedFileTakesTheMeasurementLineCountAnd128Columns) {
     TempDir dir;
     Files files;

@@ -63,6 +63,15 @@ TEST(ObsColumns, ReadLayoutReadsTheFieldAsThePointSays) {
     }
 }
 
+TEST(ObsColumns, FieldFromColumnOneSkipsNothing) {
+    const ObsColumns columns =
+        obs_columns_from_instruction("l1 [H]1:6", ColumnUse::ReadWrite, PLACE);
+    EXPECT_EQ(columns.read_layout_text, "(000x,F006.0)");
+    float value = 0.0f;
+    read_record(columns.read_layout, "  -7.5xxxxxx", {single_target(value)}, PLACE);
+    EXPECT_EQ(value, -7.5f);
+}
+
 TEST(ObsColumns, OneColumnFieldIsReadOnly) {
     const ObsColumns columns =
         obs_columns_from_instruction("l1 [H]7:7", ColumnUse::ReadOnly, PLACE);
