@@ -1,0 +1,193 @@
+#include "contour/contour_levels.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <type_traits>
+
+#include "common/free_form.hpp"
+#include "common/layout.hpp"
+#include "common/program_stop.hpp"
+
+namespace gw {
+
+namespace {
+
+constexpr double RANGE_TOLERANCE = 1.0e-5;
+
+// The rounding rule on scaled values of type T: std::int64_t, or double for ranges beyond it.
+template <typename T>
+T truncate(double x) {
+    if constexpr (std::is_same_v<T, double>) {
+        return std::trunc(x);
+    } else {
+        return static_cast<T>(x);
+    }
+}
+
+template <typename T>
+T modulo(T a, T b) {
+    if constexpr (std::is_same_v<T, double>) {
+        return std::fmod(a, b);
+    } else {
+        return a % b;
+    }
+}
+
+template <typename T>
+RoundedRange round_scaled(double lo, double hi, double scale) {
+    const T a = truncate<T>(lo * scale - 0.5);
+    const T b = truncate<T>(hi * scale + 0.5);
+    const T range = b - a;
+    const double floor_step = RANGE_TOLERANCE * scale;
+    double d =
+        static_cast<double>(range) > floor_step ? static_cast<double>(range) / 1.2 : floor_step;
+    static constexpr int NICE[10] = {1, 2, 3, 4, 5, 6, 8, 8, 10, 10};
+    T step = 1;
+    T minor = 1;
+    T rem = 0;
+    for (int attempt = 0; attempt < 11; ++attempt) {
+        d *= 1.2;
+        const double lg = std::log10(d);
+        const int e = static_cast<int>(lg);
+        const double f = lg - e;
+        int m = static_cast<int>(std::pow(10.0, f) + 0.5);
+        if (m < 1) m = 1;
+        if (m > 10) m = 10;
+        const int nice = NICE[m - 1];
+        T power = 1;
+        for (int i = 0; i < e; ++i) power *= 10;
+        step = static_cast<T>(nice) * power;
+        int parts = 5;
+        switch (nice) {
+        case 1:
+            parts = 5;
+            break;
+        case 2:
+            parts = 4;
+            break;
+        case 3:
+            parts = 3;
+            break;
+        case 4:
+            parts = 4;
+            break;
+        case 5:
+            parts = 5;
+            break;
+        case 6:
+            parts = 3;
+            break;
+        case 8:
+            parts = 4;
+            break;
+        default:
+            parts = 5;
+            break;
+        }
+        minor = truncate<T>((static_cast<double>(step) + 0.5) / parts);
+        if (minor < 1) minor = 1;
+        rem = a >= 0 ? modulo<T>(a, minor) : minor - modulo<T>(-a, minor);
+        if (rem + range <= step) break;
+    }
+    RoundedRange r;
+    r.lower = static_cast<float>(static_cast<double>(a - rem) / scale);
+    r.upper = static_cast<float>(static_cast<double>(a - rem + step) / scale);
+    r.minor = static_cast<float>(static_cast<double>(minor) / scale);
+    return r;
+}
+
+void write_line(Console& console, std::initializer_list<FieldValue> items) {
+    console.out << free_form_line(items);
+}
+
+} // namespace
+
+RoundedRange round_contour_range(float a, float b) {
+    const double lo = std::fmin(a, b);
+    const double hi = std::fmax(a, b);
+    // 10 to the power of the integer part of 1 - log10(tolerance).
+    const double scale = std::pow(10.0, static_cast<int>(1.0 - std::log10(RANGE_TOLERANCE)));
+    // Scaled bounds, the range, the steps tried (up to about 60 times the range) and the sums
+    // of the rule stay inside 64 bits for magnitudes below 1.0E10 (scaled 1.0E16).
+    constexpr double INTEGER_LIMIT = 1.0e16;
+    if (std::fabs(lo * scale) < INTEGER_LIMIT && std::fabs(hi * scale) < INTEGER_LIMIT) {
+        return round_scaled<std::int64_t>(lo, hi, scale);
+    }
+    return round_scaled<double>(lo, hi, scale);
+}
+
+void set_contour_levels(Console& console, const ContourProgram& program,
+                        const MapParameters& params, float& zmin, float& zmax,
+                        ContourLevels& levels) {
+    levels.level = params.levels;
+    int nlevs = params.nlevs;
+    float zstp = 0.0f;
+    write_line(console, {text_value(" zn, zm, zstp"), single_value(zmin), single_value(zmax),
+                         single_value(0.0f)});
+    if (program.level_rule == LevelRule::RoundedRange) {
+        const RoundedRange r = round_contour_range(zmin, zmax);
+        zmin = r.lower;
+        zmax = r.upper;
+        zstp = r.minor * 0.5f;
+        write_line(console, {text_value(" zn, zm, zstp"), single_value(zmin), single_value(zmax),
+                             single_value(zstp)});
+        write_line(console, {text_value(" nlevs"), int_value(nlevs)});
+    } else {
+        zstp = (zmax - zmin) * 0.25f;
+        write_line(console, {text_value(" zn, zm, zstp"), single_value(zmin), single_value(zmax),
+                             single_value(zstp)});
+        write_line(console, {text_value(" nlevs "), int_value(nlevs)});
+    }
+    if (std::abs(nlevs) > program.max_level_code) stop_with_message(" Abs nlevs is too big");
+
+    if (nlevs == 0) {
+        if (levels.level.empty()) levels.level.push_back(0.0f);
+        levels.level[0] = zstp;
+        nlevs = 101;
+    }
+    if (std::abs(nlevs) > 100) {
+        const float s = nlevs > 0 ? levels.level[0] : levels.level[0] * 0.01f * (zmax - zmin);
+        levels.level.clear();
+        for (int k = 1; k <= program.max_interval_levels; ++k) {
+            const float v = zmin + static_cast<float>(k) * s;
+            if (v > zmax) break;
+            levels.level.push_back(v);
+        }
+        nlevs = static_cast<int>(levels.level.size());
+    } else if (nlevs < 0) {
+        nlevs = -nlevs;
+        for (int k = 0; k < nlevs; ++k) {
+            levels.level[static_cast<std::size_t>(k)] =
+                zmin + levels.level[static_cast<std::size_t>(k)] * 0.01f * (zmax - zmin);
+        }
+    }
+    levels.level.resize(static_cast<std::size_t>(nlevs));
+
+    if (program.level_rule == LevelRule::RoundedRange && params.cilog > 0.0f && nlevs > 0 &&
+        zmax - zmin > 1.0e-20f &&
+        std::fabs(levels.level.back() - levels.level.front()) / (zmax - zmin) > 10.0f) {
+        // The levels are given in data units while the data were logged.
+        for (float& v : levels.level) v = v > 0.0f ? std::log10(v) : zmin;
+    }
+
+    static const Layout level_layout = compile_layout("(10F8.1)");
+    std::string text;
+    if (levels.level.empty()) {
+        text = "\n";
+    } else {
+        format_singles(level_layout, levels.level, text);
+    }
+    console.out << text;
+    const std::string_view label =
+        program.level_rule == LevelRule::RoundedRange ? "  nlevs =" : "  nlevs = ";
+    write_line(console, {text_value(label), int_value(nlevs), single_value(zmin),
+                         single_value(zstp), single_value(zmax)});
+    levels.nlevs = nlevs;
+    levels.zstp = zstp;
+    levels.done = true;
+}
+
+} // namespace gw

@@ -1,0 +1,112 @@
+#include "contour/line_labels.hpp"
+
+#include <cmath>
+#include <ostream>
+
+#include "common/field_format.hpp"
+#include "common/plot_attributes.hpp"
+
+namespace gw {
+
+namespace {
+
+constexpr std::size_t HATCH_GAP = 12;       // blanks between the marker and the hatch text
+constexpr std::size_t HATCH_WIDTH = 23;     // the hatch text padded to this width
+constexpr std::size_t LABEL_FIELD_MIN = 40; // the columns the Arc record shows
+
+void remove_blanks(std::string& text) {
+    std::erase(text, ' ');
+}
+
+} // namespace
+
+std::vector<std::string> split_alternate_labels(std::string_view text) {
+    std::vector<std::string> items;
+    if (!text.empty() && text[0] == '=') return items;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        if (text[pos] == ' ') {
+            ++pos;
+            continue;
+        }
+        const std::size_t end = text.find("  ", pos);
+        std::string_view item =
+            text.substr(pos, end == std::string_view::npos ? text.size() - pos : end - pos);
+        while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+        items.emplace_back(item);
+        if (end == std::string_view::npos) break;
+        pos = end;
+    }
+    return items;
+}
+
+std::string level_number_text(float value) {
+    const float magnitude = std::fabs(value);
+    const float t = magnitude > 1.0e-9f ? std::log10(magnitude) : magnitude;
+    std::string text;
+    if (std::fabs(t + 1.0f) > 7.0f) {
+        append_exponent_field(text, value, 10, 4);
+        remove_blanks(text);
+        return text;
+    }
+    append_fixed_field(text, value, 18, 7);
+    remove_blanks(text);
+    if (text.find('.') != std::string::npos) {
+        while (!text.empty() && text.back() == '0') text.pop_back();
+        if (!text.empty() && text.back() == '.') text.pop_back();
+    }
+    if (text.empty() || text == "-") text += '0';
+    return text;
+}
+
+LineLabelling make_line_labelling(std::string_view alternate_labels, std::span<const float> levels,
+                                  float cilog) {
+    LineLabelling labelling;
+    labelling.alternates = split_alternate_labels(alternate_labels);
+    labelling.levels.assign(levels.begin(), levels.end());
+    labelling.log_labels = cilog > 1.0e-12f;
+    return labelling;
+}
+
+std::string label_field(const LineLabelling& labelling, int k, std::size_t* marker) {
+    const std::size_t index = static_cast<std::size_t>(k - 1);
+    std::string field;
+    if (labelling.alternates.size() >= labelling.levels.size()) {
+        field = labelling.alternates[index];
+    } else {
+        float v = labelling.levels[index];
+        if (labelling.log_labels) v = std::pow(10.0f, v);
+        field = level_number_text(v);
+    }
+    if (marker != nullptr) *marker = field.size();
+    field += '$';
+    field.append(HATCH_GAP, ' ');
+    field += LINE_HATCH_TEXT;
+    field.append(HATCH_WIDTH - LINE_HATCH_TEXT.size(), ' ');
+    if (field.size() < LABEL_FIELD_MIN) field.resize(LABEL_FIELD_MIN, ' ');
+    return field;
+}
+
+void write_contour_line(Console& console, const LineLabelling& labelling, LineFiles& files, int k,
+                        std::span<const LinePoint> points) {
+    std::size_t marker = 0;
+    std::string field = label_field(labelling, k, &marker);
+    std::string echo = " label = ";
+    echo.append(field, 0, 36);
+    append_integer_field(echo, k, 8);
+    echo += '\n';
+    console.out << echo;
+    field[marker] = ' ';
+    append_arc_line_start(files.arc, field);
+    for (const LinePoint& p : points) append_arc_vertex(files.arc, p.x, p.y);
+    append_label_identifier(files.labels, field);
+    for (const LinePoint& p : points) append_label_vertex(files.labels, p.x, p.y);
+    append_label_line_end(files.labels);
+}
+
+void finish_line_files(LineFiles& files) {
+    append_plot_end(files.arc);
+    append_label_file_end(files.labels);
+}
+
+} // namespace gw

@@ -1,0 +1,61 @@
+#pragma once
+// The labelled line output of conarc: each contour line goes to the Arc file behind a
+// line-start record that carries its label, and to the label file under the label's first
+// 12 characters. A line's label is its level as compact number text, or the item of the
+// alternate labels with the level's number when there are at least as many items as levels.
+//
+// The label field holds the label text, a "$" marker just after it (shown in the console echo,
+// a blank in the files), 12 blanks and the hatch text "LineHatch:  0 pts" padded to 23
+// characters, so the hatch text always follows the line's own label and no label is cut.
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/console.hpp"
+#include "contour/line_tracing.hpp"
+
+namespace gw {
+
+inline constexpr std::string_view LINE_HATCH_TEXT = "LineHatch:  0 pts";
+
+// The items of an alternate-labels text: none when it begins with "="; otherwise the runs of
+// text separated by two or more blanks (an item may hold single blanks). An item that reaches
+// the end of the text ends there.
+std::vector<std::string> split_alternate_labels(std::string_view text);
+
+// A level value as compact text: E10.4 beyond 10^6 (and between 1.0E-9 and 1.0E-8), otherwise
+// F18.7 without trailing zeros of the fraction nor a bare decimal point, blanks removed
+// (25.0 gives 25, 12.5 gives 12.5, 2500000 gives 0.2500E+07).
+std::string level_number_text(float value);
+
+// What the labels of one matrix are made from.
+struct LineLabelling {
+    std::vector<std::string> alternates; // the alternate label items
+    std::vector<float> levels;           // the level list, level(1) first
+    bool log_labels = false;             // the levels are common logarithms: label 10^level
+};
+
+LineLabelling make_line_labelling(std::string_view alternate_labels, std::span<const float> levels,
+                                  float cilog);
+
+// The label field of a line of level number k (1-based), with its "$" marker, whose column
+// (0-based) goes to `marker` when given.
+std::string label_field(const LineLabelling& labelling, int k, std::size_t* marker = nullptr);
+
+// The two files of one matrix, collected in memory.
+struct LineFiles {
+    std::string arc;    // the Arc file
+    std::string labels; // the label file
+};
+
+// Writes one line: the console echo " label = ",A36,I8, then the records of both files.
+void write_contour_line(Console& console, const LineLabelling& labelling, LineFiles& files, int k,
+                        std::span<const LinePoint> points);
+
+// The end records of both files, written after the last level.
+void finish_line_files(LineFiles& files);
+
+} // namespace gw

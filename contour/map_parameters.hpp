@@ -1,0 +1,74 @@
+#pragma once
+// The map parameters of a contour run: the window of the grid to be mapped, the retained
+// maximum, the listed contour levels and the drawing options, with their defaults and their
+// reading from the parameter file contour.def in the working directory.
+//
+// contour.def is made of sections. A section starts at a line whose first non-blank character
+// is "["; its name (between "[" and "]") matches a data type when it equals the data type's
+// first characters (capitals, 8 at most), a "?" matching any character; "[]" matches every
+// data type. Key lines (an "=" at column 2 or later) follow the header; the first other line
+// ends the section and is used up. Key lines of an empty-named section are always applied;
+// reading stops after the first matching named section. A value holding "?" after its first
+// character is asked for on the console.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/console.hpp"
+#include "common/grid2d.hpp"
+#include "common/unit_table.hpp"
+#include "contour/contour_program.hpp"
+
+namespace gw {
+
+// The block of columns i1..i2 and rows j1..j2 that is mapped (1-based; rows counted from the
+// south, so row 1 is the grid's row NROW).
+struct MapWindow {
+    int i1 = 1;
+    int i2 = 1;
+    int j1 = 1;
+    int j2 = 1;
+};
+
+inline constexpr std::string_view DEFAULT_ALTERNATE_LABELS = "======????????????????????";
+
+struct MapParameters {
+    // Map corners: south-west x, y and north-east x, y.
+    std::array<float, 4> corners{};
+    float zret = 0.0f;         // values at or above it are not data
+    std::vector<float> levels; // listed level values (the CO key)
+    int nlevs = 0;             // level code: count, +100 for an interval, negative for percentages
+    std::string alternate_labels{DEFAULT_ALTERNATE_LABELS};
+    float cilog = -1.0f;       // conarc: log threshold; the log option is on when it is above 0
+    int fill_pattern = 1;      // confill: 1 SOLID, 2 DASH, 3 DOT, 4 CANDY
+    int zone_mode = 1;         // confill: 0 integer zones, otherwise ranges between levels
+    float line_weight = 0.05f; // confill: outline weight in points
+    MapWindow window;
+};
+
+// The defaults: corners at the grid extent, the program's retained maximum, no levels.
+MapParameters default_map_parameters(const ContourProgram& program, const Grid2D& grid);
+
+// Reads contour.def (when it exists) in the section(s) for `data_type`, asking on the console
+// where the file asks, and sets the window from the corners.
+void read_map_parameters(Console& console, UnitTable& units, const ContourProgram& program,
+                         const Grid2D& grid, std::string_view data_type, MapParameters& params);
+
+// The same from lines held in memory (the file's lines in order).
+void read_map_parameter_lines(Console& console, const ContourProgram& program,
+                              const std::vector<std::string>& lines, std::string_view data_type,
+                              MapParameters& params);
+
+// Whether a section name (already in capitals) matches the data type.
+bool section_name_matches(std::string_view name, std::string_view data_type);
+
+// Applies one key's value (the key's two-letter code in capitals). Unknown codes are ignored.
+void apply_map_parameter(const ContourProgram& program, std::string_view code,
+                         std::string_view value, MapParameters& params);
+
+// The window from the corners: one column beyond each x corner, rows between the y corners.
+MapWindow window_from_corners(const Grid2D& grid, const std::array<float, 4>& corners);
+
+} // namespace gw

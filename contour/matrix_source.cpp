@@ -1,0 +1,375 @@
+#include "contour/matrix_source.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <stdexcept>
+#include <system_error>
+
+#include "common/field_format.hpp"
+#include "common/field_read.hpp"
+#include "common/free_form.hpp"
+#include "common/layout.hpp"
+#include "common/number_list.hpp"
+#include "common/program_stop.hpp"
+#include "common/text_helpers.hpp"
+
+namespace gw {
+
+namespace {
+
+constexpr std::size_t ANSWER_LENGTH = 128;
+constexpr std::size_t SELECTION_NAME_LENGTH = 32;  // stored in the selection list
+constexpr std::size_t SELECTION_SHOWN_LENGTH = 16; // shown to the user
+constexpr std::size_t SELECTION_ANSWER_LENGTH = 64;
+
+std::string trim_right(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+    return std::string(text.substr(0, end));
+}
+
+std::string up_to(std::string_view text, std::string_view stop) {
+    return std::string(text.substr(0, text.find(stop)));
+}
+
+// The first `length` characters, blank-padded.
+std::string padded(std::string_view text, std::size_t length) {
+    std::string out(text.substr(0, length));
+    out.resize(length, ' ');
+    return out;
+}
+
+bool is_regular_file(const std::string& name) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(name, error);
+}
+
+bool open_data_file(const ContourProgram& program, DataSource& source, const std::string& name) {
+    if (name.empty()) return false;
+    if (source.kind == DataKind::Binary) {
+        return open_layer_array(source.binary, name, program.data_unit, program.matrix_capacity);
+    }
+    if (!is_regular_file(name)) return false;
+    source.text = open_unit(source.units, program.data_unit, name, FileMode::ReadText);
+    return source.text != nullptr;
+}
+
+// Starts reading the text file from its first line.
+void restart_text(Console& console, const ContourProgram& program, DataSource& source) {
+    source.reader.reset();
+    rewind_unit(*source.text);
+    source.reader.emplace(console, *source.text, line_reader_options_for(program.name));
+    source.text_ended = false;
+    source.last_line.clear();
+}
+
+// The next line of the text file; LINE_EOF once it has ended.
+LineStatus next_text_line(DataSource& source, std::string& line) {
+    if (source.text_ended) return LINE_EOF;
+    const LineStatus status = read_input_line(*source.reader, line);
+    if (status == LINE_EOF) source.text_ended = true;
+    return status;
+}
+
+// A data line: asked for one number, the parser finds one and passes no word before it.
+bool is_data_line(std::string_view line) {
+    float v[1] = {0.0f};
+    const NumberListResult r = parse_number_list(v, line);
+    return r.missing == 0 && r.words_passed == 0;
+}
+
+// Takes the numbers of one line into the matrix; false when the line holds a word that is not
+// a number (the matrix then ends before them).
+bool take_line_values(const ContourProgram& program, DataSource& source, std::string_view line,
+                      std::vector<float>& matrix, std::size_t& count) {
+    source.line_values.resize(program.values_per_line);
+    const NumberListResult r = parse_number_list(source.line_values, line);
+    if (r.words_passed > 0) return false;
+    const std::size_t found = static_cast<std::size_t>(r.found(source.line_values.size()));
+    const std::size_t taken = std::min(found, matrix.size() - count);
+    std::copy_n(source.line_values.begin(), taken, matrix.begin() + static_cast<long>(count));
+    count += taken;
+    return true;
+}
+
+// Reads the values of one matrix as a stream, beginning with `first_line` when given; true
+// when all were read.
+bool read_stream_values(const ContourProgram& program, DataSource& source,
+                        const std::string* first_line, std::vector<float>& matrix) {
+    if (program.free_form != FreeFormReading::Stream) {
+        throw std::logic_error("row-by-row free-format matrices are read by confill's reader");
+    }
+    std::size_t count = 0;
+    if (first_line != nullptr && !take_line_values(program, source, *first_line, matrix, count)) {
+        return false;
+    }
+    std::string line;
+    while (count < matrix.size()) {
+        const LineStatus status = next_text_line(source, line);
+        if (status == LINE_EOF) return false;
+        source.last_line = line;
+        if (status != LINE_OK) return false;
+        if (!take_line_values(program, source, line, matrix, count)) return false;
+    }
+    return true;
+}
+
+// Finds and reads the next complete matrix from the current position; false at the end of the
+// file. `header` receives its header line.
+bool next_text_matrix(const ContourProgram& program, DataSource& source, std::vector<float>& matrix,
+                      std::string& header) {
+    std::string line;
+    for (;;) {
+        std::string previous = source.last_line;
+        const LineStatus status = next_text_line(source, line);
+        if (status == LINE_EOF) return false;
+        source.last_line = line;
+        if (status != LINE_OK || !is_data_line(line)) continue;
+        header = std::move(previous);
+        if (read_stream_values(program, source, &line, matrix)) return true;
+    }
+}
+
+// The matrix name from its header line: up to the first blank, or up to the first pair of
+// blanks. A header that begins with a blank gives an empty name.
+std::string matrix_name(std::string_view header, bool to_double_blank) {
+    std::string line(header);
+    line += "  ";
+    return up_to(line, to_double_blank ? "  " : " ");
+}
+
+// The first 32 characters of a header in capitals (the first 40 are converted).
+std::string selection_name(std::string_view header) {
+    std::string name = padded(header, 40);
+    to_upper_case(name, 40);
+    return name.substr(0, SELECTION_NAME_LENGTH);
+}
+
+void take_matrix(DataSource& source, std::string identifier) {
+    source.identifier = std::move(identifier);
+    set_title_identifier(source.title, source.identifier);
+    ++source.matrices_taken;
+}
+
+[[noreturn]] void end_of_binary(DataSource& source) {
+    close_layer_array(source.binary);
+    const std::string message = " " + std::string(END_OF_BINARY_MESSAGE);
+    // A record asked for and never found leaves the run without a map.
+    if (!source.automatic && source.matrices_taken == 0) stop_with_message(message);
+    stop_normally(message);
+}
+
+void read_binary_matrix(const ContourProgram& program, const Grid2D& grid, DataSource& source,
+                        std::vector<float>& matrix) {
+    source.record_values.resize(program.matrix_capacity);
+    for (;;) {
+        LayerArrayStatus status = read_layer_array_header(source.binary, source.record);
+        if (status == LayerArrayStatus::Error) {
+            raise_io_error(IoErrorKind::Read, place_of(source.binary));
+        }
+        if (status == LayerArrayStatus::End) end_of_binary(source);
+        status = read_layer_array_values(source.binary, source.record, source.record_values);
+        if (status == LayerArrayStatus::Error) {
+            raise_io_error(IoErrorKind::Read, place_of(source.binary));
+        }
+        if (status == LayerArrayStatus::End) end_of_binary(source);
+        std::string id = record_identifier(source.record.LAYER, source.record.SP, source.record.TS);
+        if (!source.automatic && id != source.wanted) continue;
+        if (source.record.NCOL != grid.NCOL || source.record.NROW != grid.NROW) {
+            stop_refused(
+                source.file_name + ": record " + std::to_string(source.binary.records_read) + " (" +
+                id + ") has " + std::to_string(source.record.NCOL) + " columns and " +
+                std::to_string(source.record.NROW) + " rows; the grid has " +
+                std::to_string(grid.NCOL) + " columns and " + std::to_string(grid.NROW) + " rows");
+        }
+        std::copy_n(source.record_values.begin(), matrix.size(), matrix.begin());
+        take_matrix(source, std::move(id));
+        return;
+    }
+}
+
+[[noreturn]] void end_con_line() {
+    stop_with_message(" " + std::string(END_CON_LINE_MESSAGE));
+}
+
+void read_selected_text_matrix(Console& console, const ContourProgram& program, DataSource& source,
+                               std::vector<float>& matrix) {
+    restart_text(console, program, source);
+    std::vector<std::string> names;
+    std::vector<float> last_complete;
+    std::string last_header;
+    std::string header;
+    while (next_text_matrix(program, source, matrix, header)) {
+        if (names.size() == program.selection_capacity) {
+            stop_refused(source.file_name + ": more than " +
+                         std::to_string(program.selection_capacity) +
+                         " complete matrices for the selection list");
+        }
+        names.push_back(selection_name(header));
+        last_complete = matrix;
+        last_header = header;
+    }
+    if (names.empty()) stop_with_message(" " + std::string(NOTHING_TO_CONTOUR_MESSAGE));
+    if (names.size() == 1) {
+        matrix = std::move(last_complete);
+        take_matrix(source, matrix_name(last_header, false));
+        return;
+    }
+
+    restart_text(console, program, source);
+    say(console, "  Select one of the following matrices: ");
+    static const Layout list_layout = compile_layout("(5(1X,A16,','))");
+    std::vector<FieldValue> shown;
+    shown.reserve(names.size());
+    for (const std::string& name : names) {
+        shown.push_back(text_value(std::string_view(name).substr(0, SELECTION_SHOWN_LENGTH)));
+    }
+    std::string text;
+    format_values(list_layout, shown, text);
+    console.out << text;
+
+    std::string answer = padded(read_answer(console), SELECTION_ANSWER_LENGTH);
+    to_upper_case(answer);
+    std::string search;
+    std::int32_t number = 0;
+    if (parse_integer_field(std::string_view(answer).substr(0, 10), number)) {
+        if (number < 1 || static_cast<std::size_t>(number) > names.size()) end_con_line();
+        search = names[static_cast<std::size_t>(number - 1)];
+    } else {
+        search = answer;
+    }
+    search = padded(search, SELECTION_NAME_LENGTH);
+
+    std::string line;
+    for (;;) {
+        const LineStatus status = next_text_line(source, line);
+        if (status == LINE_EOF) end_con_line();
+        source.last_line = line;
+        std::string key = padded(line, SELECTION_NAME_LENGTH);
+        to_upper_case(key);
+        if (key != search) continue;
+        header = line;
+        if (read_stream_values(program, source, nullptr, matrix)) {
+            take_matrix(source, matrix_name(header, false));
+            return;
+        }
+    }
+}
+
+} // namespace
+
+std::string data_type_of(std::string_view answer) {
+    answer = answer.substr(0, ANSWER_LENGTH);
+    const std::size_t period = answer.find('.');
+    if (period != std::string_view::npos) answer.remove_prefix(period + 1);
+    return trim_right(answer);
+}
+
+std::string record_identifier(int layer, int stress_period, int time_step) {
+    std::string id = "l";
+    append_integer_field(id, layer, 3, 3);
+    id += "_sp";
+    append_integer_field(id, stress_period, 4, 4);
+    id += "_ts";
+    append_integer_field(id, time_step, 4, 4);
+    return id;
+}
+
+void set_title_identifier(std::string& title, std::string_view identifier) {
+    const std::size_t pos = title.find("Matrix:");
+    if (pos == std::string::npos) return;
+    title.resize(pos + 7);
+    title += identifier;
+    title += '$';
+}
+
+} // namespace gw
+
+namespace gw {
+
+void select_data_source(Console& console, const ContourProgram& program, DataSource& source) {
+    const std::string kind_answer = ask(console, "  Is the data BINARY heads or Free format? ");
+    std::string squeezed;
+    for (char c : kind_answer) {
+        if (c != ' ') squeezed.push_back(c);
+    }
+    to_upper_case(squeezed);
+    source.kind = !squeezed.empty() && (squeezed[0] == 'B' || squeezed[0] == 'U')
+                      ? DataKind::Binary
+                      : DataKind::FreeFormat;
+    if (program.scaled_values) {
+        float v[2] = {1.0f, 0.0f};
+        const NumberListResult r = parse_number_list(v, kind_answer);
+        const int found = r.found(2);
+        source.multiplier = found >= 1 ? v[0] : 1.0f;
+        source.addend = found >= 2 ? v[1] : 0.0f;
+    }
+    const int unit = source.kind == DataKind::Binary ? -program.data_unit : program.data_unit;
+    console.out << free_form_line({text_value("  io ="), int_value(unit)});
+
+    std::string project = std::string(program.project_name);
+    project = up_to(project, project.find('.') != std::string::npos ? "." : " ");
+    for (;;) {
+        const std::string answer =
+            ask(console, "  Enter data type or name of file with data .....", ANSWER_LENGTH);
+        source.data_type = data_type_of(answer);
+        const std::string project_file = project + "." + source.data_type;
+        const std::string answer_file = trim_right(answer);
+        if (open_data_file(program, source, project_file)) {
+            source.file_name = project_file;
+        } else if (open_data_file(program, source, answer_file)) {
+            source.file_name = answer_file;
+        } else {
+            continue;
+        }
+        break;
+    }
+    if (source.kind == DataKind::FreeFormat) restart_text(console, program, source);
+    source.title = " File:" + up_to(source.file_name, " ") + "  Matrix:$";
+}
+
+void choose_processing_mode(Console& console, DataSource& source) {
+    if (source.kind == DataKind::Binary) {
+        say(console, "Enter a specific layer, stress period, and time step");
+        say(console, "   to generate just 1 set of contours.        ");
+        say(console, "  A <CR> will automatically process the entire file.");
+        const std::string answer = read_answer(console);
+        float v[3] = {0.0f, 1.0f, 1.0f};
+        const NumberListResult r = parse_number_list(v, answer);
+        if (r.found(3) == 0) {
+            source.automatic = true;
+            return;
+        }
+        source.automatic = false;
+        source.wanted = record_identifier(nearest_int(v[0]), nearest_int(v[1]), nearest_int(v[2]));
+        set_title_identifier(source.title, source.wanted);
+        return;
+    }
+    std::string answer = ask(console, "  Process the file automatically (Y/N)?");
+    to_upper_case(answer);
+    source.automatic = answer.find('Y') != std::string::npos;
+}
+
+void read_next_matrix(Console& console, const ContourProgram& program, const Grid2D& grid,
+                      DataSource& source, std::vector<float>& matrix) {
+    matrix.resize(static_cast<std::size_t>(grid.NCOL) * static_cast<std::size_t>(grid.NROW));
+    if (source.kind == DataKind::Binary) {
+        read_binary_matrix(program, grid, source, matrix);
+        return;
+    }
+    if (!source.automatic) {
+        read_selected_text_matrix(console, program, source, matrix);
+        return;
+    }
+    std::string header;
+    if (!next_text_matrix(program, source, matrix, header)) {
+        source.reader.reset();
+        close_unit(source.units, program.data_unit);
+        source.text = nullptr;
+        stop_normally(" " + std::string(END_OF_FREE_FORMAT_MESSAGE));
+    }
+    take_matrix(source, matrix_name(header, program.automatic_name_to_double_blank));
+}
+
+} // namespace gw

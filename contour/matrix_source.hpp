@@ -1,0 +1,85 @@
+#pragma once
+// Where the matrices of a contour run come from: a binary layer-array (head) file, or a
+// free-format matrix text file, and which of its matrices are processed.
+//
+// A free-format matrix file holds matrices one after another, each a header line followed by
+// the NCOL x NROW values, row 1 (north) first. A data line is a line whose first word is a
+// number; the header of a matrix is the line read just before its first data line, and its
+// name is the header's text up to the first blank (automatic mode in conarc: up to the first
+// pair of blanks). A matrix whose values cannot all be read (a word that is not a number, a
+// marker line or the end of the file comes first) is incomplete and skipped.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/console.hpp"
+#include "common/grid2d.hpp"
+#include "common/layer_array.hpp"
+#include "common/line_reader.hpp"
+#include "common/unit_table.hpp"
+#include "contour/contour_program.hpp"
+
+namespace gw {
+
+enum class DataKind : std::uint8_t { Binary, FreeFormat };
+
+// Messages that end a run while a matrix is being read.
+inline constexpr std::string_view END_OF_BINARY_MESSAGE = "  End of BINARY file reached ......... ";
+inline constexpr std::string_view END_OF_FREE_FORMAT_MESSAGE =
+    "  End of Free Format file reached ......";
+inline constexpr std::string_view NOTHING_TO_CONTOUR_MESSAGE = " There is nothing to contour.";
+inline constexpr std::string_view END_CON_LINE_MESSAGE = "  End con_line .........";
+
+struct DataSource {
+    DataKind kind = DataKind::FreeFormat;
+    std::string data_type;   // the answer after its first period; part of every output name
+    std::string file_name;   // the data file opened
+    std::string title;       // " File:" name "  Matrix:" identifier "$"
+    std::string identifier;  // of the matrix being processed
+    float multiplier = 1.0f; // conarc: value multiplier A
+    float addend = 0.0f;     // conarc: value addend B
+    bool automatic = true;
+    long matrices_taken = 0;
+
+    // Binary file.
+    LayerArrayReader binary;
+    LayerArrayRecord record;
+    std::vector<float> record_values;
+    std::string wanted; // selective mode: the identifier asked for
+
+    // Free-format file.
+    UnitTable units;
+    UnitFile* text = nullptr;
+    std::optional<LineReader> reader;
+    bool text_ended = false;
+    std::string last_line;          // the line read last (a header candidate)
+    std::vector<float> line_values; // numbers parsed from one line
+};
+
+// The data type from the answer naming the data file: the text after its first period (the
+// whole answer without one), up to 128 characters, trailing blanks removed.
+std::string data_type_of(std::string_view answer);
+
+// The identifier of a binary record: l###_sp####_ts#### from LAYER, SP and TS.
+std::string record_identifier(int layer, int stress_period, int time_step);
+
+// Puts the identifier behind "Matrix:" in the title, followed by "$".
+void set_title_identifier(std::string& title, std::string_view identifier);
+
+// The dialogue's data-source questions: binary or free format (conarc also reads a multiplier
+// and an addend from the answer), the "io =" line, and the data file question, asked again
+// until a file opens.
+void select_data_source(Console& console, const ContourProgram& program, DataSource& source);
+
+// The processing-mode question: a record to process (binary) or automatic processing (text).
+void choose_processing_mode(Console& console, DataSource& source);
+
+// Reads the next matrix to process into `matrix` (NCOL x NROW values, row 1 north first) and
+// sets its identifier. Ends the run with the source's end message when there is none.
+void read_next_matrix(Console& console, const ContourProgram& program, const Grid2D& grid,
+                      DataSource& source, std::vector<float>& matrix);
+
+} // namespace gw
