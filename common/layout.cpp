@@ -171,7 +171,8 @@ void parse_item(Parser& p, std::vector<Node>& nodes) {
         return;
     }
     if (negative) p.fail("a sign must be followed by a scale factor");
-    if (has_count && count == 0) p.fail("a repeat count must be positive");
+    if (has_count && count == 0 && c != 'X')
+        p.fail("a repeat count must be positive"); // 0X skips none
     switch (c) {
     case 'X':
         node.item.kind = ItemKind::Skip;
@@ -492,9 +493,14 @@ void read_field(const LayoutItem& item, const FieldTarget& target, std::string_v
 
 } // namespace
 
-ReadStatus read_values(const Layout& layout, const LineSource& next_line,
+namespace {
+
+// Applies the layout to the targets; `next_line(view)` makes `view` the next line and returns
+// false at the end of the input.
+template <typename NextLine>
+ReadStatus apply_input(const Layout& layout, NextLine&& next_line,
                        std::span<const FieldTarget> targets, const IoPlace& place) {
-    std::string line;
+    std::string_view line;
     std::string padded;
     if (!next_line(line)) return ReadStatus::End;
     const std::vector<LayoutItem>& items = layout.items;
@@ -549,16 +555,31 @@ ReadStatus read_values(const Layout& layout, const LineSource& next_line,
     return ReadStatus::Ok;
 }
 
+} // namespace
+
+ReadStatus read_values(const Layout& layout, const LineSource& next_line,
+                       std::span<const FieldTarget> targets, const IoPlace& place) {
+    std::string buffer;
+    return apply_input(
+        layout,
+        [&](std::string_view& line) {
+            if (!next_line(buffer)) return false;
+            line = buffer;
+            return true;
+        },
+        targets, place);
+}
+
 void read_record(const Layout& layout, std::string_view record,
                  std::span<const FieldTarget> targets, const IoPlace& place) {
     bool given = false;
-    const LineSource source = [&](std::string& line) {
+    const auto source = [&](std::string_view& line) {
         if (given) return false;
         given = true;
-        line.assign(record);
+        line = record;
         return true;
     };
-    if (read_values(layout, source, targets, place) == ReadStatus::End)
+    if (apply_input(layout, source, targets, place) == ReadStatus::End)
         raise_io_error(IoErrorKind::EndOfFile, place);
 }
 

@@ -25,6 +25,10 @@ void replace_file_contents(std::string_view path, std::string_view contents, con
         std::filesystem::remove(temp, ignored);
         raise_io_error(IoErrorKind::Write, place);
     }
+    // The new file keeps the permissions of the one it replaces.
+    const auto status = std::filesystem::status(target, ignored);
+    if (std::filesystem::exists(status))
+        std::filesystem::permissions(temp, status.permissions(), ignored);
     std::error_code renamed;
     std::filesystem::rename(temp, target, renamed);
     if (renamed) {

@@ -70,10 +70,7 @@ ObsColumns obs_columns_from_instruction(std::string_view line, ColumnUse use,
     columns.read_layout_text = "(" + zero_padded(columns.c1 - 1, 3) + "x,F" +
                                zero_padded(columns.c2 - columns.c1 + 1, 3) + ".0)";
     columns.write_layout_text = "(G" + zero_padded(columns.c2 - columns.c1, 3) + ".9)";
-    // A field from column 1 skips nothing: the layout is compiled without its 000x item, which
-    // the layout compiler does not take.
-    columns.read_layout = compile_layout(columns.c1 == 1 ? "(F" + zero_padded(columns.c2, 3) + ".0)"
-                                                         : columns.read_layout_text);
+    columns.read_layout = compile_layout(columns.read_layout_text);
     // A one-column field leaves no room to write into (columns c1 + 1 to c2 are none).
     if (columns.c2 > columns.c1) columns.write_layout = compile_layout(columns.write_layout_text);
     return columns;
