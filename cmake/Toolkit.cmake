@@ -23,3 +23,15 @@ function(toolkit_library name)
     gtest_discover_tests(${name}_test DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
+
+# toolkit_libraries(VAR): the toolkit's libraries that exist, each before those it uses, for
+# linking the programs and the benchmarks.
+function(toolkit_libraries var)
+  set(found "")
+  foreach(lib postobs arraytools obstools gridbuild contour budobs flowinput common)
+    if(TARGET ${lib})
+      list(APPEND found ${lib})
+    endif()
+  endforeach()
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()

@@ -130,9 +130,22 @@ TEST(FieldFormat, NonFiniteValuesDoNotCrash) {
 namespace gw {
 namespace {
 
-// The digits of E-form output against the C library's exactly rounded conversion, over float
-// bit patterns of every magnitude and the digit counts the layouts use.
-TEST(FieldFormat, ExponentDigitsMatchExactRounding) {
+// The digits of E-form output against the C library's exactly rounded conversion.
+void expect_exact_digits(double x, int decimals) {
+    std::string out;
+    append_exponent_field(out, x, 30, decimals);
+    char reference[64];
+    std::snprintf(reference, sizeof reference, "%.*e", decimals - 1, x);
+    std::string expected_digits;
+    for (char* p = reference; *p != 'e'; ++p)
+        if (*p != '.') expected_digits += *p;
+    const std::size_t point = out.find('.');
+    ASSERT_EQ(out.substr(point + 1, static_cast<std::size_t>(decimals)), expected_digits)
+        << x << " E30." << decimals << " gave " << out;
+}
+
+// Float bit patterns of every magnitude, at the digit counts the layouts use.
+TEST(FieldFormat, SingleDigitsMatchExactRounding) {
     std::uint32_t state = 12345;
     for (int i = 0; i < 200000; ++i) {
         state = state * 1664525u + 1013904223u;
@@ -141,49 +154,20 @@ TEST(FieldFormat, ExponentDigitsMatchExactRounding) {
         if ((bits >> 23) == 0xff) continue; // not finite
         std::memcpy(&x, &bits, sizeof x);
         if (x == 0.0f) continue;
-        for (int decimals : {4, 6, 7, 9}) {
-            std::string out;
-            append_exponent_field(out, x, 30, decimals);
-            char reference[64];
-            std::snprintf(reference, sizeof reference, "%.*e", decimals - 1,
-                          static_cast<double>(x));
-            std::string expected_digits;
-            for (char* p = reference; *p != 'e'; ++p)
-                if (*p != '.') expected_digits += *p;
-            const std::size_t point = out.find('.');
-            ASSERT_EQ(out.substr(point + 1, static_cast<std::size_t>(decimals)), expected_digits)
-                << x << " E30." << decimals << " gave " << out;
-        }
+        for (int decimals : {4, 6, 7, 9}) expect_exact_digits(x, decimals);
     }
 }
 
-} // namespace
-} // namespace gw
-
-namespace gw {
-namespace {
-
+// Doubles from 1e-25 to 1e25, a third of them near halves of a last digit.
 TEST(FieldFormat, DoubleDigitsMatchExactRounding) {
     std::uint64_t state = 987654321;
     for (int i = 0; i < 200000; ++i) {
         state = state * 6364136223846793005ull + 1442695040888963407ull;
-        // Magnitudes from 1e-25 to 1e25, with many values near halves of the last digit.
         const double mantissa = static_cast<double>(state >> 11) / 9007199254740992.0;
         const int exponent = static_cast<int>((state >> 3) % 50) - 25;
         double x = (1.0 + mantissa) * std::pow(10.0, exponent);
-        if (i % 3 == 0) x = std::round(x * 1e4) / 1e4 + 0.00005; // near ties
-        for (int decimals : {4, 7, 9}) {
-            std::string out;
-            append_exponent_field(out, x, 30, decimals);
-            char reference[64];
-            std::snprintf(reference, sizeof reference, "%.*e", decimals - 1, x);
-            std::string expected_digits;
-            for (char* p = reference; *p != 'e'; ++p)
-                if (*p != '.') expected_digits += *p;
-            const std::size_t point = out.find('.');
-            ASSERT_EQ(out.substr(point + 1, static_cast<std::size_t>(decimals)), expected_digits)
-                << x << " E30." << decimals << " gave " << out;
-        }
+        if (i % 3 == 0) x = std::round(x * 1e4) / 1e4 + 0.00005;
+        for (int decimals : {4, 7, 9}) expect_exact_digits(x, decimals);
     }
 }
 
