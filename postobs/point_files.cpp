@@ -58,15 +58,16 @@ float posted_value(const PostSettings& settings, const PostRecord& record) {
     return value * settings.scale;
 }
 
-std::string point_label(PostSettings& settings, float value) {
+std::string point_label(const PostSettings& settings, float value) {
     if (settings.threshold_given && value < settings.threshold) {
-        return "<" + round_significant(settings.threshold, 1, 0);
+        float shown = settings.threshold; // rounded for the label only
+        return "<" + round_significant(shown, 1, 0);
     }
     if (!settings.significant) return number_text(value, settings.places);
     return round_significant(value, settings.places, settings.teen ? 1 : 0);
 }
 
-void write_point_files(Console& console, PostSettings& settings,
+void write_point_files(Console& console, const PostSettings& settings,
                        const std::vector<PostRecord>& records, UnitTable& units) {
     // The records of each layer, in file order; the layers ascending.
     std::map<int, std::vector<std::size_t>> by_layer;

@@ -23,14 +23,15 @@ std::string point_file_name(int layer, int period, const std::string& suffix_wor
 float posted_value(const PostSettings& settings, const PostRecord& record);
 
 // The label of a posted value: below the threshold (when one was given) "<" and the threshold
-// rounded to one significant digit (the threshold keeps the rounded value); otherwise the value
+// rounded to one significant digit (the threshold itself is not changed, so that every value of
+// a run is compared with the same threshold); otherwise the value
 // with the places as decimals, or with the significant flag rounded to the places as significant
 // digits (one more for a leading 1 with the teen flag).
-std::string point_label(PostSettings& settings, float value);
+std::string point_label(const PostSettings& settings, float value);
 
 // Writes the files for every period, layer 1 to the highest layer, and the records of that
 // layer whose time lies in the period, reporting each file's name on the console.
-void write_point_files(Console& console, PostSettings& settings,
+void write_point_files(Console& console, const PostSettings& settings,
                        const std::vector<PostRecord>& records, UnitTable& units);
 
 } // namespace gw
