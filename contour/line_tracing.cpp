@@ -17,6 +17,15 @@ inline std::uint16_t& flag(LinkFlags& flags, const ContourSurface& s, const Link
                                              : flags.vertical[at(s, link.i, link.j)];
 }
 
+// Whether the link is blocked or already taken by the current level.
+inline bool is_visited(LineTracer& tracer, const ContourSurface& s, const Link& link) {
+    return flag(tracer.blocked, s, link) != 0 || flag(tracer.visited, s, link) == tracer.stamp;
+}
+
+inline void set_visited(LineTracer& tracer, const ContourSurface& s, const Link& link) {
+    flag(tracer.visited, s, link) = tracer.stamp;
+}
+
 // The value at end B of a link.
 inline float end_b(const ContourSurface& s, const Link& link) {
     return link.kind == LinkKind::Horizontal ? s.z[at(s, link.i + 1, link.j)]
@@ -85,7 +94,7 @@ void follow_line(const ContourSurface& surface, const MapWindow& window, const L
     std::vector<LinePoint>& line = tracer.line;
     line.clear();
     line.push_back(crossing_point(surface, start, level));
-    flag(tracer.visited, surface, start) = 1;
+    set_visited(tracer, surface, start);
     Link current = start;
     bool reversed = false;
     for (;;) {
@@ -118,10 +127,9 @@ void follow_line(const ContourSurface& surface, const MapWindow& window, const L
             if (!usable[s]) continue;
             for (const Link& candidate : squares[s].links) {
                 if (!touches(surface, candidate, level)) continue;
-                std::uint16_t& visited = flag(tracer.visited, surface, candidate);
-                if (visited == 0) {
+                if (!is_visited(tracer, surface, candidate)) {
                     line.push_back(crossing_point(surface, candidate, level));
-                    visited = 1;
+                    set_visited(tracer, surface, candidate);
                     current = candidate;
                     moved = true;
                     break;
@@ -148,7 +156,19 @@ void trace_level_lines(ContourSurface& surface, const MapWindow& window,
         static_cast<std::size_t>(surface.ncol) * static_cast<std::size_t>(surface.nrow);
     size_flags(tracer.blocked, cells);
     size_flags(tracer.visited, cells);
+    std::fill(tracer.visited.horizontal.begin(), tracer.visited.horizontal.end(), std::uint16_t{0});
+    std::fill(tracer.visited.vertical.begin(), tracer.visited.vertical.end(), std::uint16_t{0});
+    tracer.stamp = 0;
     for (std::size_t k = 0; k < levels.size(); ++k) {
+        // Stamps run from 1; after 65535 levels the flags start afresh.
+        if (tracer.stamp == UINT16_MAX) {
+            std::fill(tracer.visited.horizontal.begin(), tracer.visited.horizontal.end(),
+                      std::uint16_t{0});
+            std::fill(tracer.visited.vertical.begin(), tracer.visited.vertical.end(),
+                      std::uint16_t{0});
+            tracer.stamp = 0;
+        }
+        ++tracer.stamp;
         const float level = levels[k];
         const float raised = level * level < 1.0e-12f ? 1.0e-6f : level + level * 1.0e-6f;
         for (int j = window.j1; j <= window.j2; ++j) {
@@ -157,10 +177,6 @@ void trace_level_lines(ContourSurface& surface, const MapWindow& window,
                 if (row[i - 1] == level) row[i - 1] = raised;
             }
         }
-        std::copy(tracer.blocked.horizontal.begin(), tracer.blocked.horizontal.end(),
-                  tracer.visited.horizontal.begin());
-        std::copy(tracer.blocked.vertical.begin(), tracer.blocked.vertical.end(),
-                  tracer.visited.vertical.begin());
         for (int j = window.j1; j <= window.j2 - 1; ++j) {
             const float* row = surface.z.data() + at(surface, 1, j);
             const float* north = row + surface.ncol;
@@ -173,7 +189,7 @@ void trace_level_lines(ContourSurface& surface, const MapWindow& window,
                 } else {
                     continue;
                 }
-                if (flag(tracer.visited, surface, candidate) != 0) continue;
+                if (is_visited(tracer, surface, candidate)) continue;
                 follow_line(surface, window, candidate, level, tracer);
                 sink(static_cast<int>(k) + 1, tracer.line);
             }

@@ -42,10 +42,13 @@ struct LinkFlags {
 };
 
 // The tracing's working arrays, kept from matrix to matrix so that nothing is allocated per
-// level or per line once they have grown.
+// level or per line once they have grown. A link counts as visited during a level when it is
+// blocked or its `visited` flag holds the level's stamp, so the flags need no copying or
+// clearing between levels.
 struct LineTracer {
     LinkFlags blocked; // set once per matrix
-    LinkFlags visited; // reset from `blocked` for every level
+    LinkFlags visited; // the stamp of the level that visited the link
+    std::uint16_t stamp = 0;
     std::vector<LinePoint> line;
 };
 
