@@ -25,10 +25,11 @@ function(toolkit_library name)
 endfunction()
 
 # toolkit_libraries(VAR): the toolkit's libraries that exist, each before those it uses, for
-# linking the programs and the benchmarks.
+# linking the programs and the benchmarks. A folder named like a program (budobs, gridbuild,
+# postobs) builds the library NAME_tool, since the program has the plain name.
 function(toolkit_libraries var)
   set(found "")
-  foreach(lib postobs arraytools obstools gridbuild contour budobs flowinput common)
+  foreach(lib postobs_tool arraytools obstools gridbuild_tool contour budobs_tool flowinput common)
     if(TARGET ${lib})
       list(APPEND found ${lib})
     endif()
