@@ -115,6 +115,30 @@ TEST(Obsshift, SimulatedFileTakesTheMeasurementLineCountAnd128Columns) {
               shifted("W1", "     1.00000000    ") + long_line.substr(0, 128) + "\n");
 }
 
+TEST(Obsshift, WriteFieldTooNarrowForTheValueIsFilledWithAsterisks) {
+    // Nine significant digits need at least 14 columns; column c1 keeps its character.
+    struct NarrowCase {
+        const char* range;
+        const char* measured;
+        const char* simulated;
+        const char* rewritten;
+    };
+    const NarrowCase cases[] = {
+        {"5:9", "W1   50.0 SET_HEAD\n", "W1    1.0 tail\n", "W1   **** tail"},
+        {"5:9", "W1    0.0 SET_HEAD\n", "W1    1.0 tail\n", "W1   **** tail"},
+        {"5:7", "W1  0.0 SET_HEAD\n", "W1  1.0 tail\n", "W1  1** tail"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.range) + " " + c.measured);
+        TempDir dir;
+        put(dir, {"pif #\nl1 [H]" + std::string(c.range) + "\n", c.measured, c.simulated});
+        const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, "\n\n\n");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(read_file(dir / SIMULATED), held(c.rewritten));
+    }
+}
+
 TEST(Obsshift, NamedFilesAndAnswersBeginningWithABlank) {
     TempDir dir;
     write_file(dir / "my.ins", "pif #\nl1 [H]5:20\n");

@@ -7,6 +7,14 @@
 
 namespace gw {
 
+namespace {
+
+// A general field of this many columns or fewer leaves no column for the fixed form's digits
+// (it keeps four columns for the blanks that stand in for an exponent).
+constexpr int NARROWEST_GENERAL_FIELD = 4;
+
+} // namespace
+
 std::string ask_with_default(Console& console, std::string_view question,
                              std::string_view default_answer) {
     say_empty(console);
@@ -41,9 +49,15 @@ float read_obs_value(const ObsColumns& columns, std::string_view line, const IoP
 void write_obs_value(const ObsColumns& columns, float value, std::string& line,
                      std::string& scratch) {
     scratch.clear();
-    const FieldValue field = single_value(value);
-    format_values(columns.write_layout, std::span<const FieldValue>(&field, 1), scratch);
-    if (!scratch.empty() && scratch.back() == '\n') scratch.pop_back();
+    const int width = columns.c2 - columns.c1;
+    if (width <= NARROWEST_GENERAL_FIELD) {
+        // No value written with nine significant digits fits: the field is all asterisks.
+        scratch.assign(static_cast<std::size_t>(width), '*');
+    } else {
+        const FieldValue field = single_value(value);
+        format_values(columns.write_layout, std::span<const FieldValue>(&field, 1), scratch);
+        if (!scratch.empty() && scratch.back() == '\n') scratch.pop_back();
+    }
     // The write layout fills exactly c2 - c1 columns, which lie inside the held line.
     line.replace(static_cast<std::size_t>(columns.c1), scratch.size(), scratch);
     line.resize(OBS_LINE_LENGTH, ' ');
