@@ -153,6 +153,22 @@ TEST(PostobsResiduals, WithoutInstructionsEverySettingKeepsItsDefault) {
     EXPECT_EQ(study.file("l002_sp0001..txt"), defaults + point(W2, "-0.3", "w2") + END);
 }
 
+TEST(PostobsResiduals, BlankCoordinateLineKeepsItsResidualLine) {
+    // Residual line i + 1 belongs to coordinates line i, also past a blank line, which holds
+    // no observation.
+    Study study("1.0\n\n" + settings_lines("RESI", "heads", " CIRCLE 0.08 2 6 -100"),
+                "w1 1000.0 2000.0 1\n\nw2 1500.5 2500.26 2\n",
+                " Name                 Group          Measured  Modelled  Residual  Weight\n"
+                " w1                   heads          10.0      10.25     -0.25     1.0\n"
+                " --                   heads          99.0      90.0       9.0      1.0\n"
+                " w2                   heads          12.0      11.75      0.25     2.0\n");
+    const ProgramRun r = study.run();
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(laymax(2, 2) + RESIDUALS_Q + laymax(2, 2)), std::string::npos) << r.out;
+    EXPECT_EQ(study.file("l002_sp0001.res.txt"),
+              header("l002_sp0001.res.txt", true) + point(W2, "-0.25", "w2") + END);
+}
+
 TEST(PostobsPeriods, PointsFallIntoThePeriodHoldingTimeOne) {
     {
         // No period line at all: no period and no file.

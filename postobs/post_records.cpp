@@ -78,6 +78,7 @@ void read_coordinates(UnitFile& file, const PostSettings& settings,
             }
         }
         record.time = 1.0f;
+        record.source_line = line_number;
         records.push_back(std::move(record));
     }
 }
@@ -89,8 +90,13 @@ std::vector<PostRecord> select_residuals(UnitFile& file, const PostSettings& set
     if (!read_text_line(file, line)) return selected; // the header
     long line_number = 1;
     for (const PostRecord& point : coordinates) {
-        if (!read_text_line(file, line)) break;
-        ++line_number;
+        const long wanted = std::max(point.source_line + 1, line_number + 1);
+        bool ended = false;
+        while (line_number < wanted && !ended) {
+            ended = !read_text_line(file, line);
+            if (!ended) ++line_number;
+        }
+        if (ended) break;
         hold_line(line);
         to_upper_case(line);
         const std::size_t key = line.find(settings.group_key);

@@ -25,6 +25,7 @@ struct PostRecord {
     float residual = 0.0f;
     float weight = 0.0f;
     float time = 1.0f;
+    long source_line = 0; // the coordinates-file line the observation stands on
 };
 
 // Reads every line of the coordinates file: the name before the first blank, then within
@@ -36,9 +37,10 @@ struct PostRecord {
 void read_coordinates(UnitFile& file, const PostSettings& settings,
                       std::vector<PostRecord>& records);
 
-// Selects from PEST's residual file (header line skipped; line i + 1 belongs to coordinate
-// record i) the lines holding the group key, all 10 characters of it, after conversion to
-// capitals. Each selected line gives a record with the name, x, y and layer of its coordinate
+// Selects from PEST's residual file (header line skipped; line i + 1 belongs to the observation
+// on line i of the coordinates file, so the line of a blank coordinates line is passed over)
+// the lines holding the group key, all 10 characters of it, after conversion to capitals.
+// Each selected line gives a record with the name, x, y and layer of its coordinate
 // record and, from the first four numbers after the key, the measured and modelled values,
 // the residual with its sign reversed, and the weight. The file may end early. A selected line
 // with fewer than four numbers after the key is refused with a stop naming the file and line.
