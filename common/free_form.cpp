@@ -64,6 +64,14 @@ void assign(const FieldTarget& target, std::string_view text, bool quoted, const
         raise_io_error(IoErrorKind::Conversion, place, "cannot read \"" + std::string(text) + "\"");
 }
 
+// Whether `text` is a repeat count and its star, such as 3*.
+bool is_repeat_count(std::string_view text) {
+    if (text.size() < 2 || text.back() != '*') return false;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+}
+
 // Reads a value text starting at the reader's column: quoted, or up to the next blank, comma
 // or slash. Returns whether it was quoted.
 bool take_value(FreeReader& r, std::string& value) {
@@ -89,6 +97,7 @@ bool take_value(FreeReader& r, std::string& value) {
     while (r.column < line.size()) {
         const char c = line[r.column];
         if (is_blank(c) || c == ',' || c == '/') break;
+        if ((c == '\'' || c == '"') && is_repeat_count(value)) break; // r*'text'
         value.push_back(c);
         ++r.column;
     }

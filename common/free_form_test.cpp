@@ -66,6 +66,11 @@ TEST(FreeFormRead, Texts) {
     EXPECT_EQ(c, "abc");
     EXPECT_EQ(read_free_form_record("name/rest", {text_target(a, 6)}, {}), ReadStatus::Ok);
     EXPECT_EQ(a, "name  ");
+    // A repeat count before a quoted text.
+    EXPECT_EQ(read_free_form_record("2*'a b', x", t, {}), ReadStatus::Ok);
+    EXPECT_EQ(a, "a b     ");
+    EXPECT_EQ(b, "a b     ");
+    EXPECT_EQ(c, "x  ");
 }
 
 TEST(FreeFormRead, ErrorsAndEnd) {
