@@ -122,6 +122,21 @@ TEST(HsuarraysArrays, MissingMultiplierAndBottomLeftRows) {
     EXPECT_EQ(read_file(dir / "p0001.txt"), TINY + "\n  7.0000000    \n");
 }
 
+TEST(HsuarraysArrays, FoldersNamedAsFilesDoNotOpen) {
+    // A folder as the code file is asked again, as a unit array it ends the list, as the
+    // multiplier it means none.
+    TempDir dir;
+    std::filesystem::create_directory(dir / "codes.d");
+    std::filesystem::create_directory(dir / "d0002.txt");
+    std::filesystem::create_directory(dir / "m.txt");
+    write_file(dir / "codes.txt", "1 2 1\n1\n2\n");
+    write_file(dir / "u0001.txt", "7.0\n8.0\n");
+    const ProgramRun r = run(dir, "codes.d\ncodes.txt\nu0001.txt\nd0002.txt\np\n.txt\nm.txt\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, CODE_Q + CODE_Q + NOTICE + ARRAY_Q + ARRAY_Q + PREFIX_Q + SUFFIX_Q + MULT_Q);
+    EXPECT_EQ(read_file(dir / "p0001.txt"), TINY + "\n  7.0000000    \n");
+}
+
 struct FailureCase {
     const char* name;
     const char* codes;

@@ -338,6 +338,17 @@ TEST(PostobsFiles, AskedAgainUntilTheyOpenAndResidualFileMayEndEarly) {
     EXPECT_EQ(point_files(study.dir), (std::set<std::string>{"l001_sp0001.res.txt"}));
 }
 
+TEST(PostobsFiles, AFolderNamedAsAFileDoesNotOpen) {
+    // As instructions: every setting keeps its default; as coordinates or residuals: asked again.
+    Study study("1.0\n\n" + settings_lines("RESI", "heads", " CIRCLE 0.08 2 6 -100"));
+    std::filesystem::create_directory(study.dir / "folder");
+    const ProgramRun r = study.run("folder\nfolder\n\nfolder\n\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, INSTRUCTIONS_Q + COORDINATES_Q + COORDINATES_Q + laymax(2, 3) + RESIDUALS_Q +
+                         RESIDUALS_Q + laymax(2, 3) + file_report("l001_sp0001..txt") +
+                         file_report("l002_sp0001..txt") + CLOSING);
+}
+
 TEST(PostobsFiles, AnswerWithFiveLeadingBlanksTakesTheDefault) {
     Study study("");
     write_file(study.dir / "other.txt", "1.0\n\nSuffix:oth\n");
