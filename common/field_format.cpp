@@ -321,17 +321,21 @@ void append_general_field(std::string& out, double value, int width, int decimal
     const double magnitude = std::fabs(value);
     const int fixed_width = width - 4;
     if (magnitude == 0.0) {
-        append_fixed_field(out, 0.0, fixed_width, decimals - 1, 0);
-        if (fixed_width >= 0)
-            out.append(4, ' ');
-        else
-            append_stars(out, 4 + fixed_width);
+        // F(w-4).(d-1), or asterisks over the whole field when that does not fit.
+        const std::size_t start = out.size();
+        if (fixed_width > 0) append_fixed_field(out, 0.0, fixed_width, decimals - 1, 0);
+        if (fixed_width <= 0 || out[start] == '*') {
+            out.resize(start);
+            append_stars(out, width);
+            return;
+        }
+        out.append(4, ' ');
         return;
     }
     char digits[MAX_FIELD];
     const int exponent_n = significant_digits(magnitude, decimals, digits);
     if (exponent_n >= 0 && exponent_n <= decimals) {
-        if (fixed_width < 0) {
+        if (fixed_width <= 0) {
             append_stars(out, width);
             return;
         }

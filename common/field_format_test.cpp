@@ -83,6 +83,11 @@ TEST(FieldFormat, RealFields) {
         {'G', 13, 9, 0, 0.1, "*************"},
         {'G', 14, 9, 0, 0.1, ".100000000    "}, // fits only without its leading zero
         {'G', 14, 6, 0, 1.0e-5, "  0.100000E-04"},
+        {'G', 3, 1, 0, 0.0, "***"}, // a zero too wide for its field, as any other value
+        {'G', 4, 1, 0, 0.0, "****"},
+        {'G', 4, 1, 0, 1.0, "****"},
+        {'G', 5, 1, 0, 0.0, "*****"},
+        {'G', 6, 1, 0, 0.0, "0.    "},
     };
     for (const RealCase& c : cases) {
         EXPECT_EQ(write_real(c), c.expected)
