@@ -152,8 +152,20 @@ void open_matrix_files(Console& console, const ContourProgram& program, ContourR
 }
 
 void contour_matrix(Console& console, const ContourProgram& program, ContourRun& run) {
-    if (program.kind != ContourKind::Conarc) {
-        throw std::logic_error("confill's zone polygons are contoured by confill's engine");
+    if (program.kind == ContourKind::Confill) {
+        // The window's rows count from the south; the matrix keeps its rows north first.
+        const MapWindow& w = run.params.window;
+        const int nrow = run.grid.NROW;
+        const ZoneWindow window{w.i1, w.i2, nrow + 1 - w.j2, nrow + 1 - w.j1};
+        ZoneSettings settings;
+        settings.levels = run.levels.level;
+        settings.nlevs = run.levels.nlevs;
+        settings.zone_mode = run.params.zone_mode;
+        settings.retained_maximum = run.zret;
+        settings.colors = &run.colors;
+        contour_zones(console, run.surface.z, run.grid.XEDGE, run.grid.YEDGE, window, settings,
+                      [&](std::string_view text) { run.first_text += text; });
+        return;
     }
     if (run.levels.nlevs < 1) return;
     LineFiles files{std::move(run.first_text), std::move(run.second_text)};
@@ -183,6 +195,7 @@ void run_contour_program(Console& console, const ContourProgram& program) {
     check_work_space(console, program, run.grid);
     select_data_source(console, program, run.source);
     read_map_parameters(console, run.units, program, run.grid, run.source.data_type, run.params);
+    if (program.kind == ContourKind::Confill) read_zone_settings(console, run);
     choose_processing_mode(console, run.source);
     for (;;) {
         read_next_matrix(console, program, run.grid, run.source, run.matrix);
@@ -195,13 +208,27 @@ void run_contour_program(Console& console, const ContourProgram& program) {
         }
         contour_matrix(console, program, run);
         close_matrix_files(program, run);
-        if (!run.source.automatic && !program.repeat_selection) break;
+        if (run.source.finished || (!run.source.automatic && !program.repeat_selection)) break;
     }
     stop_normally(" " + std::string(program.done_message));
 }
 
 void run_conarc(Console& console) {
     run_contour_program(console, ContourProgram::Conarc);
+}
+
+void read_zone_settings(Console& console, ContourRun& run) {
+    if (run.params.zone_mode < 0) {
+        stop_refused("contour.def: RE = " + std::to_string(run.params.zone_mode) +
+                     " is negative; use 0 for integer zones or a positive value for ranges "
+                     "between levels");
+    }
+    const int count = read_color_table(console, run.units, run.colors);
+    console.out << free_form_line({int_value(count), text_value(" colors were defined.")});
+}
+
+void run_confill(Console& console) {
+    run_contour_program(console, ContourProgram::Confill);
 }
 
 } // namespace gw

@@ -16,12 +16,14 @@
 #include "common/console.hpp"
 #include "common/grid2d.hpp"
 #include "common/unit_table.hpp"
+#include "contour/colour_table.hpp"
 #include "contour/contour_levels.hpp"
 #include "contour/contour_program.hpp"
 #include "contour/line_labels.hpp"
 #include "contour/line_tracing.hpp"
 #include "contour/map_parameters.hpp"
 #include "contour/matrix_source.hpp"
+#include "contour/zone_polygons.hpp"
 
 namespace gw {
 
@@ -33,6 +35,7 @@ struct ContourRun {
     Grid2D grid;
     DataSource source;
     MapParameters params;
+    ColorTable colors; // confill: the zone colours
     ContourLevels levels;
     std::vector<float> matrix; // as read: row 1 north first
     ContourSurface surface;    // as contoured (conarc: row 1 southernmost)
@@ -51,6 +54,13 @@ void run_contour_program(Console& console, const ContourProgram& program);
 
 // conarc: labelled contour lines.
 void run_conarc(Console& console);
+
+// confill: filled zones between the levels.
+void run_confill(Console& console);
+
+// confill's settings after the map parameters: a negative zone mode RE is refused (stop on
+// standard error); then the colour table is read and its size reported.
+void read_zone_settings(Console& console, ContourRun& run);
 
 // Steps of the run, in order; each works on the run's state.
 void check_work_space(Console& console, const ContourProgram& program, const Grid2D& grid);

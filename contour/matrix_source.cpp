@@ -1,6 +1,7 @@
 #include "contour/matrix_source.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <stdexcept>
@@ -93,13 +94,48 @@ bool take_line_values(const ContourProgram& program, DataSource& source, std::st
     return true;
 }
 
+// Reads the values of one matrix row by row (confill), from the current position of the file:
+// each row is one free-form read of NCOL values that starts on a new line and may continue over
+// several. A row that meets a value that is not a number leaves the matrix incomplete (false);
+// the end of the file inside a row is the run-time end-of-file error.
+bool read_row_values(DataSource& source, std::vector<float>& matrix) {
+    UnitFile& file = current_input(*source.reader);
+    bool line_failed = false;
+    const LineSource next_line = [&](std::string& line) {
+        try {
+            if (!read_text_line(file, line)) return false;
+        } catch (...) {
+            line_failed = true;
+            throw;
+        }
+        source.last_line = line;
+        return true;
+    };
+    const std::size_t ncol = source.row_length;
+    source.row_targets.resize(ncol);
+    for (std::size_t start = 0; start + ncol <= matrix.size() && ncol > 0; start += ncol) {
+        for (std::size_t c = 0; c < ncol; ++c)
+            source.row_targets[c] = single_target(matrix[start + c]);
+        ReadStatus status = ReadStatus::Ok;
+        try {
+            status = read_free_form(next_line, source.row_targets, place_of(file));
+        } catch (const ProgramStop& stop) {
+            // A value that does not read ends the matrix; a failing file does not.
+            if (line_failed || stop.status != EXIT_RUNTIME_ERROR) throw;
+            return false;
+        }
+        if (status == ReadStatus::End) {
+            raise_io_error(IoErrorKind::EndOfFile, place_of(file), "inside a matrix row");
+        }
+    }
+    return true;
+}
+
 // Reads the values of one matrix as a stream, beginning with `first_line` when given; true
 // when all were read.
 bool read_stream_values(const ContourProgram& program, DataSource& source,
                         const std::string* first_line, std::vector<float>& matrix) {
-    if (program.free_form != FreeFormReading::Stream) {
-        throw std::logic_error("row-by-row free-format matrices are read by confill's reader");
-    }
+    if (program.free_form == FreeFormReading::Rows) return read_row_values(source, matrix);
     std::size_t count = 0;
     if (first_line != nullptr && !take_line_values(program, source, *first_line, matrix, count)) {
         return false;
@@ -120,14 +156,25 @@ bool read_stream_values(const ContourProgram& program, DataSource& source,
 bool next_text_matrix(const ContourProgram& program, DataSource& source, std::vector<float>& matrix,
                       std::string& header) {
     std::string line;
+    const bool rows = program.free_form == FreeFormReading::Rows;
     for (;;) {
         std::string previous = source.last_line;
+        // Row by row, the values are read again from the line after the header.
+        UnitFile& file = current_input(*source.reader);
+        const long after_header = rows && file.handle != nullptr ? std::ftell(file.handle) : -1;
+        const long lines_after_header = file.lines_read;
         const LineStatus status = next_text_line(source, line);
         if (status == LINE_EOF) return false;
         source.last_line = line;
         if (status != LINE_OK || !is_data_line(line)) continue;
         header = std::move(previous);
-        if (read_stream_values(program, source, &line, matrix)) return true;
+        if (rows) {
+            if (after_header < 0 || std::fseek(file.handle, after_header, SEEK_SET) != 0) {
+                raise_io_error(IoErrorKind::Read, place_of(file), "cannot step back to the header");
+            }
+            file.lines_read = lines_after_header;
+        }
+        if (read_stream_values(program, source, rows ? nullptr : &line, matrix)) return true;
     }
 }
 
@@ -189,8 +236,12 @@ void read_binary_matrix(const ContourProgram& program, const Grid2D& grid, DataS
     }
 }
 
-[[noreturn]] void end_con_line() {
-    stop_with_message(" " + std::string(END_CON_LINE_MESSAGE));
+// The end of the selection: the normal end of a run that has processed a matrix (confill shows
+// the list again after each one), a stop when nothing was chosen.
+[[noreturn]] void end_con_line(const DataSource& source) {
+    const std::string message = " " + std::string(END_CON_LINE_MESSAGE);
+    if (source.matrices_taken > 0) stop_normally(message);
+    stop_with_message(message);
 }
 
 void read_selected_text_matrix(Console& console, const ContourProgram& program, DataSource& source,
@@ -214,6 +265,7 @@ void read_selected_text_matrix(Console& console, const ContourProgram& program, 
     if (names.size() == 1) {
         matrix = std::move(last_complete);
         take_matrix(source, matrix_name(last_header, false));
+        source.finished = true;
         return;
     }
 
@@ -234,7 +286,7 @@ void read_selected_text_matrix(Console& console, const ContourProgram& program, 
     std::string search;
     std::int32_t number = 0;
     if (parse_integer_field(std::string_view(answer).substr(0, 10), number)) {
-        if (number < 1 || static_cast<std::size_t>(number) > names.size()) end_con_line();
+        if (number < 1 || static_cast<std::size_t>(number) > names.size()) end_con_line(source);
         search = names[static_cast<std::size_t>(number - 1)];
     } else {
         search = answer;
@@ -244,7 +296,7 @@ void read_selected_text_matrix(Console& console, const ContourProgram& program, 
     std::string line;
     for (;;) {
         const LineStatus status = next_text_line(source, line);
-        if (status == LINE_EOF) end_con_line();
+        if (status == LINE_EOF) end_con_line(source);
         source.last_line = line;
         std::string key = padded(line, SELECTION_NAME_LENGTH);
         to_upper_case(key);
@@ -354,6 +406,7 @@ void choose_processing_mode(Console& console, DataSource& source) {
 void read_next_matrix(Console& console, const ContourProgram& program, const Grid2D& grid,
                       DataSource& source, std::vector<float>& matrix) {
     matrix.resize(static_cast<std::size_t>(grid.NCOL) * static_cast<std::size_t>(grid.NROW));
+    source.row_length = static_cast<std::size_t>(grid.NCOL);
     if (source.kind == DataKind::Binary) {
         read_binary_matrix(program, grid, source, matrix);
         return;

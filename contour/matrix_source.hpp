@@ -18,6 +18,7 @@
 #include "common/console.hpp"
 #include "common/grid2d.hpp"
 #include "common/layer_array.hpp"
+#include "common/layout.hpp"
 #include "common/line_reader.hpp"
 #include "common/unit_table.hpp"
 #include "contour/contour_program.hpp"
@@ -57,6 +58,12 @@ struct DataSource {
     bool text_ended = false;
     std::string last_line;          // the line read last (a header candidate)
     std::vector<float> line_values; // numbers parsed from one line
+    std::size_t row_length = 0;     // NCOL: values of one row read (confill)
+    std::vector<FieldTarget> row_targets;
+
+    // Selective mode on a text file with a single complete matrix: that matrix is the only one
+    // the run processes.
+    bool finished = false;
 };
 
 // The data type from the answer naming the data file: the text after its first period (the
@@ -78,7 +85,8 @@ void select_data_source(Console& console, const ContourProgram& program, DataSou
 void choose_processing_mode(Console& console, DataSource& source);
 
 // Reads the next matrix to process into `matrix` (NCOL x NROW values, row 1 north first) and
-// sets its identifier. Ends the run with the source's end message when there is none.
+// sets its identifier. Ends the run with the source's end message when there is none (a normal
+// end once a matrix has been processed, else a stop on missing input).
 void read_next_matrix(Console& console, const ContourProgram& program, const Grid2D& grid,
                       DataSource& source, std::vector<float>& matrix);
 

@@ -1,0 +1,428 @@
+// Program tests of confill: the answers go on standard input, the Polygon files it writes are
+// compared byte for byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/layer_array.hpp"
+#include "testsupport/program_runner.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gw::testing::ProgramRun;
+using gw::testing::read_file;
+using gw::testing::run_program_in;
+using gw::testing::TempDir;
+using gw::testing::write_file;
+
+// Three columns by two rows of 10 by 10: x from 0 to 30, y from 0 to 20.
+const std::string GRID_3X2 = "# three by two\nNCOL= 3\nDX= 10.0\nNROW= 2\nDY= 10.0\n";
+
+const std::string POLYGON_HEAD = "     DataType:Polygon     \n"
+                                 "     FillPattern:SOLID\n"
+                                 "      LineWeight:  0.050  PTS\n";
+const std::string POLYGON_END = "\" END OF FILE        \"\n";
+
+// A number written G15.8 whose fixed form is `digits` (F11.x and four blanks).
+std::string g15(const std::string& digits) {
+    return std::string(11 - digits.size(), ' ') + digits + "    ";
+}
+
+struct Point {
+    std::string x;
+    std::string y;
+};
+
+std::string vertices(const std::vector<Point>& points) {
+    std::string text;
+    for (const Point& p : points) text += g15(p.x) + g15(p.y) + "\n";
+    return text;
+}
+
+// The two colour lines of a zone from a colour text.
+std::string colour_text_lines(const std::string& colour) {
+    std::string padded = colour;
+    padded.resize(60, ' ');
+    return "\" FillColor:" + padded + " \"\n\" LineColor:" + padded + " \"\n";
+}
+
+// The two colour lines of a zone without a colour table.
+std::string blue_lines(const std::string& blue) {
+    const std::string components = "  0.000  0.000" + std::string(7 - blue.size(), ' ') + blue;
+    return "\" FillColor:" + components + " \"\n\" LineColor:" + components + " \"\n";
+}
+
+std::string range_caption(const std::string& low, const std::string& high) {
+    return "\" Range is" + std::string(9 - low.size(), ' ') + low + "     - " +
+           std::string(9 - high.size(), ' ') + high + "    \"\n";
+}
+
+// The first output name in the open echo: A60.
+std::string open_name(const std::string& name) {
+    return name + std::string(60 - name.size(), ' ');
+}
+
+std::string zone_caption(int zone) {
+    const std::string number = std::to_string(zone);
+    return "\" Zone is" + std::string(8 - number.size(), ' ') + number + "     \"\n";
+}
+
+// Cell outlines on GRID_3X2, from the cell's north-east corner, clockwise.
+const std::vector<Point> CELL_3_1 = {{"30.000000", "20.000000"},
+                                     {"30.000000", "10.000000"},
+                                     {"20.000000", "10.000000"},
+                                     {"20.000000", "20.000000"},
+                                     {"30.000000", "20.000000"}};
+const std::vector<Point> CELL_1_2 = {{"10.000000", "10.000000"},
+                                     {"10.000000", "0.0000000"},
+                                     {"0.0000000", "0.0000000"},
+                                     {"0.0000000", "10.000000"},
+                                     {"10.000000", "10.000000"}};
+const std::vector<Point> CELL_2_1 = {{"20.000000", "20.000000"},
+                                     {"20.000000", "10.000000"},
+                                     {"10.000000", "10.000000"},
+                                     {"10.000000", "20.000000"},
+                                     {"20.000000", "20.000000"}};
+// Cells 2 and 3 of row 2, from the start node on their north edge.
+const std::vector<Point> ROW_2_EAST = {{"20.000000", "10.000000"}, {"30.000000", "10.000000"},
+                                       {"30.000000", "0.0000000"}, {"10.000000", "0.0000000"},
+                                       {"10.000000", "10.000000"}, {"20.000000", "10.000000"}};
+
+struct Binary {
+    std::int32_t layer;
+    std::int32_t sp;
+    std::int32_t ts;
+    std::int32_t ncol;
+    std::int32_t nrow;
+    std::vector<float> values;
+};
+
+std::string heads(const std::vector<Binary>& records) {
+    std::string bytes;
+    for (const Binary& r : records) {
+        gw::LayerArrayRecord header;
+        header.TS = r.ts;
+        header.SP = r.sp;
+        header.SPTIME = 1.0f;
+        header.SIMTIME = 1.0f;
+        gw::set_layer_array_label(header, "HEAD");
+        header.NCOL = r.ncol;
+        header.NROW = r.nrow;
+        header.LAYER = r.layer;
+        gw::append_layer_array_header(bytes, header);
+        gw::append_layer_array_values(bytes, r.values);
+    }
+    return bytes;
+}
+
+struct ConfillRun {
+    TempDir dir;
+    ProgramRun result;
+
+    void file(const std::string& name, const std::string& bytes) { write_file(dir / name, bytes); }
+    void run(const std::string& input) {
+        result = run_program_in(dir.path, TOOLKIT_PROGRAM, input);
+    }
+    std::string read(const std::string& name) const { return read_file(dir / name); }
+    std::set<std::string> outputs() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path)) {
+            const std::string name = entry.path().filename().string();
+            if (name.ends_with(".ci")) names.insert(name);
+        }
+        return names;
+    }
+};
+
+const std::vector<float> RISING = {1, 2, 3, 4, 5, 6};
+const std::vector<float> FALLING = {6, 5, 4, 3, 2, 1};
+
+TEST(Confill, BinaryAutomaticRangeZonesWithBuiltInColoursAndWholeDialogue) {
+    ConfillRun r;
+    r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
+    r.file("WXLM.hds", heads({{1, 1, 1, 3, 2, RISING}, {2, 1, 1, 3, 2, FALLING}}));
+    r.run("\nb\nhds\n\n\n");
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    const std::string expected_console =
+        "   Enter name of file with 2D grid info ..........\n"
+        "\n"
+        "  X-min =          0.00,   X-max =         30.00\n"
+        "  Y-min =          0.00,   Y-max =         20.00\n"
+        "\n"
+        "   Is the data BINARY heads or Free format? \n"
+        "   io =         -66\n"
+        "   Enter data type or name of file with data .....\n"
+        "  Enter file w/ color table \n"
+        "           15 colors were defined.\n"
+        " Enter a specific layer, stress period, and time step\n"
+        "    to generate just 1 set of contours.        \n"
+        "   A <CR> will automatically process the entire file.\n"
+        "   zn, zm   1.000000       6.000000    \n"
+        "  zdata| File:WXLM.hds  Matrix:l001_sp0001_ts000  1.00000      6.00000    \n"
+        "  open :" +
+        open_name("l001_sp0001_ts0001_hds.ci") +
+        " on : 69\n"
+        "  zn, zm, zstp   1.000000       6.000000       0.000000    \n"
+        "  zn, zm, zstp   1.000000       6.000000       1.250000    \n"
+        "  nlevs            0\n"
+        "     2.2     3.5     4.8     6.0\n"
+        "   nlevs =            4   1.000000       1.250000       6.000000    \n"
+        "\" Range is   2.2500     -    3.5000    \"\n"
+        "\" Range is   3.5000     -    4.7500    \"\n"
+        "\" Range is   4.7500     -    6.0000    \"\n"
+        "   zn, zm   1.000000       6.000000    \n"
+        "  zdata| File:WXLM.hds  Matrix:l002_sp0001_ts000  1.00000      6.00000    \n"
+        "  open :" +
+        open_name("l002_sp0001_ts0001_hds.ci") +
+        " on : 69\n"
+        "\" Range is   2.2500     -    3.5000    \"\n"
+        "\" Range is   3.5000     -    4.7500    \"\n"
+        "\" Range is   4.7500     -    6.0000    \"\n"
+        "   End of BINARY file reached ......... \n";
+    EXPECT_EQ(r.result.out, expected_console);
+    EXPECT_EQ(r.outputs(),
+              (std::set<std::string>{"l001_sp0001_ts0001_hds.ci", "l002_sp0001_ts0001_hds.ci"}));
+    // Without a CO key the levels are zmin plus a quarter of the range, step by step: 2.25,
+    // 3.5, 4.75 and 6. Zone 2 is RED, zone 3 DARKRED and zone 4 GREEN.
+    EXPECT_EQ(r.read("l001_sp0001_ts0001_hds.ci"),
+              POLYGON_HEAD + colour_text_lines(" 1.00 0.00 0.00 rgb") +
+                  range_caption("2.2500", "3.5000") + vertices(CELL_3_1) +
+                  colour_text_lines(" 0.60 0.00 0.00 rgb") + range_caption("3.5000", "4.7500") +
+                  vertices(CELL_1_2) + colour_text_lines(" 0.00 1.00 0.00 rgb") +
+                  range_caption("4.7500", "6.0000") + vertices(ROW_2_EAST) + POLYGON_END);
+    // The second record takes the levels of the first.
+    const std::vector<Point> row_1_west = {{"10.000000", "20.000000"}, {"20.000000", "20.000000"},
+                                           {"20.000000", "10.000000"}, {"0.0000000", "10.000000"},
+                                           {"0.0000000", "20.000000"}, {"10.000000", "20.000000"}};
+    EXPECT_EQ(r.read("l002_sp0001_ts0001_hds.ci"),
+              POLYGON_HEAD + colour_text_lines(" 1.00 0.00 0.00 rgb") +
+                  range_caption("2.2500", "3.5000") + vertices(CELL_1_2) +
+                  colour_text_lines(" 0.60 0.00 0.00 rgb") + range_caption("3.5000", "4.7500") +
+                  vertices(CELL_3_1) + colour_text_lines(" 0.00 1.00 0.00 rgb") +
+                  range_caption("4.7500", "6.0000") + vertices(row_1_west) + POLYGON_END);
+}
+
+// Integer zones 1 to 3 on a free-format matrix whose first row runs over two lines.
+const std::string INTEGER_DEF = "[]\nRE = 0\nCO = 1 2 3\nSH = DOT\nLI = 0.01 IN\n";
+const std::string INTEGER_MATRIX = "heads of layer one\n1.2 2.4\n2.6\n0.6, 3.4, 9\n";
+
+std::string integer_zones(const std::string& colour_1, const std::string& colour_2,
+                          const std::string& colour_3) {
+    const std::vector<Point> column_1 = {{"10.000000", "20.000000"},
+                                         {"10.000000", "0.0000000"},
+                                         {"0.0000000", "0.0000000"},
+                                         {"0.0000000", "20.000000"},
+                                         {"10.000000", "20.000000"}};
+    const std::vector<Point> cell_2_2 = {{"20.000000", "10.000000"},
+                                         {"10.000000", "10.000000"},
+                                         {"10.000000", "0.0000000"},
+                                         {"20.000000", "0.0000000"},
+                                         {"20.000000", "10.000000"}};
+    return "     DataType:Polygon     \n"
+           "     FillPattern:DOT  \n"
+           "      LineWeight:  0.720  PTS\n" +
+           colour_1 + zone_caption(1) + vertices(column_1) + colour_2 + zone_caption(2) +
+           vertices(CELL_2_1) + colour_3 +
+           // Two cells touching at a corner: two polygons of the zone.
+           zone_caption(3) + vertices(CELL_3_1) + zone_caption(3) + vertices(cell_2_2) +
+           POLYGON_END;
+}
+
+TEST(Confill, FreeFormatIntegerZonesWithAColourFile) {
+    ConfillRun r;
+    r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
+    r.file("contour.def", INTEGER_DEF);
+    r.file("WXLM.dat", INTEGER_MATRIX);
+    r.file("colors.txt", "# sand and sea\nsand: 1 0.9 0.6\nsea=0 0 128 256RGB\n");
+    r.run("\nfree\ndat\ncolors.txt\ny\n");
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    EXPECT_NE(r.result.out.find("\n            2 colors were defined.\n"), std::string::npos);
+    EXPECT_NE(r.result.out.find("\n  open :heads_dat.ci "), std::string::npos);
+    EXPECT_TRUE(r.result.out.ends_with("\n   End of Free Format file reached ......\n"));
+    // With RE = 0 zone g takes colour ((g - 1) mod 2) + 1: sand, sea, sand.
+    const std::string sand = colour_text_lines(" 1.00 0.90 0.60 rgb");
+    const std::string sea = colour_text_lines(" 0.00 0.00 0.50 rgb");
+    EXPECT_EQ(r.outputs(), std::set<std::string>{"heads_dat.ci"});
+    EXPECT_EQ(r.read("heads_dat.ci"), integer_zones(sand, sea, sand));
+}
+
+TEST(Confill, WithoutAColourTableZonesAreShadesOfBlue) {
+    ConfillRun r;
+    r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
+    r.file("contour.def", INTEGER_DEF);
+    r.file("WXLM.dat", INTEGER_MATRIX);
+    // No line of this file defines a colour: the table is empty.
+    r.file("none.txt", "RED = 1 0 0\nGREEN: 0 2 0\n");
+    r.run("\nfree\ndat\nnone.txt\ny\n");
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    EXPECT_NE(r.result.out.find("\n            0 colors were defined.\n"), std::string::npos);
+    EXPECT_EQ(r.read("heads_dat.ci"),
+              integer_zones(blue_lines("0.333"), blue_lines("0.667"), blue_lines("1.000")));
+}
+
+const std::string SELECTION_FILE = "first matrix\n1 2 3\n4 5 6\n"
+                                   "second has a bad row\n1 2 3\n4 five 6\n"
+                                   "third\n6 5 4\n3 2 1\n";
+
+TEST(Confill, SelectiveModeShowsTheListAgainAfterEachMatrix) {
+    ConfillRun r;
+    r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
+    r.file("WXLM.dat", SELECTION_FILE);
+    r.run("\nfree\ndat\n\nn\n2\nFIRST matrix\n\n");
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    const std::string list = "   Select one of the following matrices: \n"
+                             " FIRST MATRIX    , THIRD           , \n";
+    std::size_t shown = 0;
+    for (std::size_t at = r.result.out.find(list); at != std::string::npos;
+         at = r.result.out.find(list, at + 1)) {
+        ++shown;
+    }
+    EXPECT_EQ(shown, 3U) << r.result.out;
+    EXPECT_TRUE(r.result.out.ends_with("\n   End con_line .........\n"));
+    EXPECT_EQ(r.outputs(), (std::set<std::string>{"first_dat.ci", "third_dat.ci"}));
+    // The levels come from the first matrix processed (third): 2.25, 3.5, 4.75, 6.
+    EXPECT_EQ(r.read("first_dat.ci"),
+              POLYGON_HEAD + colour_text_lines(" 1.00 0.00 0.00 rgb") +
+                  range_caption("2.2500", "3.5000") + vertices(CELL_3_1) +
+                  colour_text_lines(" 0.60 0.00 0.00 rgb") + range_caption("3.5000", "4.7500") +
+                  vertices(CELL_1_2) + colour_text_lines(" 0.00 1.00 0.00 rgb") +
+                  range_caption("4.7500", "6.0000") + vertices(ROW_2_EAST) + POLYGON_END);
+}
+
+TEST(Confill, SelectiveEnds) {
+    struct Case {
+        std::string data;
+        std::string answers;
+        int status;
+        std::string last_line;
+        std::set<std::string> outputs;
+    };
+    const std::vector<Case> cases = {
+        // Nothing processed before the list was left.
+        {SELECTION_FILE, "3\n", 1, "   End con_line .........\n", {}},
+        {SELECTION_FILE, "\n", 1, "   End con_line .........\n", {}},
+        {SELECTION_FILE, "fourth\n", 1, "   End con_line .........\n", {}},
+        {SELECTION_FILE, "-1\n", 1, "   End con_line .........\n", {}},
+        {"no numbers here\n", "", 1, "  There is nothing to contour.\n", {}},
+        // The only complete matrix is processed and the run ends; it is named by its header.
+        {"only one\n1 2 3\n4 5 6\nrest\n1 2 3\n4 x 6\n",
+         "",
+         0,
+         "      Contours are in file t.cnt   ........\n",
+         {"only_dat.ci"}},
+    };
+    for (const Case& c : cases) {
+        ConfillRun r;
+        r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
+        r.file("WXLM.dat", c.data);
+        r.run("\nfree\ndat\n\n\n" + c.answers);
+        EXPECT_EQ(r.result.status, c.status) << c.answers << r.result.err;
+        EXPECT_TRUE(r.result.out.ends_with("\n" + c.last_line)) << r.result.out;
+        EXPECT_EQ(r.outputs(), c.outputs);
+    }
+}
+
+TEST(Confill, IncompleteMatricesAreSkipped) {
+    ConfillRun r;
+    r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
+    r.file("contour.def", "[]\nCO = 2.5 3.5\n");
+    // A comment line between header and values is read as the first row and holds words, so
+    // that matrix is incomplete; the search goes on after the comment line, which then stands
+    // just before a data line and is the header of the values that follow it. A row with a word
+    // is incomplete too.
+    r.file("WXLM.dat", "commented\n# a remark\n1 2 3\n4 5 6\n"
+                       "worded\n1 2 3\n4 x 6\n"
+                       "good\n1 2 3\n4 5 6\n");
+    r.run("\nfree\ndat\n\ny\n");
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    EXPECT_EQ(r.outputs(), (std::set<std::string>{"#_dat.ci", "good_dat.ci"}));
+    EXPECT_EQ(r.read("good_dat.ci"), POLYGON_HEAD + colour_text_lines(" 1.00 0.00 0.00 rgb") +
+                                         range_caption("2.5000", "3.5000") + vertices(CELL_3_1) +
+                                         POLYGON_END);
+}
+
+TEST(Confill, EndOfFileInsideAMatrixRowIsARunTimeError) {
+    ConfillRun r;
+    r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
+    r.file("WXLM.dat", "first\n1 2 3\n4 5 6\nsecond\n1 2 3\n4 5\n");
+    r.run("\nfree\ndat\n\nn\n");
+    EXPECT_EQ(r.result.status, 2);
+    EXPECT_NE(r.result.err.find("WXLM.dat"), std::string::npos) << r.result.err;
+    EXPECT_TRUE(r.outputs().empty());
+}
+
+TEST(Confill, BinarySelectiveTakesEveryMatchingRecord) {
+    ConfillRun r;
+    r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
+    r.file("contour.def", "[]\nCO = 2.5 3.5\n");
+    r.file("model.hds",
+           heads({{2, 1, 1, 3, 2, FALLING}, {1, 1, 1, 3, 2, RISING}, {2, 1, 1, 3, 2, RISING}}));
+    r.run("\nunformatted\nmodel.hds\n\n2\n");
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    EXPECT_TRUE(r.result.out.ends_with("\n   End of BINARY file reached ......... \n"));
+    EXPECT_EQ(r.outputs(), std::set<std::string>{"l002_sp0001_ts0001_hds.ci"});
+    // The later record of the same identifier is written last.
+    EXPECT_EQ(r.read("l002_sp0001_ts0001_hds.ci"),
+              POLYGON_HEAD + colour_text_lines(" 1.00 0.00 0.00 rgb") +
+                  range_caption("2.5000", "3.5000") + vertices(CELL_3_1) + POLYGON_END);
+}
+
+TEST(Confill, FewerThanTwoLevelsLeaveOnlyTheHeader) {
+    ConfillRun r;
+    r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
+    r.file("contour.def", "[]\nCO = 3\n");
+    r.file("WXLM.dat", "m\n1 2 3\n4 5 6\n");
+    r.run("\nfree\ndat\n\ny\n");
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    EXPECT_EQ(r.read("m_dat.ci"), POLYGON_HEAD);
+}
+
+TEST(Confill, RefusedInput) {
+    {
+        // A negative zone mode has no zones to start from.
+        ConfillRun r;
+        r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
+        r.file("contour.def", "[]\nRE = -1\n");
+        r.file("WXLM.dat", "m\n1 2 3\n4 5 6\n");
+        r.run("\nfree\ndat\n\ny\n");
+        EXPECT_EQ(r.result.status, 1);
+        EXPECT_NE(r.result.err.find("RE"), std::string::npos) << r.result.err;
+        EXPECT_TRUE(r.outputs().empty());
+    }
+    {
+        // More complete matrices than the selection list holds.
+        std::string data;
+        for (int i = 0; i < 36; ++i) data += "m" + std::to_string(i) + "\n1 2 3\n4 5 6\n";
+        ConfillRun r;
+        r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
+        r.file("WXLM.dat", data);
+        r.run("\nfree\ndat\n\nn\n1\n");
+        EXPECT_EQ(r.result.status, 1);
+        EXPECT_NE(r.result.err.find("35"), std::string::npos) << r.result.err;
+        EXPECT_EQ(r.result.out.find("Select one"), std::string::npos);
+        EXPECT_TRUE(r.outputs().empty());
+    }
+    {
+        // A grid beyond the capacity of 550 by 550, and a record beyond the matrix.
+        ConfillRun r;
+        r.file("INPUT_WXLM.gr2.txt", "NCOL= 551\nDX= 10.0\nNROW= 2\nDY= 10.0\n");
+        r.run("\nfree\ndat\n\ny\n");
+        EXPECT_EQ(r.result.status, 1);
+        EXPECT_FALSE(r.result.err.empty());
+    }
+    {
+        ConfillRun r;
+        r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
+        r.file("WXLM.hds", heads({{1, 1, 1, 551, 551, std::vector<float>(551 * 551)}}));
+        r.run("\nb\nhds\n\n\n");
+        EXPECT_EQ(r.result.status, 1);
+        EXPECT_FALSE(r.result.err.empty());
+        EXPECT_TRUE(r.outputs().empty());
+    }
+}
+
+} // namespace
