@@ -170,6 +170,7 @@ void exponent_field(std::string& out, double value, int width, int decimals, int
     const double magnitude = std::fabs(value);
     if (magnitude == 0.0) {
         std::memset(digits, '0', static_cast<std::size_t>(sig));
+        exponent_n = scale; // zero has no exponent to move: it is written with E+00
     } else if (known_digits != nullptr && known_count == sig) {
         std::memcpy(digits, known_digits, static_cast<std::size_t>(sig));
         exponent_n = known_n;
