@@ -96,28 +96,27 @@ void write_point_files(Console& console, const PostSettings& settings,
         if (first == times.end() || !(*first <= high)) continue;
 
         for (const auto& [layer, indices] : by_layer) {
-            bool open = false;
+            // The whole file is made before it is created, so that a label that cannot be
+            // written stops the run without leaving an empty file in place of an earlier one.
+            std::string name;
             for (const std::size_t i : indices) {
                 const PostRecord& record = records[i];
                 if (!in_period(record.time, low, high)) continue;
-                if (!open) {
-                    const std::string name =
-                        point_file_name(layer, static_cast<int>(p + 1), suffix);
-                    open_unit_or_raise(units, POST_OUTPUT_UNIT, name, FileMode::WriteText);
-                    report_file(console, name);
+                if (name.empty()) {
+                    name = point_file_name(layer, static_cast<int>(p + 1), suffix);
                     header.title = name;
                     text.clear();
                     append_points_header(text, header);
-                    open = true;
                 }
                 const std::string label = point_label(settings, posted_value(settings, record));
                 append_point(text, PlotPoint{record.x, record.y, label, record.name});
             }
-            if (open) {
-                append_points_end(text);
-                write_plot_text(*find_unit(units, POST_OUTPUT_UNIT), text);
-                close_unit(units, POST_OUTPUT_UNIT);
-            }
+            if (name.empty()) continue;
+            append_points_end(text);
+            UnitFile& file = open_unit_or_raise(units, POST_OUTPUT_UNIT, name, FileMode::WriteText);
+            report_file(console, name);
+            write_plot_text(file, text);
+            close_unit(units, POST_OUTPUT_UNIT);
         }
     }
 }
