@@ -121,11 +121,14 @@ bool parse_real(std::string_view field, int decimals, int scale, Real& value) {
     Real result{};
     auto parsed = std::from_chars(out, out + k, result);
     if (parsed.ec == std::errc::result_out_of_range) {
-        // Too small underflows to zero; too large is not a number the field can hold.
-        bool all_zero = true;
-        for (char c : parts.digits_before) all_zero = all_zero && c == '0';
-        for (char c : parts.digits_after) all_zero = all_zero && c == '0';
-        if (!all_zero && exponent > 0) return false;
+        // Too small underflows to zero; too large is not a number the field can hold. The
+        // value lies below 10^order, order counting the digits from the first non-zero one.
+        long long significant = 0;
+        for (char c : parts.digits_before)
+            if (significant > 0 || c != '0') ++significant;
+        for (char c : parts.digits_after)
+            if (significant > 0 || c != '0') ++significant;
+        if (significant > 0 && exponent + significant > 0) return false;
         value = parts.negative ? -Real(0) : Real(0);
         return true;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace gw {
 namespace {
@@ -55,6 +56,20 @@ TEST(FieldRead, SinglePrecisionIsRoundedOnce) {
     EXPECT_EQ(value, std::nextafter(1.0f, 2.0f));
     ASSERT_TRUE(parse_real_field("0.1", 0, 0, value));
     EXPECT_EQ(value, 0.1f);
+}
+
+TEST(FieldRead, TooLargeForTheVariableIsAConversionError) {
+    // Many digits with a small exponent overflow as surely as a large exponent does.
+    float single = -1;
+    EXPECT_FALSE(parse_real_field("1234567890123456789012345678901234567890.0", 0, 0, single));
+    EXPECT_FALSE(parse_real_field("4E38", 0, 0, single));
+    EXPECT_TRUE(
+        parse_real_field("0.00000000000000000000000000000000000000000000001", 0, 0, single));
+    EXPECT_EQ(single, 0.0f); // too small reads as zero
+    double wide = -1;
+    EXPECT_FALSE(parse_real_field("1" + std::string(310, '0') + ".5", 0, 0, wide));
+    EXPECT_TRUE(parse_real_field("1" + std::string(300, '0') + ".5", 0, 0, wide));
+    EXPECT_DOUBLE_EQ(wide, 1e300);
 }
 
 TEST(FieldRead, Integers) {
