@@ -186,16 +186,21 @@ LineStatus read_input_line(LineReader& reader, std::string& line) {
         bool ended = current == nullptr || !read_text_line(*current, line);
         if (!ended) {
             if (!comment_marker.empty() && line.starts_with(comment_marker)) continue;
+            bool text_beyond = false;
             if (line.size() > o.line_length) {
-                if (line.find_first_not_of(' ', o.line_length) != std::string::npos) {
-                    stop_refused("file " + current->name + ", line " +
-                                 std::to_string(current->lines_read) + ": longer than " +
-                                 std::to_string(o.line_length) + " characters");
-                }
+                text_beyond = line.find_first_not_of(' ', o.line_length) != std::string::npos;
                 line.resize(o.line_length);
             }
             if (o.tabs_to_blanks) std::replace(line.begin(), line.end(), '\t', ' ');
             const std::size_t marker = find_inline_marker(line, o);
+            // Text beyond the line length is harmless only inside an in-line comment that
+            // the reader blanks to the end of the line.
+            if (text_beyond &&
+                (marker == std::string::npos || o.inline_blank_to_column < o.line_length)) {
+                stop_refused("file " + current->name + ", line " +
+                             std::to_string(current->lines_read) + ": longer than " +
+                             std::to_string(o.line_length) + " characters");
+            }
             if (marker != std::string::npos) blank_range(line, marker, o.inline_blank_to_column);
 
             upper.assign(line, 0, std::min(line.size(), o.upper_case_columns));

@@ -24,8 +24,8 @@
 //   "   The file:  <name, 40 columns> does not exist." (empty line)
 // on the console and stops (exit status 1). A REDIRECT line inside an auxiliary file, an
 // auxiliary file name longer than the program allows, or a line with text beyond the line
-// length is refused with a message on standard error (exit status 1). A read error is the
-// run-time error of the unit.
+// length (other than an in-line comment blanked to the line's end) is refused with a message
+// on standard error (exit status 1). A read error is the run-time error of the unit.
 
 #include <cstddef>
 #include <limits>

@@ -353,6 +353,16 @@ TEST(LineReader, CapacitiesAreRefused) {
     auto& reads =
         s.run(dir.write("ok.txt", std::string(256, 'x') + "    \n"), postobs_line_reader());
     EXPECT_EQ(reads[0].line, std::string(256, 'x'));
+    // Nor does an in-line comment that starts within them and runs on beyond them.
+    Session c;
+    auto& commented =
+        c.run(dir.write("remark.txt", std::string(250, 'x') + " ! " + std::string(20, 'r') + "\n"),
+              postobs_line_reader());
+    EXPECT_EQ(commented[0].line, std::string(250, 'x') + std::string(6, ' '));
+    // In confill the marker blanks only to column 256, so text beyond 2048 columns behind it
+    // would still be lost.
+    expect_stop(dir.write("remark2.txt", "1 !!" + std::string(2100, 'r') + "\n"),
+                confill_line_reader());
     const ProgramStop line_stop = expect_stop(
         dir.write("long.txt", "ok\n" + std::string(257, 'x') + "\n"), postobs_line_reader());
     EXPECT_EQ(line_stop.status, EXIT_INPUT_STOP);
