@@ -470,8 +470,9 @@ void read_field(const LayoutItem& item, const FieldTarget& target, std::string_v
             ok = parse_integer_field(field, n);
         } else {
             double x = 0;
-            ok = parse_real_field(field, item.digits, scale, x) && std::fabs(x) < 2.2e9;
-            n = static_cast<std::int32_t>(x);
+            ok = parse_real_field(field, item.digits, scale, x) && x > -2147483649.0 &&
+                 x < 2147483648.0;
+            if (ok) n = static_cast<std::int32_t>(x);
         }
         if (ok) {
             if (target.kind == K::Integer)

@@ -176,6 +176,11 @@ TEST(LayoutInput, ConversionAndEndOfRecordAreRunTimeErrors) {
             << stop.error_text;
     }
     std::int32_t a = 0, b = 0;
+    // A real field read into an integer must hold an integer's range.
+    EXPECT_THROW(read_record(compile_layout("(F12.0)"), "2150000000.", {int_target(a)}, {}),
+                 ProgramStop);
+    read_record(compile_layout("(F12.0)"), "-2147483648.", {int_target(a)}, {});
+    EXPECT_EQ(a, -2147483647 - 1);
     try {
         read_record(compile_layout("(I2/I2)"), " 1", {int_target(a), int_target(b)},
                     IoPlace{3, "f"});
