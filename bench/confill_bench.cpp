@@ -3,10 +3,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/layer_array.hpp"
 #include "contour/colour_table.hpp"
 #include "contour/zone_polygons.hpp"
 
@@ -72,6 +77,44 @@ void BM_ContourZonesFullGrid(benchmark::State& state) {
     state.counters["polygon_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_ContourZonesFullGrid)->Unit(benchmark::kMillisecond);
+
+// The whole program: a binary head file of one 550 x 550 record, a grid file and a contour.def
+// listing 25 levels, run with the built-in colour table.
+void BM_ConfillProgramFullGrid(benchmark::State& state) {
+    const Field field = make_field();
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "confill_bench_full_grid";
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream grid(dir / "INPUT_WXLM.gr2.txt");
+        grid << "NCOL= 550\nDX= 100.0\nNROW= 550\nDY= 100.0\n";
+        std::ofstream def(dir / "contour.def");
+        def << "[]\nCO =";
+        for (float level : field.levels) def << ' ' << level;
+        def << "\n";
+        gw::LayerArrayRecord header;
+        header.TS = 1;
+        header.SP = 1;
+        gw::set_layer_array_label(header, "HEAD");
+        header.NCOL = SIZE;
+        header.NROW = SIZE;
+        header.LAYER = 1;
+        std::string bytes;
+        gw::append_layer_array_header(bytes, header);
+        gw::append_layer_array_values(bytes, field.values);
+        std::ofstream(dir / "WXLM.hds", std::ios::binary) << bytes;
+    }
+    const std::string command = "cd '" + dir.string() + "' && printf '\\nb\\nhds\\n\\n\\n' | '" +
+                                std::string(TOOLKIT_BIN_DIR) + "/confill' > /dev/null";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("confill failed");
+            break;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ConfillProgramFullGrid)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
