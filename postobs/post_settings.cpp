@@ -97,9 +97,13 @@ bool read_selection_line(const std::string& line, PostSettings& settings) {
     }
     settings.log = upper.find("LOG", start) != std::string::npos;
     settings.names = upper.find("NONAME") == std::string::npos;
-    // The scale: the first number from column c + 5 on, with no other word before it.
+    // The scale: the first number from column c + 5 on, with no other word before it. A group
+    // key of more than four characters reaches past that column; its scale is looked for after
+    // the key, or the key's own letters would hide every scale.
     settings.scale = 1.0f;
-    const std::size_t scale_start = start + 4;
+    std::size_t scale_start = start + 4;
+    if (settings.group_key_length > 4)
+        scale_start = start + static_cast<std::size_t>(settings.group_key_length);
     if (scale_start < upper.size()) {
         float scale[1] = {0.0f};
         const NumberListResult r = numbers_of(scale, std::string_view(upper).substr(scale_start));

@@ -7,7 +7,9 @@
 //   suffix line      the 32 characters after the first colon
 //   kind line        the 4 characters directly after the first colon (MEAS, SIMU, WEIG,
 //                    PILO; anything else posts the residual)
-//   selection line   group key or pilot layer, LOG, NONAME and the scale
+//   selection line   group key or pilot layer, LOG, NONAME and the scale (the first number
+//                    from the fifth column after the colon, or after a longer group key,
+//                    with no other word before it)
 //   style line       "STYLE:" and the marker style, SIGFIG, TEEN; text height, places,
 //                    marker size and threshold
 //   marker weight    the second of its first two numbers

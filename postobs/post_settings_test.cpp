@@ -70,9 +70,8 @@ TEST(PostingInstructions, AllSevenLineKinds) {
     EXPECT_EQ(s.group_key_length, 5);
     EXPECT_FALSE(s.log);
     EXPECT_FALSE(s.names);
-    // The scale is looked for from the fifth column after the colon: the key's last letter
-    // is a word before the number, so the scale stays 1.
-    EXPECT_EQ(s.scale, 1.0f);
+    // The scale is looked for from the fifth column after the colon, or after a longer key.
+    EXPECT_EQ(s.scale, 2.5f);
     EXPECT_EQ(s.style.substr(0, 9), "TRIANGLE ");
     EXPECT_EQ(s.style.size(), 32u);
     EXPECT_TRUE(s.significant);
@@ -103,6 +102,9 @@ TEST(PostingInstructions, PilotLayerAndShortKey) {
     Instructions scaled("1\n\nSuffix:x\nKind:RESI\nSelect:HD        0.5\n");
     EXPECT_EQ(scaled.settings.scale, 0.5f);
     EXPECT_EQ(scaled.settings.group_key_length, 2);
+    Instructions logged("1\n\nSuffix:x\nKind:RESI\nSelect:HEADS     LOG 0.5\n");
+    EXPECT_TRUE(logged.settings.log);
+    EXPECT_EQ(logged.settings.scale, 1.0f); // a word before the number
 }
 
 TEST(PostingInstructions, EndMarkerClosesThePeriodListStopEndsTheFile) {
