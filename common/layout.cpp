@@ -280,6 +280,11 @@ Layout compile_layout(std::string_view text) {
 
 namespace {
 
+[[noreturn]] void no_field_to_repeat(const Layout& layout) {
+    throw LayoutSyntaxError("layout " + layout.text +
+                            ": values remain but the part it repeats holds no field");
+}
+
 [[noreturn]] void mismatch(const Layout& layout) {
     throw std::logic_error("a value does not match its field in layout " + layout.text);
 }
@@ -334,10 +339,13 @@ void apply_output(const Layout& layout, std::size_t count, std::string& out, Wri
     std::size_t next = 0;
     int scale = 0;
     std::size_t pos = 0;
+    std::size_t next_at_reversion = count + 1; // no reversion yet
     while (true) {
         if (pos == size) {
             out.push_back('\n');
             if (next == count || !layout.has_fields) return;
+            if (next == next_at_reversion) no_field_to_repeat(layout);
+            next_at_reversion = next;
             pos = layout.reversion_index;
             continue;
         }
@@ -509,10 +517,13 @@ ReadStatus apply_input(const Layout& layout, NextLine&& next_line,
     std::size_t next = 0;
     std::size_t pos = 0;
     int scale = 0;
+    std::size_t next_at_reversion = targets.size() + 1; // no reversion yet
     while (next < targets.size()) {
         if (pos == items.size()) {
             if (!layout.has_fields)
                 throw std::logic_error("layout " + layout.text + " reads no value");
+            if (next == next_at_reversion) no_field_to_repeat(layout);
+            next_at_reversion = next;
             if (!next_line(line)) return ReadStatus::End;
             column = 0;
             pos = layout.reversion_index;

@@ -99,6 +99,23 @@ TEST(LayoutOutput, ItemsOfTheNotation) {
     }
 }
 
+TEST(LayoutOutput, RepeatedPartWithoutFieldsIsRefusedWhenValuesRemain) {
+    const Layout layout = compile_layout("(I3,(1X,'x'))");
+    std::vector<FieldValue> values{int_value(1), int_value(2)};
+    std::string out;
+    EXPECT_THROW(format_values(layout, values, out), LayoutSyntaxError);
+    out.clear();
+    format_values(layout, std::span(values).first(1), out); // one value needs no repeat
+    EXPECT_EQ(out, "  1 x\n");
+    std::int32_t a = 0, b = 0;
+    const std::vector<FieldTarget> targets{int_target(a), int_target(b)};
+    const LineSource endless = [](std::string& line) {
+        line = "  1";
+        return true;
+    };
+    EXPECT_THROW(read_values(layout, endless, targets, {}), LayoutSyntaxError);
+}
+
 TEST(LayoutOutput, FormatRecordHasNoFinalLineEnd) {
     EXPECT_EQ(format_record(compile_layout("(I2.2)"), {int_value(3)}), "03");
     EXPECT_EQ(format_record(compile_layout("(G019.9)"), {single_value(100.0f)}),
