@@ -117,11 +117,14 @@ bool read_style_line(const std::string& line, Console& console, PostSettings& se
     float values[4] = {0.0f, 0.0f, 5.0f, 1.0e31f};
     const int found = numbers_of(values, upper).found(4);
     if (found < 2) return false;
+    // Without "STYLE:" the line names no marker style and the default stays.
     const std::size_t marker = upper.find("STYLE:");
-    const std::size_t start = marker == std::string::npos ? 5 : marker + 6;
-    std::string style;
-    if (start < 128 && start < upper.size()) style = upper.substr(start, 128 - start);
-    settings.style = field_of(style, 0, 32);
+    if (marker != std::string::npos) {
+        const std::size_t start = marker + 6;
+        std::string style;
+        if (start < 128 && start < upper.size()) style = upper.substr(start, 128 - start);
+        settings.style = field_of(style, 0, 32);
+    }
     settings.significant = upper.find("SIGFIG") != std::string::npos;
     settings.teen = upper.find("TEEN") != std::string::npos;
     settings.text_height = values[0];

@@ -10,8 +10,8 @@
 //   selection line   group key or pilot layer, LOG, NONAME and the scale (the first number
 //                    from the fifth column after the colon, or after a longer group key,
 //                    with no other word before it)
-//   style line       "STYLE:" and the marker style, SIGFIG, TEEN; text height, places,
-//                    marker size and threshold
+//   style line       "STYLE:" and the marker style (without it the style stays CIRCLE),
+//                    SIGFIG, TEEN; text height, places, marker size and threshold
 //   marker weight    the second of its first two numbers
 //   offsets          text x and y offsets
 // When the file ends, or a line lacks a number it needs, the remaining settings keep their

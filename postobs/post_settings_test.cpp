@@ -117,6 +117,13 @@ TEST(PostingInstructions, EndMarkerClosesThePeriodListStopEndsTheFile) {
     EXPECT_EQ(stopped.out.str(), "   There are           1 time periods.\n");
 }
 
+TEST(PostingInstructions, StyleLineWithoutStyleWordKeepsTheMarkerStyle) {
+    Instructions i("1\n\nS:a\nK:RESI\nS:x\n0.1 2 6.5 SIGFIG\n");
+    EXPECT_EQ(i.settings.style, "CIRCLE");
+    EXPECT_TRUE(i.settings.significant);
+    EXPECT_EQ(i.settings.marker_size, 6.5f);
+}
+
 TEST(PostingInstructions, MarkerWeightFromTheSecondNumber) {
     Instructions one("1\n\nS:a\nK:RESI\nS:x\n0.1 2 style:X\nweight 3\n5 6\n");
     EXPECT_EQ(one.settings.marker_weight, -1.0f);
