@@ -345,6 +345,19 @@ TEST(Confill, IncompleteMatricesAreSkipped) {
                                          POLYGON_END);
 }
 
+TEST(Confill, ValuesFromARedirectedFile) {
+    ConfillRun r;
+    r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
+    r.file("contour.def", "[]\nCO = 2.5 3.5\n");
+    r.file("WXLM.dat", "m\nREDIRECT:values.txt\n");
+    r.file("values.txt", "1 2 3\n4 5 6\n");
+    r.run("\nfree\ndat\n\ny\n");
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    EXPECT_EQ(r.read("m_dat.ci"), POLYGON_HEAD + colour_text_lines(" 1.00 0.00 0.00 rgb") +
+                                      range_caption("2.5000", "3.5000") + vertices(CELL_3_1) +
+                                      POLYGON_END);
+}
+
 TEST(Confill, EndOfFileInsideAMatrixRowIsARunTimeError) {
     ConfillRun r;
     r.file("INPUT_WXLM.gr2.txt", GRID_3X2);

@@ -94,14 +94,21 @@ bool take_line_values(const ContourProgram& program, DataSource& source, std::st
     return true;
 }
 
-// Reads the values of one matrix row by row (confill), from the current position of the file:
-// each row is one free-form read of NCOL values that starts on a new line and may continue over
-// several. A row that meets a value that is not a number leaves the matrix incomplete (false);
-// the end of the file inside a row is the run-time end-of-file error.
-bool read_row_values(DataSource& source, std::vector<float>& matrix) {
+// Reads the values of one matrix row by row (confill), from the current position of the file
+// (from `first_line` first when given): each row is one free-form read of NCOL values that
+// starts on a new line and may continue over several. A row that meets a value that is not a
+// number leaves the matrix incomplete (false); the end of the file inside a row is the
+// run-time end-of-file error.
+bool read_row_values(DataSource& source, const std::string* first_line,
+                     std::vector<float>& matrix) {
     UnitFile& file = current_input(*source.reader);
     bool line_failed = false;
     const LineSource next_line = [&](std::string& line) {
+        if (first_line != nullptr) {
+            line = *first_line;
+            first_line = nullptr;
+            return true;
+        }
         try {
             if (!read_text_line(file, line)) return false;
         } catch (...) {
@@ -135,7 +142,9 @@ bool read_row_values(DataSource& source, std::vector<float>& matrix) {
 // when all were read.
 bool read_stream_values(const ContourProgram& program, DataSource& source,
                         const std::string* first_line, std::vector<float>& matrix) {
-    if (program.free_form == FreeFormReading::Rows) return read_row_values(source, matrix);
+    if (program.free_form == FreeFormReading::Rows) {
+        return read_row_values(source, first_line, matrix);
+    }
     std::size_t count = 0;
     if (first_line != nullptr && !take_line_values(program, source, *first_line, matrix, count)) {
         return false;
@@ -159,22 +168,26 @@ bool next_text_matrix(const ContourProgram& program, DataSource& source, std::ve
     const bool rows = program.free_form == FreeFormReading::Rows;
     for (;;) {
         std::string previous = source.last_line;
-        // Row by row, the values are read again from the line after the header.
+        // Row by row, the values are read again from the line after the header, so that a
+        // line the reader passed over (a comment) is read as a row.
         UnitFile& file = current_input(*source.reader);
-        const long after_header = rows && file.handle != nullptr ? std::ftell(file.handle) : -1;
+        const long after_header = rows ? std::ftell(file.handle) : -1;
         const long lines_after_header = file.lines_read;
         const LineStatus status = next_text_line(source, line);
         if (status == LINE_EOF) return false;
         source.last_line = line;
         if (status != LINE_OK || !is_data_line(line)) continue;
         header = std::move(previous);
-        if (rows) {
-            if (after_header < 0 || std::fseek(file.handle, after_header, SEEK_SET) != 0) {
+        // When the reader went over to or back from an auxiliary file, the header lies in
+        // another file: the rows then start at the data line itself.
+        const bool step_back = rows && after_header >= 0 && &current_input(*source.reader) == &file;
+        if (step_back) {
+            if (std::fseek(file.handle, after_header, SEEK_SET) != 0) {
                 raise_io_error(IoErrorKind::Read, place_of(file), "cannot step back to the header");
             }
             file.lines_read = lines_after_header;
         }
-        if (read_stream_values(program, source, rows ? nullptr : &line, matrix)) return true;
+        if (read_stream_values(program, source, step_back ? nullptr : &line, matrix)) return true;
     }
 }
 
