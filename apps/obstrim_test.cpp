@@ -54,10 +54,10 @@ TEST(Obstrim, RaisesSelectedValuesBelowTheirMeasurement) {
     put(dir,
         line("LS_1", "50.0") + line("LS_2", "50.0") + line("XLS_1 LS", "50.0") +
             line("ls_3", "50.0") + line("OB LS", "50.0") + line("LS_5", "50.0") +
-            line("NOT_ME", "50.0") + line("LS_6", "10.1"),
+            line("NOT_ME", "50.0"),
         line("LS_1", "48.2") + line("LS_2", "51.0") + line("XLS_1 LS", "10.0") +
             line("ls_3", "10.0") + line("OB LS", "49.99") + line("LS_5", "50.0") +
-            line("NOT_ME", "a value") + line("LS_6", "10.09"));
+            line("NOT_ME", "a value"));
     const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, "\n\n\n\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, DIALOGUE);
@@ -66,9 +66,7 @@ TEST(Obstrim, RaisesSelectedValuesBelowTheirMeasurement) {
               raised("LS_1", "     50.0000000    ") + held(line("LS_2", "51.0")) +
                   held(line("XLS_1 LS", "10.0")) + held(line("ls_3", "10.0")) +
                   raised("OB LS", "     50.0000000    ") + held(line("LS_5", "50.0")) +
-                  held(line("NOT_ME", "a value")) +
-                  // The measured value as written, not its single-precision 10.1000004.
-                  raised("LS_6", "     10.1000000    "));
+                  held(line("NOT_ME", "a value")));
 }
 
 TEST(Obstrim, IdentifierIsTheFirstWordOfTheAnswer) {

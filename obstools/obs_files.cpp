@@ -46,14 +46,7 @@ float read_obs_value(const ObsColumns& columns, std::string_view line, const IoP
     return value;
 }
 
-double read_obs_value_as_written(const ObsColumns& columns, std::string_view line,
-                                 const IoPlace& place) {
-    double value = 0.0;
-    read_record(columns.read_layout, line, {double_target(value)}, place);
-    return value;
-}
-
-void write_obs_value(const ObsColumns& columns, double value, std::string& line,
+void write_obs_value(const ObsColumns& columns, float value, std::string& line,
                      std::string& scratch) {
     scratch.clear();
     const int width = columns.c2 - columns.c1;
@@ -61,7 +54,7 @@ void write_obs_value(const ObsColumns& columns, double value, std::string& line,
         // No value written with nine significant digits fits: the field is all asterisks.
         scratch.assign(static_cast<std::size_t>(width), '*');
     } else {
-        const FieldValue field = double_value(value);
+        const FieldValue field = single_value(value);
         format_values(columns.write_layout, std::span<const FieldValue>(&field, 1), scratch);
         if (!scratch.empty() && scratch.back() == '\n') scratch.pop_back();
     }

@@ -34,14 +34,9 @@ void to_capitals(std::string& text);
 // error at `place`.
 float read_obs_value(const ObsColumns& columns, std::string_view line, const IoPlace& place);
 
-// The value in the columns of `line` in double precision: a measured value that is written
-// back as it stands, so that the nine digits of the write layout show it as it was written.
-double read_obs_value_as_written(const ObsColumns& columns, std::string_view line,
-                                 const IoPlace& place);
-
 // Writes `value` with the write layout into columns c1 + 1 to c2 of the held line `line`.
 // `scratch` is a buffer the caller keeps between calls.
-void write_obs_value(const ObsColumns& columns, double value, std::string& line,
+void write_obs_value(const ObsColumns& columns, float value, std::string& line,
                      std::string& scratch);
 
 // Whether an observation line is converted to capitals before its value is read.

@@ -22,7 +22,6 @@ enum class ShiftMark : std::uint8_t { None, Differ, SetHead };
 
 struct ShiftState {
     std::vector<float> measured;
-    std::vector<double> measured_as_written; // what a reference line is given
     std::vector<ShiftMark> marks;
 };
 
@@ -45,12 +44,9 @@ void run_obsshift(Console& console) {
     const std::string measured_name = ask_with_default(
         console, " Enter file with measurements PLUS...... ", "Pcomp_YF52-KW.WLmeasured_PLUS.txt");
     UnitFile& measured = open_existing_or_stop(table, MEASURED_UNIT, measured_name);
-    const IoPlace measured_place = place_of(measured);
     std::string capitals;
     read_obs_file(measured, columns, LineCase::AsWritten, [&](std::string& line, float value) {
         state.measured.push_back(value);
-        state.measured_as_written.push_back(
-            read_obs_value_as_written(columns, line, measured_place));
         capitals = line;
         to_capitals(capitals);
         state.marks.push_back(mark_of(capitals));
@@ -62,21 +58,20 @@ void run_obsshift(Console& console) {
     const IoPlace simulated_place{SIMULATED_UNIT, simulated_name};
     float shift = 0.0f;
     std::string scratch;
-    rewrite_simulated_file(
-        table, SIMULATED_UNIT, simulated_name, state.measured.size(),
-        [&](std::size_t i, std::string& line) {
-            if (state.marks[i] == ShiftMark::None) return;
-            const float simulated = read_obs_value(columns, line, simulated_place);
-            if (state.marks[i] == ShiftMark::SetHead) {
-                shift = state.measured[i] - simulated;
-                // A reference takes its measured value exactly, as written: (m - s) + s can be
-                // off by a rounding step in single precision, and nine digits would show the
-                // single-precision rounding of m too.
-                write_obs_value(columns, state.measured_as_written[i], line, scratch);
-            } else {
-                write_obs_value(columns, simulated + shift, line, scratch);
-            }
-        });
+    rewrite_simulated_file(table, SIMULATED_UNIT, simulated_name, state.measured.size(),
+                           [&](std::size_t i, std::string& line) {
+                               if (state.marks[i] == ShiftMark::None) return;
+                               float simulated = read_obs_value(columns, line, simulated_place);
+                               if (state.marks[i] == ShiftMark::SetHead) {
+                                   shift = state.measured[i] - simulated;
+                                   // A reference takes its measured value exactly; (m - s) + s can
+                                   // be off by a rounding step in single precision.
+                                   simulated = state.measured[i];
+                               } else {
+                                   simulated = simulated + shift;
+                               }
+                               write_obs_value(columns, simulated, line, scratch);
+                           });
 }
 
 } // namespace gw

@@ -22,8 +22,7 @@ constexpr std::size_t MAX_IDENTIFIER_LENGTH = 20;
 
 struct TrimState {
     std::string identifier;
-    std::vector<float> measured;             // the lower bounds, compared in single precision
-    std::vector<double> measured_as_written; // what a raised line is given
+    std::vector<float> measured;
 };
 
 // A line is selected when the first occurrence of the identifier (case-sensitive, anywhere on
@@ -52,28 +51,22 @@ void run_obstrim(Console& console) {
     const std::string measured_name = ask_with_default(
         console, " Enter file with measurements...... ", "Pcomp_HSKT.WLmeasured.txt");
     UnitFile& measured = open_existing_or_stop(table, MEASURED_UNIT, measured_name);
-    const IoPlace measured_place = place_of(measured);
-    read_obs_file(measured, columns, LineCase::AsWritten, [&](std::string& line, float value) {
-        state.measured.push_back(value);
-        state.measured_as_written.push_back(
-            read_obs_value_as_written(columns, line, measured_place));
-    });
+    read_obs_file(measured, columns, LineCase::AsWritten,
+                  [&](std::string&, float value) { state.measured.push_back(value); });
     close_unit(table, MEASURED_UNIT);
 
     const std::string simulated_name = ask_with_default(
         console, " Enter file with simulated values to shave... ", "Pcomp_HSKT.WLsimulated.txt");
     const IoPlace simulated_place{SIMULATED_UNIT, simulated_name};
     std::string scratch;
-    rewrite_simulated_file(
-        table, SIMULATED_UNIT, simulated_name, state.measured.size(),
-        [&](std::size_t i, std::string& line) {
-            if (!is_selected(line, state.identifier)) return;
-            const float simulated = read_obs_value(columns, line, simulated_place);
-            // The nine digits of the write layout show the measured value as written, not its
-            // single-precision rounding.
-            if (simulated < state.measured[i])
-                write_obs_value(columns, state.measured_as_written[i], line, scratch);
-        });
+    rewrite_simulated_file(table, SIMULATED_UNIT, simulated_name, state.measured.size(),
+                           [&](std::size_t i, std::string& line) {
+                               if (!is_selected(line, state.identifier)) return;
+                               const float simulated =
+                                   read_obs_value(columns, line, simulated_place);
+                               if (simulated < state.measured[i])
+                                   write_obs_value(columns, state.measured[i], line, scratch);
+                           });
 }
 
 } // namespace gw
