@@ -42,7 +42,9 @@ struct Instructions {
     PostSettings settings;
 
     explicit Instructions(const std::string& text) {
-        path = ::testing::TempDir() + "post_settings_test.txt";
+        // One file per test: the tests may run at the same time in separate processes.
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        path = ::testing::TempDir() + "post_settings_" + test->name() + ".txt";
         std::ofstream(path, std::ios::binary) << text;
         UnitFile& file = open_unit_or_raise(units, 10, path, FileMode::ReadText);
         LineReader reader(console, file, postobs_line_reader());
