@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 namespace gw {
 
@@ -37,6 +38,12 @@ UnitFile* open_unit(UnitTable& table, int unit, std::string_view name, FileMode 
     std::string path(name);
     std::FILE* handle = std::fopen(path.c_str(), mode_text(mode));
     if (handle == nullptr) return nullptr;
+    struct stat info {};
+    if (fstat(fileno(handle), &info) == 0 && S_ISDIR(info.st_mode)) { // a folder opens for reading
+        std::fclose(handle);
+        errno = EISDIR;
+        return nullptr;
+    }
     std::setvbuf(handle, nullptr, _IOFBF, FILE_BUFFER_BYTES);
     UnitFile& file = table.files[unit];
     file.unit = unit;

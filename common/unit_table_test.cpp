@@ -50,6 +50,9 @@ TEST(UnitTable, MissingFilesAndOpenErrors) {
     testing::TempDir dir;
     UnitTable table;
     EXPECT_EQ(open_unit(table, 10, (dir / "none.txt").string(), FileMode::ReadText), nullptr);
+    // A folder is not a file to read from.
+    EXPECT_EQ(open_unit(table, 10, dir.path.string(), FileMode::ReadText), nullptr);
+    EXPECT_EQ(open_unit(table, 10, dir.path.string(), FileMode::ReadBinary), nullptr);
     try {
         open_unit_or_raise(table, 30, (dir / "no" / "such.txt").string(), FileMode::WriteText);
         FAIL() << "no stop";
