@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "common/unit_table.hpp"
+#include "testsupport/program_runner.hpp"
 
 namespace gw {
 namespace {
@@ -34,6 +35,7 @@ TEST(PeriodDates, LinesWithoutADateStayAsTheyAre) {
 }
 
 struct Instructions {
+    gw::testing::TempDir folder;
     std::string path;
     UnitTable units;
     std::istringstream in;
@@ -42,9 +44,8 @@ struct Instructions {
     PostSettings settings;
 
     explicit Instructions(const std::string& text) {
-        // One file per test: the tests may run at the same time in separate processes.
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        path = ::testing::TempDir() + "post_settings_" + test->name() + ".txt";
+        // A folder of its own: tests of several builds may run at the same time.
+        path = (folder / "instructions.txt").string();
         std::ofstream(path, std::ios::binary) << text;
         UnitFile& file = open_unit_or_raise(units, 10, path, FileMode::ReadText);
         LineReader reader(console, file, postobs_line_reader());
