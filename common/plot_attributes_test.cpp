@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/program_runner.hpp"
+
 namespace gw {
 namespace {
 
@@ -170,7 +172,8 @@ TEST(PointsRecords, PointLinesAndEnd) {
 
 TEST(PlotText, WrittenToAUnitAndEmptied) {
     UnitTable table;
-    const std::string name = ::testing::TempDir() + "plot_attributes_test.txt";
+    const gw::testing::TempDir folder; // of its own: tests of several builds may run at once
+    const std::string name = (folder / "plot.txt").string();
     UnitFile& file = open_unit_or_raise(table, 69, name, FileMode::WriteText);
     std::string text;
     append_arc_data_type(text);
