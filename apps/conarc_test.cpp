@@ -328,6 +328,17 @@ TEST(Conarc, FreeFormatAutomaticSkipsIncompleteMatricesAndScalesValues) {
     EXPECT_TRUE(r.result.out.ends_with("\n   End of Free Format file reached ......\n"));
 }
 
+TEST(Conarc, FreeFormatAutomaticHeaderBeginningWithBlankGivesEmptyName) {
+    ConarcRun r;
+    r.file("INPUT_HSKT.gr2.txt", GRID_3X3);
+    r.file("contour.def", "[]\nCO = 5\n");
+    r.file("HSKT.dat", " blank first\n" + LOW_CELL);
+    r.run("\nfree\ndat\ny\n");
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    EXPECT_EQ(r.outputs(), (std::set<std::string>{"_dat.ci", "_dat.ARC.ci"}));
+    EXPECT_EQ(r.read("_dat.ci"), ARC_HEAD + arc_line("5", LOW_CELL_LINE) + ARC_END);
+}
+
 const std::string SELECTION_FILE = "alpha\n1 2 3 4 5 6 7 8 9\n"
                                    "beta  incomplete\n1 2 3\n"
                                    "gamma  low cell\n" +

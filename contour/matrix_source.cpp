@@ -194,6 +194,7 @@ bool next_text_matrix(const ContourProgram& program, DataSource& source, std::ve
 // The matrix name from its header line: up to the first blank, or up to the first pair of
 // blanks. A header that begins with a blank gives an empty name.
 std::string matrix_name(std::string_view header, bool to_double_blank) {
+    if (!header.empty() && header.front() == ' ') return {};
     std::string line(header);
     line += "  ";
     return up_to(line, to_double_blank ? "  " : " ");
