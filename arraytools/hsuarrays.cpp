@@ -1,6 +1,5 @@
 #include "arraytools/hsuarrays.hpp"
 
-#include <filesystem>
 #include <span>
 #include <unordered_map>
 
@@ -24,13 +23,6 @@ LineSource lines_of(UnitFile& file) {
 std::string trimmed_name(std::string answer) {
     while (!answer.empty() && answer.back() == ' ') answer.pop_back();
     return answer;
-}
-
-// Opens an input file; a folder of that name is a file that cannot be opened.
-UnitFile* open_input(UnitTable& units, int unit, const std::string& name) {
-    std::error_code error;
-    if (std::filesystem::is_directory(name, error)) return nullptr;
-    return open_unit(units, unit, name, FileMode::ReadText);
 }
 
 bool is_blank_answer(std::string_view answer) {
@@ -250,7 +242,7 @@ void run_hsuarrays(Console& console, HsuarraysState& state) {
     for (;;) {
         const std::string name = trimmed_name(
             ask(console, " Enter file name dimensions & string of geocodes...", HSU_ANSWER_LENGTH));
-        UnitFile* file = open_input(state.units, HSU_CODE_UNIT, name);
+        UnitFile* file = open_unit(state.units, HSU_CODE_UNIT, name, FileMode::ReadText);
         if (file == nullptr) continue;
         read_unit_code_map(*file, state.map);
         close_unit(state.units, HSU_CODE_UNIT);
@@ -264,7 +256,7 @@ void run_hsuarrays(Console& console, HsuarraysState& state) {
             console, " Enter a 2D Real array for a HSU, blank after last...", HSU_ANSWER_LENGTH);
         if (is_blank_answer(answer)) break;
         const std::string name = trimmed_name(answer);
-        UnitFile* file = open_input(state.units, HSU_ARRAY_UNIT, name);
+        UnitFile* file = open_unit(state.units, HSU_ARRAY_UNIT, name, FileMode::ReadText);
         if (file == nullptr) break;
         if (state.arrays.size() == HSU_MAX_ARRAYS) {
             stop_refused("more than " + std::to_string(HSU_MAX_ARRAYS) +
@@ -292,7 +284,8 @@ void run_hsuarrays(Console& console, HsuarraysState& state) {
     const std::string answer =
         ask(console, "Enter 2D multiplier array, ALL, blank if skipped...", HSU_ANSWER_LENGTH);
     if (!is_blank_answer(answer)) {
-        UnitFile* file = open_input(state.units, HSU_ARRAY_UNIT, trimmed_name(answer));
+        UnitFile* file =
+            open_unit(state.units, HSU_ARRAY_UNIT, trimmed_name(answer), FileMode::ReadText);
         if (file != nullptr) {
             read_unit_array(*file, state.map, state.multiplier);
             close_unit(state.units, HSU_ARRAY_UNIT);

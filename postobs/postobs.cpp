@@ -1,7 +1,6 @@
 #include "postobs/postobs.hpp"
 
 #include <algorithm>
-#include <filesystem>
 #include <ostream>
 
 #include "common/free_form.hpp"
@@ -13,19 +12,12 @@ namespace gw {
 
 namespace {
 
-// Opens an input file; a folder of that name is a file that cannot be opened.
-UnitFile* open_input(UnitTable& units, int unit, const std::string& name) {
-    std::error_code error;
-    if (std::filesystem::is_directory(name, error)) return nullptr;
-    return open_unit(units, unit, name, FileMode::ReadText);
-}
-
 UnitFile& ask_until_open(Console& console, UnitTable& units, int unit, std::string_view question,
                          std::string_view default_name) {
     for (;;) {
         const std::string name =
             post_file_answer(ask(console, question, POST_ANSWER_LENGTH), default_name);
-        UnitFile* file = open_input(units, unit, name);
+        UnitFile* file = open_unit(units, unit, name, FileMode::ReadText);
         if (file != nullptr) return *file;
     }
 }
@@ -50,7 +42,8 @@ void run_postobs(Console& console, PostobsState& state) {
     const std::string instructions = post_file_answer(
         ask(console, "   Enter file with posting instructions ......", POST_ANSWER_LENGTH),
         POST_DEFAULT_INSTRUCTIONS);
-    if (UnitFile* file = open_input(state.units, POST_INSTRUCTIONS_UNIT, instructions)) {
+    if (UnitFile* file =
+            open_unit(state.units, POST_INSTRUCTIONS_UNIT, instructions, FileMode::ReadText)) {
         LineReader reader(console, *file, postobs_line_reader());
         read_posting_instructions(reader, console, state.settings);
         close_unit(state.units, POST_INSTRUCTIONS_UNIT);
