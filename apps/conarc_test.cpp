@@ -441,6 +441,18 @@ TEST(Conarc, CapacitiesAreRefused) {
         EXPECT_EQ(r.result.out.find("Select one"), std::string::npos);
     }
     {
+        // A line of a free-format matrix holding more numbers than a line may give.
+        std::string line;
+        for (int i = 0; i < 400; ++i) line += " 1";
+        ConarcRun r;
+        r.file("INPUT_HSKT.gr2.txt", "NCOL= 20\nDX= 100.0\nNROW= 20\nDY= 100.0\n");
+        r.file("HSKT.dat", "m\n" + line + "\n");
+        r.run("\nfree\ndat\ny\n");
+        EXPECT_EQ(r.result.status, 1);
+        EXPECT_NE(r.result.err.find("354"), std::string::npos) << r.result.err;
+        EXPECT_TRUE(r.outputs().empty());
+    }
+    {
         // A record beyond the matrix capacity, and a record that does not fit the grid.
         for (const Binary& record : {Binary{1, 1, 1, 420, 420, std::vector<float>(420 * 420)},
                                      Binary{1, 1, 1, 2, 2, std::vector<float>(4)}}) {

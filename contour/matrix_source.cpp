@@ -89,6 +89,18 @@ bool take_line_values(const ContourProgram& program, DataSource& source, std::st
     if (r.words_passed > 0) return false;
     const std::size_t found = static_cast<std::size_t>(r.found(source.line_values.size()));
     const std::size_t taken = std::min(found, matrix.size() - count);
+    if (taken == program.values_per_line && count + taken < matrix.size()) {
+        // The matrix needs more values: numbers beyond the line's capacity would be lost.
+        float more[1] = {0.0f};
+        const std::size_t rest = std::min(static_cast<std::size_t>(r.end_column), line.size());
+        if (parse_number_list(more, line.substr(rest)).missing == 0) {
+            const UnitFile& file = current_input(*source.reader);
+            stop_refused(file.name + ": line " + std::to_string(file.lines_read) +
+                         " holds more than " + std::to_string(program.values_per_line) +
+                         " numbers; a line of a matrix may give at most " +
+                         std::to_string(program.values_per_line));
+        }
+    }
     std::copy_n(source.line_values.begin(), taken, matrix.begin() + static_cast<long>(count));
     count += taken;
     return true;
