@@ -10,11 +10,15 @@ namespace gw {
 
 void replace_file_contents(std::string_view path, std::string_view contents, const IoPlace& place) {
     const std::filesystem::path target{std::string(path)};
+    // The temporary file is created new ("x"), so that no file already there is overwritten.
     std::random_device seed;
-    std::string temp_name = target.filename().string() + ".tmp" + std::to_string(seed() % 1000000);
-    const std::filesystem::path temp = target.parent_path() / temp_name;
-
-    std::FILE* handle = std::fopen(temp.string().c_str(), "wb");
+    std::filesystem::path temp;
+    std::FILE* handle = nullptr;
+    for (int attempt = 0; attempt < 100 && handle == nullptr; ++attempt) {
+        temp = target.parent_path() /
+               (target.filename().string() + ".tmp" + std::to_string(seed() % 1000000));
+        handle = std::fopen(temp.string().c_str(), "wbx");
+    }
     if (handle == nullptr)
         raise_io_error(IoErrorKind::Write, place, "cannot create " + temp.string());
     const bool written =
