@@ -141,7 +141,8 @@ void set_contour_levels(Console& console, const ContourProgram& program,
                              single_value(zstp)});
         write_line(console, {text_value(" nlevs "), int_value(nlevs)});
     }
-    if (std::abs(nlevs) > program.max_level_code) stop_with_message(" Abs nlevs is too big");
+    // Written free-form, as the contour programs' other stop messages.
+    if (std::abs(nlevs) > program.max_level_code) stop_with_message("  Abs nlevs is too big");
 
     if (nlevs == 0) {
         if (levels.level.empty()) levels.level.push_back(0.0f);

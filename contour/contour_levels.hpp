@@ -34,7 +34,7 @@ RoundedRange round_contour_range(float a, float b);
 
 // Settles the levels from zmin and zmax (conarc replaces both by the rounded bounds), writing
 // the program's level lines on the console. A level code beyond the program's limit stops with
-// " Abs nlevs is too big".
+// " Abs nlevs is too big" (written free-form).
 void set_contour_levels(Console& console, const ContourProgram& program,
                         const MapParameters& params, float& zmin, float& zmax,
                         ContourLevels& levels);

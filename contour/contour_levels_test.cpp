@@ -113,7 +113,7 @@ TEST(SetContourLevels, ConsoleLinesAndTooBigCode) {
         FAIL() << "no stop";
     } catch (const ProgramStop& stop) {
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
-        EXPECT_EQ(stop.console_text, " Abs nlevs is too big\n");
+        EXPECT_EQ(stop.console_text, "  Abs nlevs is too big\n");
     }
 }
 
