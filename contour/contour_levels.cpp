@@ -144,12 +144,17 @@ void set_contour_levels(Console& console, const ContourProgram& program,
     // Written free-form, as the contour programs' other stop messages.
     if (std::abs(nlevs) > program.max_level_code) stop_with_message("  Abs nlevs is too big");
 
+    // A code above 100 marks an interval (the first listed value); a code that is the count of
+    // the listed values itself is a list (conarc lists up to 355 levels).
+    bool interval =
+        std::abs(nlevs) > 100 && levels.level.size() != static_cast<std::size_t>(std::abs(nlevs));
     if (nlevs == 0) {
         if (levels.level.empty()) levels.level.push_back(0.0f);
         levels.level[0] = zstp;
         nlevs = 101;
+        interval = true;
     }
-    if (std::abs(nlevs) > 100) {
+    if (interval) {
         const float s = nlevs > 0 ? levels.level[0] : levels.level[0] * 0.01f * (zmax - zmin);
         levels.level.clear();
         for (int k = 1; k <= program.max_interval_levels; ++k) {

@@ -78,6 +78,14 @@ TEST(SetContourLevels, ConarcSteps) {
     EXPECT_EQ(levels_for(conarc, 0.0f, 4.0f, {10, 1000}, 2, 0.5f), (std::vector<float>{1, 3}));
     // Levels already in logarithms stay.
     EXPECT_EQ(levels_for(conarc, 0.0f, 4.0f, {1, 3}, 2, 0.5f), (std::vector<float>{1, 3}));
+    // More than 100 listed levels are still listed levels, not an interval (code + 100), and
+    // more than 100 percentages are still percentages.
+    std::vector<float> many;
+    for (int i = 1; i <= 150; ++i) many.push_back(static_cast<float>(i));
+    EXPECT_EQ(levels_for(conarc, 0.0f, 10.0f, many, 150), many);
+    std::vector<float> shares;
+    for (const float v : many) shares.push_back(0.0f + v * 0.01f * (10.0f - 0.0f));
+    EXPECT_EQ(levels_for(conarc, 0.0f, 10.0f, many, -150), shares);
 }
 
 TEST(SetContourLevels, ConfillSteps) {
