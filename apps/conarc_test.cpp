@@ -453,9 +453,11 @@ TEST(Conarc, CapacitiesAreRefused) {
         EXPECT_TRUE(r.outputs().empty());
     }
     {
-        // A record beyond the matrix capacity, and a record that does not fit the grid.
+        // A record beyond the matrix capacity, a record that does not fit the grid, and a record
+        // whose stress period does not fit the four digits of the map file names.
         for (const Binary& record : {Binary{1, 1, 1, 420, 420, std::vector<float>(420 * 420)},
-                                     Binary{1, 1, 1, 2, 2, std::vector<float>(4)}}) {
+                                     Binary{1, 1, 1, 2, 2, std::vector<float>(4)},
+                                     Binary{1, 10000, 1, 3, 3, NORTH_WEST_LOW}}) {
             ConarcRun r;
             r.file("INPUT_HSKT.gr2.txt", GRID_3X3);
             r.file("HSKT.hds", heads({record}));

@@ -249,6 +249,15 @@ void read_binary_matrix(const ContourProgram& program, const Grid2D& grid, DataS
         if (status == LayerArrayStatus::End) end_of_binary(source);
         std::string id = record_identifier(source.record.LAYER, source.record.SP, source.record.TS);
         if (!source.automatic && id != source.wanted) continue;
+        if (id.find('*') != std::string::npos) {
+            // Such records would all share one name and replace each other's map files.
+            stop_refused(source.file_name + ": record " +
+                         std::to_string(source.binary.records_read) + " has layer " +
+                         std::to_string(source.record.LAYER) + ", stress period " +
+                         std::to_string(source.record.SP) + " and time step " +
+                         std::to_string(source.record.TS) +
+                         ", beyond the 3, 4 and 4 digits of the map file names");
+        }
         if (source.record.NCOL != grid.NCOL || source.record.NROW != grid.NROW) {
             stop_refused(
                 source.file_name + ": record " + std::to_string(source.binary.records_read) + " (" +
