@@ -173,8 +173,9 @@ void trace_level_lines(ContourSurface& surface, const MapWindow& window,
         const float raised = level * level < 1.0e-12f ? 1.0e-6f : level + level * 1.0e-6f;
         for (int j = window.j1; j <= window.j2; ++j) {
             float* row = surface.z.data() + at(surface, 1, j);
+            // Written for every cell, so that the loop is vectorised.
             for (int i = window.i1; i <= window.i2; ++i) {
-                if (row[i - 1] == level) row[i - 1] = raised;
+                row[i - 1] = row[i - 1] == level ? raised : row[i - 1];
             }
         }
         for (int j = window.j1; j <= window.j2 - 1; ++j) {
