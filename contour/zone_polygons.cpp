@@ -219,16 +219,30 @@ bool cell_at(std::span<const float> xedge, std::span<const float> yedge, float x
     return true;
 }
 
-// Whether a loop is an outline of the zone: a test point one model unit diagonally off its
-// first point, inside the loop if one of the four is, lies in a member cell.
+// How far the test points lie off a loop's first point: one model unit, but less on a grid
+// with cells of 2 units or less, so that each test point lies inside one of the four cells
+// around that node and not on a grid line or in a cell further off.
+float test_offset(std::span<const float> xedge, std::span<const float> yedge) {
+    float offset = 1.0F;
+    for (const std::span<const float> edges : {xedge, yedge}) {
+        for (std::size_t k = 1; k < edges.size(); ++k) {
+            const float half = 0.5F * std::fabs(edges[k] - edges[k - 1]);
+            if (half > 0.0F && half < offset) offset = half;
+        }
+    }
+    return offset;
+}
+
+// Whether a loop is an outline of the zone: a test point diagonally off its first point,
+// inside the loop if one of the four is, lies in a member cell.
 bool is_outline(const ZoneCells& cells, std::span<const float> xedge, std::span<const float> yedge,
-                std::span<const PolygonPoint> loop, const Box& box) {
+                std::span<const PolygonPoint> loop, const Box& box, float offset) {
     const float x0 = loop[0].x;
     const float y0 = loop[0].y;
-    const PolygonPoint tests[4] = {{x0 + 1.0F, y0 - 1.0F},
-                                   {x0 + 1.0F, y0 + 1.0F},
-                                   {x0 - 1.0F, y0 + 1.0F},
-                                   {x0 - 1.0F, y0 - 1.0F}};
+    const PolygonPoint tests[4] = {{x0 + offset, y0 - offset},
+                                   {x0 + offset, y0 + offset},
+                                   {x0 - offset, y0 + offset},
+                                   {x0 - offset, y0 - offset}};
     PolygonPoint test = tests[3];
     for (const PolygonPoint& t : tests) {
         if (inside(t.x, t.y, loop, box)) {
@@ -351,9 +365,10 @@ void merge_holes(const ZoneCells& cells, std::span<const float> xedge, std::span
     }
     std::vector<Box> boxes(count);
     std::vector<std::uint8_t> outline(count, 0);
+    const float offset = test_offset(xedge, yedge);
     for (std::size_t k = 0; k < count; ++k) {
         boxes[k] = bounding_box(loops.loop(k));
-        outline[k] = is_outline(cells, xedge, yedge, loops.loop(k), boxes[k]) ? 1 : 0;
+        outline[k] = is_outline(cells, xedge, yedge, loops.loop(k), boxes[k], offset) ? 1 : 0;
     }
     // The holes by the x of their first point, so that each outline looks only at the holes
     // that start within its east-west extent.

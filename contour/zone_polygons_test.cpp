@@ -9,15 +9,15 @@
 namespace gw {
 namespace {
 
-// A grid of square cells 10 units wide whose south-west corner lies at (0, 0).
+// A grid of square cells (10 units wide unless told) whose south-west corner lies at (0, 0).
 struct TestGrid {
     int ncol = 0;
     int nrow = 0;
     std::vector<float> xedge;
     std::vector<float> yedge;
-    TestGrid(int columns, int rows) : ncol(columns), nrow(rows) {
-        for (int i = 0; i <= ncol; ++i) xedge.push_back(10.0F * static_cast<float>(i));
-        for (int r = 0; r <= nrow; ++r) yedge.push_back(10.0F * static_cast<float>(nrow - r));
+    TestGrid(int columns, int rows, float width = 10.0F) : ncol(columns), nrow(rows) {
+        for (int i = 0; i <= ncol; ++i) xedge.push_back(width * static_cast<float>(i));
+        for (int r = 0; r <= nrow; ++r) yedge.push_back(width * static_cast<float>(nrow - r));
     }
     ZoneWindow whole() const { return ZoneWindow{1, ncol, 1, nrow}; }
 };
@@ -114,6 +114,22 @@ TEST(ZoneBoundaries, IslandInsideAHoleIsItsOwnPolygon) {
     EXPECT_EQ(t.polygons.loop(0).size(), t.loops.loop(0).size() + t.loops.loop(1).size() + 2);
     EXPECT_EQ(as_points(t.polygons.loop(1)),
               (Points{{40, 40}, {40, 30}, {30, 30}, {30, 40}, {40, 40}}));
+}
+
+TEST(ZoneBoundaries, OutlinesAndHolesAreToldApartOnCellsOfAnySize) {
+    // Cells of one model unit or less: the test point beside a loop's first point must still
+    // fall inside a cell next to it, or outlines are taken for holes and dropped, and holes
+    // filled as outlines.
+    for (const float width : {10.0F, 1.0F, 0.5F, 0.01F}) {
+        const Traced ring =
+            trace(TestGrid(5, 5, width), {".....", ".###.", ".#.#.", ".###.", "....."});
+        ASSERT_EQ(ring.polygons.size(), 1U) << width;
+        EXPECT_EQ(ring.polygons.loop(0).size(), 13U) << width;
+        const Traced apart = trace(TestGrid(3, 3, width), {"#..", "...", "..#"});
+        EXPECT_EQ(apart.polygons.size(), 2U) << width;
+        const Traced corner = trace(TestGrid(2, 2, width), {".#", "#."});
+        EXPECT_EQ(corner.polygons.size(), 2U) << width;
+    }
 }
 
 TEST(ZoneBoundaries, NoMemberCellsGiveNoLoops) {
