@@ -86,6 +86,8 @@ int read_color_table(Console& console, UnitTable& units, ColorTable& table) {
         table = built_in_color_table();
         return table.count();
     }
+    // The answer stands blank-padded: a name followed by one blank ends at the line's end.
+    answer += "  ";
     const std::string name = answer.substr(0, answer.find("  "));
     UnitFile* file = open_unit(units, COLOR_FILE_UNIT, name, FileMode::ReadText);
     if (file == nullptr) {

@@ -107,15 +107,17 @@ TEST_F(ColorFileTest, FileLinesDefineColoursInOrder) {
                         "Light blue=128 128 255 256RGB\n"
                         "<END>\n"
                         "green: 0 1 0\n");
-    ColorTable table;
-    int count = 0;
-    // The name ends at the first pair of blanks.
-    read("colors.txt  (zone colours)", table, count);
-    ASSERT_EQ(count, 2);
-    EXPECT_EQ(table.entries[0].name, "RED");
-    EXPECT_EQ(table.entries[0].text, padded(" 1.00 0.00 0.00 rgb"));
-    EXPECT_EQ(table.entries[1].name, "BLUE");
-    EXPECT_EQ(table.entries[1].text, padded(" 0.50 0.50 1.00 rgb"));
+    // The name ends at the first pair of blanks; a trailing blank is no part of it.
+    for (const std::string answer : {"colors.txt  (zone colours)", "colors.txt "}) {
+        ColorTable table;
+        int count = 0;
+        read(answer, table, count);
+        ASSERT_EQ(count, 2) << answer;
+        EXPECT_EQ(table.entries[0].name, "RED");
+        EXPECT_EQ(table.entries[0].text, padded(" 1.00 0.00 0.00 rgb"));
+        EXPECT_EQ(table.entries[1].name, "BLUE");
+        EXPECT_EQ(table.entries[1].text, padded(" 0.50 0.50 1.00 rgb"));
+    }
 }
 
 TEST_F(ColorFileTest, NoLineTakenGivesAnEmptyTable) {
