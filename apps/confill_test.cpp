@@ -346,16 +346,20 @@ TEST(Confill, IncompleteMatricesAreSkipped) {
 }
 
 TEST(Confill, ValuesFromARedirectedFile) {
-    ConfillRun r;
-    r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
-    r.file("contour.def", "[]\nCO = 2.5 3.5\n");
-    r.file("WXLM.dat", "m\nREDIRECT:values.txt\n");
-    r.file("values.txt", "1 2 3\n4 5 6\n");
-    r.run("\nfree\ndat\n\ny\n");
-    ASSERT_EQ(r.result.status, 0) << r.result.err;
-    EXPECT_EQ(r.read("m_dat.ci"), POLYGON_HEAD + colour_text_lines(" 1.00 0.00 0.00 rgb") +
-                                      range_caption("2.5000", "3.5000") + vertices(CELL_3_1) +
-                                      POLYGON_END);
+    // Automatically, and chosen from the list (then the list again and a blank answer).
+    for (const std::string mode : {"y\n", "n\n1\n\n"}) {
+        ConfillRun r;
+        r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
+        r.file("contour.def", "[]\nCO = 2.5 3.5\n");
+        r.file("WXLM.dat", "m\nREDIRECT:values.txt\nother\n6 5 4\n3 2 1\n");
+        r.file("values.txt", "1 2 3\n4 5 6\n");
+        r.run("\nfree\ndat\n\n" + mode);
+        ASSERT_EQ(r.result.status, 0) << mode << r.result.err;
+        EXPECT_EQ(r.read("m_dat.ci"), POLYGON_HEAD + colour_text_lines(" 1.00 0.00 0.00 rgb") +
+                                          range_caption("2.5000", "3.5000") + vertices(CELL_3_1) +
+                                          POLYGON_END)
+            << mode;
+    }
 }
 
 TEST(Confill, EndOfFileInsideAMatrixRowIsARunTimeError) {

@@ -203,6 +203,32 @@ bool next_text_matrix(const ContourProgram& program, DataSource& source, std::ve
     }
 }
 
+// Reads the values of the matrix whose header line was read last. Row by row (confill) they
+// start on the line after the header, unless the reader takes that line from another file
+// (a REDIRECT line follows the header): the rows then start at that line, as when searching.
+bool read_values_after_header(const ContourProgram& program, DataSource& source,
+                              std::vector<float>& matrix) {
+    if (program.free_form != FreeFormReading::Rows) {
+        return read_stream_values(program, source, nullptr, matrix);
+    }
+    UnitFile& file = current_input(*source.reader);
+    const long after_header = std::ftell(file.handle);
+    const long lines_after_header = file.lines_read;
+    const bool ended = source.text_ended;
+    std::string line;
+    const LineStatus status = next_text_line(source, line);
+    if (status != LINE_EOF && &current_input(*source.reader) != &file) {
+        source.last_line = line;
+        return read_stream_values(program, source, &line, matrix);
+    }
+    if (std::fseek(file.handle, after_header, SEEK_SET) != 0) {
+        raise_io_error(IoErrorKind::Read, place_of(file), "cannot step back to the header");
+    }
+    file.lines_read = lines_after_header;
+    source.text_ended = ended;
+    return read_stream_values(program, source, nullptr, matrix);
+}
+
 // The matrix name from its header line: up to the first blank, or up to the first pair of
 // blanks. A header that begins with a blank gives an empty name.
 std::string matrix_name(std::string_view header, bool to_double_blank) {
@@ -337,7 +363,7 @@ void read_selected_text_matrix(Console& console, const ContourProgram& program, 
         to_upper_case(key);
         if (key != search) continue;
         header = line;
-        if (read_stream_values(program, source, nullptr, matrix)) {
+        if (read_values_after_header(program, source, matrix)) {
             take_matrix(source, matrix_name(header, false));
             return;
         }
