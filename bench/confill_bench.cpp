@@ -78,6 +78,38 @@ void BM_ContourZonesFullGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_ContourZonesFullGrid)->Unit(benchmark::kMillisecond);
 
+// One zone holding tens of thousands of holes: a 550 x 550 matrix in one range with every
+// third cell of every third row in another, so that each of those cells is a hole to join.
+void BM_ContourZonesManyHoles(benchmark::State& state) {
+    Field field = make_field();
+    for (int r = 0; r < SIZE; ++r) {
+        for (int c = 0; c < SIZE; ++c) {
+            field.values[static_cast<std::size_t>(r) * SIZE + c] =
+                r % 3 == 1 && c % 3 == 1 ? 2.0f : 1.0f;
+        }
+    }
+    const std::vector<float> levels{0.5f, 1.5f, 2.5f};
+    gw::ZoneSettings settings;
+    settings.levels = levels;
+    settings.nlevs = 3;
+    settings.zone_mode = 1;
+    std::istringstream in;
+    std::vector<float> matrix;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        matrix = field.values;
+        std::ostringstream out;
+        gw::Console console{in, out};
+        bytes = 0;
+        gw::contour_zones(console, matrix, field.xedge, field.yedge,
+                          gw::ZoneWindow{1, SIZE, 1, SIZE}, settings,
+                          [&](std::string_view text) { bytes += text.size(); });
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["polygon_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ContourZonesManyHoles)->Unit(benchmark::kMillisecond);
+
 // The whole program: a binary head file of one 550 x 550 record, a grid file and a contour.def
 // listing 25 levels, run with the built-in colour table.
 void BM_ConfillProgramFullGrid(benchmark::State& state) {

@@ -98,6 +98,13 @@ void walk_boundaries(ZoneCells& cells, std::span<const float> xedge, std::span<c
 void merge_holes(const ZoneCells& cells, std::span<const float> xedge, std::span<const float> yedge,
                  const LoopList& loops, LoopList& polygons);
 
+// Joins the holes, in order, to an outline and appends the polygon to `merged`: each hole is
+// reversed and spliced in at the nearest pair of points (the first hole point, then the first
+// outline point, among equally near pairs), going round the hole from there, back to its
+// point and to the outline point again.
+void join_holes(std::span<const PolygonPoint> outline, const LoopList& holes,
+                std::vector<PolygonPoint>& merged);
+
 // What one matrix is contoured with.
 struct ZoneSettings {
     std::span<const float> levels; // level(1..nlevs) at levels[0..nlevs - 1]

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -143,6 +144,85 @@ TEST(ZoneBoundaries, WindowEdgeCellsAreOutlinedAgainstTheMargin) {
     ASSERT_EQ(t.polygons.size(), 1U);
     EXPECT_EQ(as_points(t.polygons.loop(0)),
               (Points{{10, 10}, {20, 10}, {20, 0}, {0, 0}, {0, 10}, {10, 10}}));
+}
+
+// Joining holes the plain way: every hole point against every merge-list point.
+Points plain_join(std::span<const PolygonPoint> outline, const LoopList& holes) {
+    Points merged(outline.begin(), outline.end());
+    for (std::size_t k = 0; k < holes.size(); ++k) {
+        const std::span<const PolygonPoint> original = holes.loop(k);
+        const Points hole(original.rbegin(), original.rend());
+        std::size_t best_s = 0, best_b = 0;
+        double best = -1.0;
+        for (std::size_t s = 0; s < hole.size(); ++s) {
+            for (std::size_t b = 0; b < merged.size(); ++b) {
+                const double dx = static_cast<double>(hole[s].x) - merged[b].x;
+                const double dy = static_cast<double>(hole[s].y) - merged[b].y;
+                const double d = dx * dx + dy * dy;
+                if (best < 0.0 || d < best) best = d, best_s = s, best_b = b;
+            }
+        }
+        Points next(merged.begin(), merged.begin() + static_cast<std::ptrdiff_t>(best_b) + 1);
+        for (std::size_t t = 0; t < hole.size(); ++t)
+            next.push_back(hole[(best_s + t) % hole.size()]);
+        next.push_back(hole[best_s]);
+        next.insert(next.end(), merged.begin() + static_cast<std::ptrdiff_t>(best_b), merged.end());
+        merged.swap(next);
+    }
+    return merged;
+}
+
+TEST(JoinHoles, ChoosesThePairThePlainSearchChooses) {
+    // The loops of random pictures, on even grids (many equally near pairs) and uneven ones:
+    // the first loop stands for the outline, the others for its holes.
+    std::mt19937 random(7);
+    for (int round = 0; round < 60; ++round) {
+        const int n = 8 + round % 25;
+        TestGrid grid(n, n);
+        if (round % 2 == 1) {
+            std::uniform_real_distribution<float> width(0.5F, 30.0F);
+            for (int i = 1; i <= n; ++i) grid.xedge[i] = grid.xedge[i - 1] + width(random);
+            for (int r = n - 1; r >= 0; --r) grid.yedge[r] = grid.yedge[r + 1] + width(random);
+        }
+        const double density = 0.2 + 0.07 * (round % 10);
+        std::bernoulli_distribution member(density);
+        std::vector<std::string> picture(n, std::string(n, '.'));
+        for (std::string& row : picture) {
+            for (char& c : row) c = member(random) ? '#' : '.';
+        }
+        const Traced t = trace(grid, picture);
+        if (t.loops.size() < 2) continue;
+        LoopList holes;
+        for (std::size_t k = 1; k < t.loops.size(); ++k) {
+            holes.starts.push_back(holes.points.size());
+            const std::span<const PolygonPoint> loop = t.loops.loop(k);
+            holes.points.insert(holes.points.end(), loop.begin(), loop.end());
+        }
+        Points joined;
+        join_holes(t.loops.loop(0), holes, joined);
+        ASSERT_EQ(joined, plain_join(t.loops.loop(0), holes)) << "round " << round;
+    }
+}
+
+TEST(ZoneBoundaries, NestedRingsEachKeepTheirOwnHole) {
+    // Rings within rings: each ring is an outline with the hole just inside it; the holes
+    // further in belong to the islands.
+    const int n = 21;
+    std::vector<std::string> picture(n, std::string(n, '.'));
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) {
+            const int ring = std::min(std::min(r, c), std::min(n - 1 - r, n - 1 - c));
+            if (ring % 2 == 1) picture[r][c] = '#';
+        }
+    }
+    const Traced t = trace(TestGrid(n, n), picture);
+    ASSERT_EQ(t.loops.size(), 10U);
+    ASSERT_EQ(t.polygons.size(), 5U);
+    for (std::size_t k = 0; k < 5; ++k) {
+        EXPECT_EQ(t.polygons.loop(k).size(),
+                  t.loops.loop(2 * k).size() + t.loops.loop(2 * k + 1).size() + 2)
+            << k;
+    }
 }
 
 TEST(SimplifyLoop, DropsPointsOnStraightRunsAndKeepsTheEnds) {
