@@ -810,7 +810,9 @@ void contour_zones(Console& console, std::span<float> matrix, std::span<const fl
     std::string line;
     PlotColour colour;
 
-    for (int g = range_mode ? std::max(mode + 1, 2) : 1; g <= nlevs; ++g) {
+    // Zones RE + 1 to nlevs (a zone mode at or beyond nlevs leaves none, without overflow).
+    const int first_zone = !range_mode ? 1 : mode >= nlevs ? nlevs + 1 : std::max(mode + 1, 2);
+    for (int g = first_zone; g <= nlevs; ++g) {
         text.clear();
         line.clear();
         float lo = 0.0F;

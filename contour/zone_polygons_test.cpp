@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -428,6 +429,12 @@ TEST(ContourZones, EmptyZonesAndTooFewLevels) {
     run = run_zones(grid, matrix, {10}, 1);
     EXPECT_EQ(run.file, "");
     EXPECT_EQ(run.console, "");
+    // A zone mode at or beyond the last level leaves no zone, however large it is.
+    for (const int mode : {3, std::numeric_limits<int>::max()}) {
+        run = run_zones(grid, matrix, {10, 20, 30}, mode);
+        EXPECT_EQ(run.file, "\" END OF FILE        \"\n") << mode;
+        EXPECT_EQ(run.console, "") << mode;
+    }
 }
 
 TEST(ContourZones, WindowLimitsTheCellsTaken) {
