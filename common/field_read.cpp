@@ -57,7 +57,7 @@ bool split_real(std::string_view text, RealParts& parts) {
     if (!any_digit) return false;
     // Exponent: E, D (either case) with an optional sign, or a bare sign.
     char c = text[i];
-    if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q') {
+    if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
         ++i;
     } else if (c != '+' && c != '-') {
         return false;

@@ -33,6 +33,8 @@ TEST(FieldRead, Reals) {
         {"12a", 0, 0, false, 0},
         {"1.2.3", 0, 0, false, 0},
         {"1.5E", 0, 0, false, 0},
+        {"1.5Q2", 0, 0, false, 0}, // only E and D letters mark an exponent
+        {"1.5q2", 0, 0, false, 0},
         {"E5", 0, 0, false, 0},
         {".", 0, 0, false, 0},
         {"--1", 0, 0, false, 0},
