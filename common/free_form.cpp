@@ -173,6 +173,7 @@ ReadStatus read_free_form_record(std::string_view record, std::span<const FieldT
 }
 
 std::string free_form_line(std::span<const FieldValue> items) {
+    if (items.empty()) return "\n"; // an empty line is a bare line end
     std::string out = " ";
     for (const FieldValue& item : items) {
         switch (item.kind) {

@@ -30,7 +30,7 @@ inline ReadStatus read_free_form_record(std::string_view record,
 
 // One free-form output line, ended by '\n': a blank, then the items in order. Texts are
 // written as they stand, numbers in fixed-width fields (integers I12, single reals G15.7,
-// double reals G25.15).
+// double reals G25.15). A line without items is a bare line end.
 std::string free_form_line(std::span<const FieldValue> items);
 inline std::string free_form_line(std::initializer_list<FieldValue> items) {
     return free_form_line(std::span<const FieldValue>(items.begin(), items.size()));

@@ -90,6 +90,7 @@ TEST(FreeFormWrite, LeadingBlankAndFixedWidthNumbers) {
     EXPECT_EQ(
         free_form_line({text_value("N ="), int_value(5), text_value(" x ="), single_value(1.0f)}),
         " N =           5 x =   1.000000    \n");
+    EXPECT_EQ(free_form_line({}), "\n");
 }
 
 } // namespace
