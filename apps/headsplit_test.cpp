@@ -295,4 +295,15 @@ TEST(Headsplit, OutputThatCannotBeCreatedIsAnOpenError) {
         << run.err;
 }
 
+TEST(Headsplit, OutputNamingTheBinaryFileIsAnOpenErrorThatKeepsIt) {
+    TempDir dir;
+    write_heads(dir / "H01.dat", {filled(1, 1.0f), filled(2, 2.0f)});
+    const std::string before = read_file(dir / "H01.dat");
+    const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, answers("H", ".dat", "H01.dat"));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("open error on unit 20, file H01.dat"), std::string::npos) << run.err;
+    EXPECT_EQ(read_file(dir / "H01.dat"), before);
+    EXPECT_EQ(files_in(dir.path), std::set<std::string>{"H01.dat"});
+}
+
 } // namespace

@@ -44,6 +44,11 @@ void select_output(HeadsplitState& state, const std::string& name) {
         state.output_written = true;
         return;
     }
+    // Writing over the binary file would destroy the records not yet read.
+    if (std::filesystem::equivalent(name, state.heads.name, ignored)) {
+        raise_io_error(IoErrorKind::Open, IoPlace{HEADSPLIT_TEXT_UNIT, state.output_name},
+                       "it is the binary file being read");
+    }
     std::FILE* probe = std::fopen(name.c_str(), "r+");
     if (probe == nullptr) {
         raise_io_error(IoErrorKind::Open, IoPlace{HEADSPLIT_TEXT_UNIT, state.output_name},
