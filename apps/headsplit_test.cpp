@@ -165,6 +165,9 @@ TEST(Headsplit, OutputNamesFromThePrefixSuffixAndLayer) {
         {"L", ".a b", 99, "L99.a"},
         {"H", ".dat", 100, "H100.dat"},
         {"H", ".dat", 12345, "H12345.dat"},
+        // An answer is cut to 128 characters, a prefix or suffix to 127.
+        {std::string(130, 'p'), ".txt", 1, std::string(127, 'p') + "01.txt"},
+        {"H", "." + std::string(126, 's') + "xyz", 2, "H02." + std::string(126, 's')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
