@@ -79,6 +79,38 @@ TEST(Obsdiff, NamesMatchWithoutBlanksOrCaseAndByTheirBeginning) {
                                            out_line("D2", " 0.750000000    "));
 }
 
+TEST(Obsdiff, GeneralFormOfZeroAndSmallDifferences) {
+    TempDir dir;
+    // Values are read after the line is put in capitals, so a small d is an exponent too. In
+    // single precision 1.01 - 1.0 is 0.00999999046, written in exponent form. The separator may
+    // be a colon itself. ZZ is a line shorter than the value field: its value reads as zero.
+    put(dir, {line("A", "1.01") + line("B", "1.0") + line("C", "1.5d1") + line("D", "1.5e1") +
+                  line("E", "0.1") + "zz\n",
+              "sep::\nsmall:a:b\nzero:b:b\nsame:c:d\nlow:b:c\ntenth:e:zz\n"});
+    const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, "\n\n\n\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_file(dir / OUTPUT),
+              out_line("SMALL", " 0.999999046E-02") + out_line("ZERO", "  0.00000000    ") +
+                  out_line("SAME", "  0.00000000    ") + out_line("LOW", " -14.0000000    ") +
+                  out_line("TENTH", " 0.100000001    "));
+}
+
+TEST(Obsdiff, NamesAreHeldIn64Characters) {
+    TempDir dir;
+    const std::string long_name(70, 'N');
+    write_file(dir / INS, "pif #\nl1 [HEAD01]101:120\n");
+    write_file(dir / OBSERVATIONS, long_name + std::string(30, ' ') + "                 3.0\n" +
+                                       "B" + std::string(99, ' ') + "                 1.0\n");
+    // Both the observation name and the names in the definitions keep their first 64
+    // characters, so a name that differs only after them still finds the observation.
+    write_file(dir / DEFINITIONS,
+               "sep:;\nfull;" + long_name + ";b\nlonger;" + long_name + "XYZ;b\n");
+    const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, "\n\n\n\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_file(dir / OUTPUT),
+              out_line("FULL", "  2.00000000    ") + out_line("LONGER", "  2.00000000    "));
+}
+
 TEST(Obsdiff, SeparatorIsUpToFourCharactersAfterTheColon) {
     const std::pair<std::string, std::string> cases[] = {
         {"separator:--  (two minus signs)\n", "d--well1--well2\n"},

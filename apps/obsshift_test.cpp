@@ -115,6 +115,31 @@ TEST(Obsshift, SimulatedFileTakesTheMeasurementLineCountAnd128Columns) {
               shifted("W1", "     1.00000000    ") + long_line.substr(0, 128) + "\n");
 }
 
+TEST(Obsshift, OffsetIsAddedInSinglePrecisionAndEveryMeasurementLineCounts) {
+    TempDir dir;
+    Files files;
+    // 10.1 + 0.2 in single precision is 10.3000002, and 10.1 + 0.01 is 10.1100006. The empty
+    // measurement line is an unmarked observation of its own (its blank field reads as zero),
+    // the last line needs no line end, and exponents may be written in small letters.
+    files.measured = line("R", "1.01d1", " SET_HEAD") + line("D", "0.0", " differ") + "\n" +
+                     line("E", "2.5-1", " Differ");
+    files.measured.pop_back();
+    files.simulated =
+        line("R", "0.0") + line("D", "2.0e-1") + "xx\n" + line("E", "1d-2") + line("extra", "1.0");
+    put(dir, files);
+    auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, "\n\n\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_file(dir / SIMULATED), shifted("R", "     10.1000004    ") +
+                                              shifted("D", "     10.3000002    ") + held("xx") +
+                                              shifted("E", "     10.1100006    "));
+    // An empty measurement file leaves an empty simulated file.
+    write_file(dir / MEASURED, "");
+    run = run_program_in(dir.path, TOOLKIT_PROGRAM, "\n\n\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(read_file(dir / SIMULATED), "");
+}
+
 TEST(Obsshift, WriteFieldTooNarrowForTheValueIsFilledWithAsterisks) {
     // Nine significant digits need at least 14 columns; column c1 keeps its character.
     struct NarrowCase {

@@ -86,6 +86,24 @@ TEST(Obstrim, IdentifierIsTheFirstWordOfTheAnswer) {
               held(line("AB1", "1.0")) + raised("LS1", "     5.00000000    "));
 }
 
+TEST(Obstrim, ComparesInSinglePrecisionAndSearchesTheValueFieldToo) {
+    TempDir dir;
+    // 10.09999999 and 10.1 are the same single-precision value, so that line stays; 10.0999 is
+    // below it and gets 10.1 as single precision writes it. The identifier 48 is first found in
+    // the value field of OBS, behind a blank, so that line is selected; in 148 it follows a digit.
+    put(dir,
+        line("48A", "10.1") + line("48B", "10.1") + line("OBS", "50.0") + line("P", "150.0") +
+            line("48C", "-5.0"),
+        line("48A", "10.09999999") + line("48B", "10.0999") + line("OBS", "48.2") +
+            line("P", "148.0") + line("48C", "-5.00000001"));
+    const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, "48\n\n\n\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_file(dir / SIMULATED),
+              held(line("48A", "10.09999999")) + raised("48B", "     10.1000004    ") +
+                  raised("OBS", "     50.0000000    ") + held(line("P", "148.0")) +
+                  held(line("48C", "-5.00000001")));
+}
+
 struct FailureCase {
     const char* what;
     std::string measured;
