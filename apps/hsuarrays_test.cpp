@@ -137,6 +137,32 @@ TEST(HsuarraysArrays, FoldersNamedAsFilesDoNotOpen) {
     EXPECT_EQ(read_file(dir / "p0001.txt"), TINY + "\n  7.0000000    \n");
 }
 
+TEST(HsuarraysArrays, UpperLeftLayersRepeatCountsAndWideValues) {
+    // With "UPPER-LEFT" output layer 1 is the file's layer 1; codes of 0 or less are no unit.
+    TempDir dir;
+    write_file(dir / "codes.txt", "2 1 2 UPPER-LEFT\n2*3 -5 0\n");
+    write_file(dir / "k_hsu0003.txt", "0.0 -1.5E10\n");
+    const ProgramRun r = run(dir, "codes.txt\nk_hsu0003.txt\n\nul_\n.txt\n\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file(dir / "ul_0001.txt"), "  0.0000000    -0.15000001E+11\n");
+    EXPECT_EQ(read_file(dir / "ul_0002.txt"), TINY + TINY + "\n");
+    const ProgramRun extents = run(dir, "codes.txt\n\nx_\n.txt\n");
+    ASSERT_EQ(extents.status, 0) << extents.err;
+    EXPECT_EQ(read_file(dir / "x_0003.txt"), " 1 1\n");
+    EXPECT_EQ(count_files(dir), 5u); // no map for the codes -5 and 0
+}
+
+TEST(HsuarraysArrays, MultiplierEndingEarlyIsAReadError) {
+    TempDir dir;
+    write_file(dir / "codes.txt", "1 2 1\n1\n1\n");
+    write_file(dir / "u0001.txt", "1\n2\n");
+    write_file(dir / "mult.txt", "2\n");
+    const ProgramRun r = run(dir, "codes.txt\nu0001.txt\n\np\n.txt\nmult.txt\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("mult.txt"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "p0001.txt"));
+}
+
 struct FailureCase {
     const char* name;
     const char* codes;
@@ -181,6 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "codes.txt\nu0001.txt\n", 2, "u0001.txt"},
         FailureCase{"CodeTooLargeForName", "1 1 1\n12345\n", "", "", "codes.txt\n\np\n.txt\n", 1,
                     "12345"},
+        FailureCase{"OutputCannotBeCreated", "2 1 2\n3 0 5 3\n", "", "",
+                    "codes.txt\n\nnodir/p\n.txt\n", 2, "nodir/p0003.txt"},
         FailureCase{"EndOfAnswers", "1 1 1\n1\n", "", "", "codes.txt\n\np\n", 2, "standard input"},
         FailureCase{"EndOfAnswersWhileAskingForCodes", "1 1 1\n1\n", "", "", "nofile\n", 2,
                     "standard input"}),
