@@ -169,6 +169,43 @@ TEST(PostobsResiduals, BlankCoordinateLineKeepsItsResidualLine) {
               header("l002_sp0001.res.txt", true) + point(W2, "-0.25", "w2") + END);
 }
 
+TEST(PostobsResiduals, KeyWithAllItsTrailingBlanksSelects) {
+    // The key HEADS must be followed by five blanks; the name is cut to ten characters; the
+    // highest layer reported is that of the coordinates file even when no observation of it is
+    // selected, and that layer gets no file.
+    Study study("1.0\n\n" + settings_lines("RESI", "heads", " CIRCLE 0.08 2 6 -100"),
+                "averyverylongname 1000.0 2000.0 1\nw2 1500.5 2500.26 1\nw3 1100 2100 3\n",
+                " header\n"
+                " x HEADS      10.0 10.5 -0.5 1.0\n"
+                " x heads 12.0 11.5 0.5 1.0\n"
+                " x headsx     13.0 13.5 -0.5 1.0\n");
+    const ProgramRun r = study.run();
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(laymax(3, 3) + RESIDUALS_Q + laymax(3, 1) +
+                         file_report("l001_sp0001.res.txt") + CLOSING),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(study.file("l001_sp0001.res.txt"),
+              header("l001_sp0001.res.txt", true) + point(W1, "0.50", "averyveryl") + END);
+    EXPECT_EQ(point_files(study.dir), (std::set<std::string>{"l001_sp0001.res.txt"}));
+}
+
+TEST(PostobsPeriods, PeriodEndsOutOfOrder) {
+    // Period 2 runs from 2.0 to 0.5 and holds nothing; period 3 (above 0.5 to 3.0) holds
+    // time 1.0 again. Files follow period by period, layer by layer.
+    Study study("2.0\n0.5\n3.0\n\n" + settings_lines("RESI", "heads", " CIRCLE 0.08 2 6"));
+    const ProgramRun r = study.run();
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(file_report("l001_sp0001.res.txt") + file_report("l002_sp0001.res.txt") +
+                         file_report("l001_sp0003.res.txt") + file_report("l002_sp0003.res.txt") +
+                         CLOSING),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(point_files(study.dir).size(), 4u);
+    EXPECT_EQ(study.file("l002_sp0003.res.txt"),
+              header("l002_sp0003.res.txt", true) + point(W2, "-0.25", "w2") + END);
+}
+
 TEST(PostobsPeriods, PointsFallIntoThePeriodHoldingTimeOne) {
     {
         // No period line at all: no period and no file.
@@ -256,6 +293,7 @@ TEST(PostobsLabels, ThresholdPlacesSignificantDigitsAndTeen) {
         {" CIRCLE SIGFIG TEEN 0.08 3 6 -100", "-1534", "1534"},
         {" CIRCLE 0.08 0 6 -100", "-1234.6", "1235"},
         {" CIRCLE 0.08 2", "-1.5", "1.50"}, // marker size 5 and threshold 1.0E31 missing
+        {" CIRCLE 0.08 1 6 -100", "-1e20", std::string(16, '*')}, // 20 asterisks, cut to 16
     };
     for (const Case& c : cases) {
         Study study("1.0\n\n" + settings_lines("RESI", "heads", c.style), COORDINATES,

@@ -58,5 +58,21 @@ TEST(PointLabels, PlacesSignificantDigitsAndThreshold) {
     EXPECT_EQ(point_label(settings, 0.001f), "0.00100");
 }
 
+TEST(PointLabels, DecimalExponentInSinglePrecision) {
+    // ln(0.001) / 2.3025851 is -3 in single precision (in double it would truncate to -2 and
+    // the label would lose its digit).
+    PostSettings settings;
+    settings.threshold = 0.001f;
+    settings.threshold_given = true;
+    EXPECT_EQ(point_label(settings, 0.0001f), "<0.001");
+    settings.threshold_given = false;
+    settings.significant = true;
+    settings.places = 1;
+    EXPECT_EQ(point_label(settings, 0.1f), "0.1");
+    EXPECT_EQ(point_label(settings, 1000.0f), "1000");
+    settings.significant = false;
+    EXPECT_EQ(point_label(settings, 1.0e20f), std::string(20, '*')); // too wide for F20.1
+}
+
 } // namespace
 } // namespace gw

@@ -137,5 +137,18 @@ TEST(PostingInstructions, MarkerWeightFromTheSecondNumber) {
     EXPECT_EQ(none.settings.x_offset, 0.0f); // the failing line ends the instructions
 }
 
+TEST(PostingInstructions, OffsetLineNeedsBothNumbers) {
+    Instructions i("1\n\nS:a\nK:RESI\nS:x\n0.1 2 style:X\nweight 3 4\noffsets 5\n");
+    EXPECT_EQ(i.settings.marker_weight, 4.0f);
+    EXPECT_EQ(i.settings.x_offset, 0.0f);
+    EXPECT_EQ(i.settings.y_offset, 4.0f);
+}
+
+TEST(PeriodDates, TwoDigitMonthAndYearEnd) {
+    EXPECT_EQ(day_line("12/31/1999"), "   36525.");
+    // Ten columns are replaced, whatever follows the date in them.
+    EXPECT_EQ(day_line(" 12/31/99 ! end"), "    36525.  end");
+}
+
 } // namespace
 } // namespace gw
