@@ -489,4 +489,230 @@ TEST(Conarc, AsksAgainUntilADataFileOpens) {
     EXPECT_EQ(ended.result.status, 2);
 }
 
+TEST(Conarc, TracesUnevenCellsRaisedValuesAndHolesAsTheRulesGive) {
+    // Uneven widths, cells equal to a level (raised by a millionth part), cells at or above the
+    // retained maximum in two corners, and a level (0) that only touches the smallest values.
+    // The expected points were traced independently of the program, by hand rules.
+    ConarcRun r;
+    r.file("INPUT_HSKT.gr2.txt",
+           "NCOL= 4\nDX= 140 10 110 20\nNROW= 8\nDY= 160 190 120 100 70 60 10 160\n");
+    r.file("contour.def", "[]\nMA = 50\nCO = 1.5 3 0\n");
+    r.file("HSKT.dat", "mat\n1 3 1 5\n4 2 2 1\n5 4 0 3\n6 1 5 99\n4 0 0 4\n3 2 5 4\n2 1 4 5\n"
+                       "99 4 2 4\n");
+    r.run("\nfree\ndat\ny\n");
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    const std::string expected = "1.5         \n"
+                                 "     145.00000    ,     150.83333    \n"
+                                 "     107.50000    ,     165.00000    \n"
+                                 "     145.00000    ,     182.50000    \n"
+                                 "     155.00000    ,     165.00000    \n"
+                                 "     145.00000    ,     150.83333    \n"
+                                 "end\n"
+                                 "1.5         \n"
+                                 "     145.00000    ,     216.25000    \n"
+                                 "     116.87500    ,     265.00000    \n"
+                                 "     137.50000    ,     350.00000    \n"
+                                 "     145.00000    ,     368.33334    \n"
+                                 "     152.50000    ,     350.00000    \n"
+                                 "     205.00000    ,     290.50000    \n"
+                                 "     229.37500    ,     265.00000    \n"
+                                 "     205.00000    ,     245.50000    \n"
+                                 "     145.00000    ,     216.25000    \n"
+                                 "end\n"
+                                 "1.5         \n"
+                                 "     205.00000    ,     427.00000    \n"
+                                 "     182.50000    ,     460.00000    \n"
+                                 "     205.00000    ,     576.25000    \n"
+                                 "     237.50000    ,     460.00000    \n"
+                                 "     205.00000    ,     427.00000    \n"
+                                 "end\n"
+                                 "1.5         \n"
+                                 "     88.750000    ,     790.00000    \n"
+                                 "     70.000000    ,     760.83331    \n"
+                                 "end\n"
+                                 "1.5         \n"
+                                 "     190.00000    ,     790.00000    \n"
+                                 "     205.00000    ,     702.50000    \n"
+                                 "     237.50000    ,     615.00000    \n"
+                                 "     270.00000    ,     576.25000    \n"
+                                 "end\n"
+                                 "3           \n"
+                                 "     145.00000    ,     108.33334    \n"
+                                 "     175.00000    ,     80.000000    \n"
+                                 "     185.00000    ,     165.00000    \n"
+                                 "     205.00000    ,     122.50000    \n"
+                                 "     145.00000    ,     108.33334    \n"
+                                 "end\n"
+                                 "3           \n"
+                                 "     165.00000    ,     200.00000    \n"
+                                 "     205.00000    ,     226.00000    \n"
+                                 "     253.75000    ,     265.00000    \n"
+                                 "     205.00000    ,     316.00000    \n"
+                                 "     175.00000    ,     350.00000    \n"
+                                 "     145.00000    ,     423.33334    \n"
+                                 "     115.00000    ,     350.00000    \n"
+                                 "     88.750000    ,     265.00000    \n"
+                                 "     70.000229    ,     200.00000    \n"
+                                 "     70.000000    ,     199.99989    \n"
+                                 "end\n"
+                                 "3           \n"
+                                 "     144.99988    ,     790.00000    \n"
+                                 "     145.00000    ,     789.99945    \n"
+                                 "     70.000000    ,     673.33331    \n"
+                                 "     107.50000    ,     615.00000    \n"
+                                 "     145.00000    ,     537.50000    \n"
+                                 "     160.00000    ,     460.00000    \n"
+                                 "     205.00000    ,     394.00000    \n"
+                                 "     269.99994    ,     460.00000    \n"
+                                 "     270.00000    ,     460.00024    \n"
+                                 "end\n"
+                                 "end\n";
+    EXPECT_EQ(r.read("mat_dat.ARC.ci"), expected);
+}
+
+TEST(Conarc, LevelsOfTheFirstMatrixServeEveryLaterOne) {
+    ConarcRun r;
+    r.file("INPUT_HSKT.gr2.txt", GRID_3X3);
+    // No CO key: the levels come from the first matrix, 0..10 halved to 0..5 (rounded range
+    // 0..5, minor interval 1, step 0.5).
+    r.file("HSKT.dat", "first\n" + LOW_CELL + "second\n100 100 100\n100 0 100\n100 100 100\n");
+    r.run("\nfree 0.5\ndat\ny\n");
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    // One number in the data-source answer multiplies the values and adds nothing.
+    EXPECT_NE(r.result.out.find("   zn, zm   0.000000       5.000000    \n"), std::string::npos);
+    EXPECT_NE(r.result.out.find("   zn, zm   0.000000       50.00000    \n"), std::string::npos);
+    const std::string& out = r.result.out;
+    const std::size_t first = out.find("  zn, zm, zstp");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(out.find("  nlevs", out.find("Matrix:second")), std::string::npos) << out;
+    EXPECT_NE(out.find("     0.5     1.0     1.5     2.0     2.5     3.0     3.5     4.0     4.5"
+                       "     5.0\n"),
+              std::string::npos);
+    // The second matrix is drawn at the same ten levels, the last at 5.
+    const std::string second = r.read("second_dat.ARC.ci");
+    std::size_t lines = 0;
+    for (std::size_t p = second.find("\nend\n"); p != std::string::npos;
+         p = second.find("\nend\n", p + 1))
+        ++lines;
+    EXPECT_EQ(lines, 11u); // ten line ends and the file end
+    EXPECT_TRUE(second.starts_with("0.5         \n")) << second;
+    EXPECT_NE(second.find("\n5           \n"), std::string::npos);
+}
+
+TEST(Conarc, ProjectFileIsTriedBeforeTheAnswersOwnFile) {
+    ConarcRun r;
+    r.file("INPUT_HSKT.gr2.txt", GRID_3X3);
+    r.file("contour.def", "[]\nCO = 5\n");
+    r.file("HSKT.dat", "project\n" + LOW_CELL);
+    r.file("model.dat", "own\n" + LOW_CELL);
+    r.run("\nfree\nmodel.dat\ny\n");
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    EXPECT_NE(r.result.out.find("  zdata| File:HSKT.dat  Matrix:project$"), std::string::npos);
+    EXPECT_EQ(r.outputs(), (std::set<std::string>{"project_dat.ci", "project_dat.ARC.ci"}));
+}
+
+TEST(Conarc, SelectionListShowsFiveNamesToALine) {
+    ConarcRun r;
+    r.file("INPUT_HSKT.gr2.txt", GRID_3X3);
+    r.file("contour.def", "[]\nCO = 5\n");
+    std::string data;
+    for (const char* name : {"one", "two", "three", "four", "five", "six", "seven"})
+        data += std::string(name) + " matrix\n" + LOW_CELL;
+    r.file("HSKT.dat", data);
+    r.run("\nfree\ndat\nn\n7\n");
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    // 5(1X,A16,','): the blank before the next name is written before the values run out.
+    EXPECT_NE(r.result.out.find("   Select one of the following matrices: \n"
+                                " ONE MATRIX      , TWO MATRIX      , THREE MATRIX    , "
+                                "FOUR MATRIX     , FIVE MATRIX     ,\n"
+                                " SIX MATRIX      , SEVEN MATRIX    , \n"
+                                "   cilog, bogus"),
+              std::string::npos)
+        << r.result.out;
+    EXPECT_EQ(r.outputs(), (std::set<std::string>{"seven_dat.ci", "seven_dat.ARC.ci"}));
+}
+
+TEST(Conarc, MapWindowLimitsScalingExtremesAndLines) {
+    ConarcRun r;
+    r.file("INPUT_HSKT.gr2.txt", "NCOL= 4\nDX= 100.0\nNROW= 4\nDY= 100.0\n");
+    // Corners at 37.5 % of the extent (150, 150): columns 1..3, the two southern rows.
+    r.file("contour.def", "[]\nPL = 0 0 37.5 37.5 %\nCO = 9\n");
+    r.file("HSKT.dat", "w\n100 100 100 100\n100 100 100 100\n5 6 7 100\n1 2 3 100\n");
+    r.run("\nfree 2\ndat\ny\n");
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    // Only window values are doubled and count for the extremes; the 100s outside stay.
+    EXPECT_NE(r.result.out.find("   zn, zm   2.000000       14.00000    \n"), std::string::npos);
+    // The rounded range of 2..14 is 0..20.
+    EXPECT_NE(r.result.out.find("  zn, zm, zstp   0.000000       20.00000       2.500000    \n"),
+              std::string::npos);
+    // One open line across the window, grown back from its east end.
+    EXPECT_EQ(r.read("w_dat.ci"), ARC_HEAD +
+                                      arc_line("9", {{"250.00000", "87.500000"},
+                                                     {"150.00000", "112.50000"},
+                                                     {"50.000000", "137.50000"}}) +
+                                      ARC_END);
+}
+
+TEST(Conarc, BinaryFileEnds) {
+    struct Case {
+        std::string bytes;
+        std::string answer;
+        int status;
+        std::set<std::string> outputs;
+    };
+    const std::string one = heads({{1, 1, 1, 3, 3, NORTH_WEST_LOW}});
+    const std::string two = heads({{2, 1, 1, 3, 3, NORTH_WEST_LOW}});
+    const std::set<std::string> first = {"l001_sp0001_ts0001_hds.ci",
+                                         "l001_sp0001_ts0001_hds.ARC.ci"};
+    const std::vector<Case> cases = {
+        // No records: the end as soon as a record is needed.
+        {"", "", 0, {}},
+        // A record and 20 bytes of a further header: one record, then the end.
+        {one + two.substr(0, 20), "", 0, first},
+        // The last record 4 bytes short of its values: the earlier maps are complete.
+        {one + two.substr(0, two.size() - 4), "", 0, first},
+        // The record numbers are rounded to the nearest integer: 0.6 asks for layer 1.
+        {two + one, "0.6 1.4 0.5", 0, first},
+    };
+    for (const Case& c : cases) {
+        ConarcRun r;
+        r.file("INPUT_HSKT.gr2.txt", GRID_3X3);
+        r.file("contour.def", "[]\nCO = 5\n");
+        r.file("HSKT.hds", c.bytes);
+        r.run("\nbinary\nhds\n" + c.answer + "\n");
+        EXPECT_EQ(r.result.status, c.status) << c.answer << r.result.err;
+        const std::string end = c.answer.empty()
+                                    ? "\n   End of BINARY file reached ......... \n"
+                                    : "\n         Contours are in file t.cnt   ........\n";
+        EXPECT_TRUE(r.result.out.ends_with(end)) << r.result.out;
+        EXPECT_EQ(r.outputs(), c.outputs);
+        if (!c.outputs.empty()) {
+            EXPECT_EQ(r.read("l001_sp0001_ts0001_hds.ci"),
+                      ARC_HEAD + arc_line("5", NORTH_WEST_LINE) + ARC_END);
+        }
+    }
+}
+
+TEST(Conarc, FreeFormatMatrixEndsAtMarkersAndWords) {
+    ConarcRun r;
+    r.file("INPUT_HSKT.gr2.txt", GRID_3X3);
+    r.file("contour.def", "[]\nCO = 5\n");
+    // An end marker, a stop marker and a word on a value line each end their matrix before
+    // that line's numbers; a header holding a number after a word is no data line; numbers
+    // beyond the matrix on its last line are passed over.
+    r.file("HSKT.dat", "ended\n10 10 10 10 <END> 0 10 10 10 10\n"
+                       "stopped\n10 10 10 10 0 10 10 10 10 <stop>\n"
+                       "worded\n10 10 10 10 0 x 10 10 10 10\n"
+                       "title 1\n10 10 10 10 0 10 10 10 10 77\n"
+                       "last\n" +
+                           LOW_CELL);
+    r.run("\nfree\ndat\ny\n");
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    EXPECT_EQ(r.outputs(), (std::set<std::string>{"title 1_dat.ci", "title 1_dat.ARC.ci",
+                                                  "last_dat.ci", "last_dat.ARC.ci"}));
+    const std::string arc = ARC_HEAD + arc_line("5", LOW_CELL_LINE) + ARC_END;
+    EXPECT_EQ(r.read("title 1_dat.ci"), arc);
+    EXPECT_EQ(r.read("last_dat.ci"), arc);
+}
+
 } // namespace
