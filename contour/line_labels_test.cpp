@@ -37,6 +37,10 @@ TEST(LineLabels, FieldsAndLabelChoice) {
     // Log option: the level 2 is labelled 100.
     const LineLabelling logged = make_line_labelling("======", levels3, 0.5f);
     EXPECT_EQ(label_field(logged, 2).substr(0, 4), "100$");
+    // 10 to the power of a level is taken in single precision: 10^2.5 is 316.2277527.
+    const float half[] = {2.5f};
+    EXPECT_EQ(label_field(make_line_labelling("======", half, 0.5f), 1).substr(0, 12),
+              "316.2277527$");
     // A long label is kept whole; the hatch text follows it.
     const float one[] = {1};
     const std::string field =
