@@ -101,9 +101,7 @@ void read_unit_code_map(UnitFile& file, UnitCodeMap& map) {
 
     const std::size_t count = cell_count(map) * static_cast<std::size_t>(nlay);
     map.codes.assign(count, 0);
-    std::vector<FieldTarget> targets(count);
-    for (std::size_t i = 0; i < count; ++i) targets[i] = int_target(map.codes[i]);
-    if (read_free_form(source, targets, place) == ReadStatus::End) {
+    if (read_free_form_integers(source, map.codes, place) == ReadStatus::End) {
         raise_io_error(IoErrorKind::EndOfFile, place,
                        "the file holds fewer than the " + std::to_string(count) +
                            " codes its dimensions require");
@@ -115,11 +113,10 @@ void read_unit_array(UnitFile& file, const UnitCodeMap& map, std::vector<float>&
     const LineSource source = lines_of(file);
     const std::size_t ncol = static_cast<std::size_t>(map.ncol);
     values.assign(cell_count(map), 0.0f);
-    std::vector<FieldTarget> targets(ncol);
     for (int row = 0; row < map.nrow; ++row) {
-        float* first = values.data() + static_cast<std::size_t>(row) * ncol;
-        for (std::size_t c = 0; c < ncol; ++c) targets[c] = single_target(first[c]);
-        if (read_free_form(source, targets, place) == ReadStatus::End) {
+        const std::span<float> row_values(values.data() + static_cast<std::size_t>(row) * ncol,
+                                          ncol);
+        if (read_free_form_singles(source, row_values, place) == ReadStatus::End) {
             raise_io_error(IoErrorKind::EndOfFile, place,
                            "the file ends in row " + std::to_string(row + 1) + " of " +
                                std::to_string(map.nrow) + " (" + std::to_string(ncol) +

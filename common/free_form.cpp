@@ -106,14 +106,18 @@ bool take_value(FreeReader& r, std::string& value) {
 
 } // namespace
 
-ReadStatus read_free_form(const LineSource& next_line, std::span<const FieldTarget> targets,
-                          const IoPlace& place) {
+namespace {
+
+// The free-form read of `count` items; `assign(i, text, quoted)` gives item i its value.
+template <typename Assign>
+ReadStatus read_items(const LineSource& next_line, std::size_t count, const IoPlace& place,
+                      Assign&& assign) {
     FreeReader r{next_line, place, {}, 0};
-    if (!next_line(r.line)) return targets.empty() ? ReadStatus::Ok : ReadStatus::End;
+    if (!next_line(r.line)) return count == 0 ? ReadStatus::Ok : ReadStatus::End;
     std::size_t next = 0;
     bool after_value = false;
     std::string value;
-    while (next < targets.size()) {
+    while (next < count) {
         if (!r.skip_blanks()) return ReadStatus::End;
         const char c = r.line[r.column];
         if (c == ',') {
@@ -134,12 +138,12 @@ ReadStatus read_free_form(const LineSource& next_line, std::span<const FieldTarg
                 for (std::size_t i = 0; i < star; ++i)
                     digits = digits && value[i] >= '0' && value[i] <= '9';
                 if (digits) {
-                    std::int32_t count = 0;
-                    if (!parse_integer_field(std::string_view(value).substr(0, star), count) ||
-                        count <= 0)
+                    std::int32_t times = 0;
+                    if (!parse_integer_field(std::string_view(value).substr(0, star), times) ||
+                        times <= 0)
                         raise_io_error(IoErrorKind::Conversion, place,
                                        "bad repeat count in \"" + value + "\"");
-                    repeat = static_cast<std::size_t>(count);
+                    repeat = static_cast<std::size_t>(times);
                     value.erase(0, star + 1);
                     if (value.empty()) {
                         // r* alone: r items unchanged; a quoted value may follow directly.
@@ -147,17 +151,42 @@ ReadStatus read_free_form(const LineSource& next_line, std::span<const FieldTarg
                             (r.line[r.column] == '\'' || r.line[r.column] == '"')) {
                             quoted = take_value(r, value);
                         } else {
-                            next += std::min(repeat, targets.size() - next);
+                            next += std::min(repeat, count - next);
                             continue;
                         }
                     }
                 }
             }
         }
-        for (std::size_t i = 0; i < repeat && next < targets.size(); ++i)
-            assign(targets[next++], value, quoted, place);
+        for (std::size_t i = 0; i < repeat && next < count; ++i) assign(next++, value, quoted);
     }
     return ReadStatus::Ok;
+}
+
+} // namespace
+
+ReadStatus read_free_form(const LineSource& next_line, std::span<const FieldTarget> targets,
+                          const IoPlace& place) {
+    return read_items(next_line, targets.size(), place,
+                      [&](std::size_t i, std::string_view text, bool quoted) {
+                          assign(targets[i], text, quoted, place);
+                      });
+}
+
+ReadStatus read_free_form_integers(const LineSource& next_line, std::span<std::int32_t> values,
+                                   const IoPlace& place) {
+    return read_items(next_line, values.size(), place,
+                      [&](std::size_t i, std::string_view text, bool quoted) {
+                          assign(int_target(values[i]), text, quoted, place);
+                      });
+}
+
+ReadStatus read_free_form_singles(const LineSource& next_line, std::span<float> values,
+                                  const IoPlace& place) {
+    return read_items(next_line, values.size(), place,
+                      [&](std::size_t i, std::string_view text, bool quoted) {
+                          assign(single_target(values[i]), text, quoted, place);
+                      });
 }
 
 ReadStatus read_free_form_record(std::string_view record, std::span<const FieldTarget> targets,

@@ -2,6 +2,7 @@
 // Free-form reading and writing: values separated by commas, blanks or line ends, r*v repeats,
 // a slash ending the read, quoted texts; lines written with a leading blank.
 
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -17,6 +18,13 @@ namespace gw {
 // far keep their values). A value that does not convert is the run-time conversion error.
 ReadStatus read_free_form(const LineSource& next_line, std::span<const FieldTarget> targets,
                           const IoPlace& place);
+
+// The same read into a whole array of integers or single-precision reals, without a target
+// per value (for large grids).
+ReadStatus read_free_form_integers(const LineSource& next_line, std::span<std::int32_t> values,
+                                   const IoPlace& place);
+ReadStatus read_free_form_singles(const LineSource& next_line, std::span<float> values,
+                                  const IoPlace& place);
 
 // The same read from one record in memory; End when the record holds too few values.
 ReadStatus read_free_form_record(std::string_view record, std::span<const FieldTarget> targets,
