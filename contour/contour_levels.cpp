@@ -17,10 +17,11 @@ namespace {
 
 constexpr double RANGE_TOLERANCE = 1.0e-5;
 
-// The rounding rule on scaled values of type T: std::int64_t, or double for ranges beyond it.
-template <typename T>
-T truncate(double x) {
-    if constexpr (std::is_same_v<T, double>) {
+// The rounding rule on scaled values of integer type T, with its real arithmetic in type Real:
+// single precision as the rule is stated, or double for ranges beyond 64-bit integers.
+template <typename T, typename Real>
+T truncate(Real x) {
+    if constexpr (std::is_floating_point_v<T>) {
         return std::trunc(x);
     } else {
         return static_cast<T>(x);
@@ -29,31 +30,34 @@ T truncate(double x) {
 
 template <typename T>
 T modulo(T a, T b) {
-    if constexpr (std::is_same_v<T, double>) {
+    if constexpr (std::is_floating_point_v<T>) {
         return std::fmod(a, b);
     } else {
         return a % b;
     }
 }
 
-template <typename T>
-RoundedRange round_scaled(double lo, double hi, double scale) {
-    const T a = truncate<T>(lo * scale - 0.5);
-    const T b = truncate<T>(hi * scale + 0.5);
+template <typename T, typename Real>
+RoundedRange round_scaled(Real lo, Real hi, Real scale) {
+    // lo x S - 0.5 and hi x S + 0.5 are reals: in single precision the half vanishes once the
+    // scaled value passes 2^24, so whole-number data keep their own bounds (100 to 200 stays
+    // 100 to 200 rather than widening to 50 to 250).
+    const T a = truncate<T>(static_cast<Real>(lo * scale - Real(0.5)));
+    const T b = truncate<T>(static_cast<Real>(hi * scale + Real(0.5)));
     const T range = b - a;
-    const double floor_step = RANGE_TOLERANCE * scale;
-    double d =
-        static_cast<double>(range) > floor_step ? static_cast<double>(range) / 1.2 : floor_step;
+    const Real floor_step = static_cast<Real>(RANGE_TOLERANCE) * scale;
+    Real d =
+        static_cast<Real>(range) > floor_step ? static_cast<Real>(range) / Real(1.2) : floor_step;
     static constexpr int NICE[10] = {1, 2, 3, 4, 5, 6, 8, 8, 10, 10};
     T step = 1;
     T minor = 1;
     T rem = 0;
     for (int attempt = 0; attempt < 11; ++attempt) {
-        d *= 1.2;
-        const double lg = std::log10(d);
+        d *= Real(1.2);
+        const Real lg = std::log10(d);
         const int e = static_cast<int>(lg);
-        const double f = lg - e;
-        int m = static_cast<int>(std::pow(10.0, f) + 0.5);
+        const Real f = lg - static_cast<Real>(e);
+        int m = static_cast<int>(std::pow(Real(10), f) + Real(0.5));
         if (m < 1) m = 1;
         if (m > 10) m = 10;
         const int nice = NICE[m - 1];
@@ -62,32 +66,20 @@ RoundedRange round_scaled(double lo, double hi, double scale) {
         step = static_cast<T>(nice) * power;
         int parts = 5;
         switch (nice) {
-        case 1:
-            parts = 5;
-            break;
         case 2:
-            parts = 4;
-            break;
-        case 3:
-            parts = 3;
-            break;
         case 4:
-            parts = 4;
-            break;
-        case 5:
-            parts = 5;
-            break;
-        case 6:
-            parts = 3;
-            break;
         case 8:
             parts = 4;
             break;
+        case 3:
+        case 6:
+            parts = 3;
+            break;
         default:
             parts = 5;
-            break;
+            break; // 1, 5 and 10
         }
-        minor = truncate<T>((static_cast<double>(step) + 0.5) / parts);
+        minor = truncate<T>(static_cast<Real>((static_cast<Real>(step) + Real(0.5)) / parts));
         if (minor < 1) minor = 1;
         rem = a >= 0 ? modulo<T>(a, minor) : minor - modulo<T>(-a, minor);
         if (rem + range <= step) break;
@@ -114,9 +106,10 @@ RoundedRange round_contour_range(float a, float b) {
     // of the rule stay inside 64 bits for magnitudes below 1.0E10 (scaled 1.0E16).
     constexpr double INTEGER_LIMIT = 1.0e16;
     if (std::fabs(lo * scale) < INTEGER_LIMIT && std::fabs(hi * scale) < INTEGER_LIMIT) {
-        return round_scaled<std::int64_t>(lo, hi, scale);
+        return round_scaled<std::int64_t, float>(static_cast<float>(lo), static_cast<float>(hi),
+                                                 static_cast<float>(scale));
     }
-    return round_scaled<double>(lo, hi, scale);
+    return round_scaled<double, double>(lo, hi, scale);
 }
 
 void set_contour_levels(Console& console, const ContourProgram& program,

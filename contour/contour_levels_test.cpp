@@ -21,7 +21,9 @@ TEST(RoundContourRange, NiceBoundsAndMinorInterval) {
         {0.0f, 10.0f, 0.0f, 10.0f, 2.0f},
         {0.0f, 3.0f, 0.0f, 3.0f, 1.0f},
         // Beyond 2147.48 the scaled values need more than 32 bits.
-        {2500.0f, 2600.0f, 2450.0f, 2650.0f, 50.0f},
+        {2500.0f, 2600.0f, 2500.0f, 2600.0f, 20.0f},
+        // Whole numbers keep their bounds: the half is lost in single precision.
+        {100.0f, 200.0f, 100.0f, 200.0f, 20.0f},
         {123456.0f, 654321.0f, 0.0f, 800000.0f, 200000.0f},
     };
     for (const Case& c : cases) {
@@ -71,9 +73,9 @@ TEST(SetContourLevels, ConarcSteps) {
     // (0..23 is rounded to 0..30).
     EXPECT_EQ(levels_for(conarc, 0.0f, 23.0f, {5}, 101),
               (std::vector<float>{5, 10, 15, 20, 25, 30}));
-    // Percentages of the rounded range 50..250 of the data 100..200.
+    // Percentages of the rounded range of the data 100..200, which stays 100..200.
     EXPECT_EQ(levels_for(conarc, 100.0f, 200.0f, {25, 50, 75}, -3),
-              (std::vector<float>{100, 150, 200}));
+              (std::vector<float>{125, 150, 175}));
     // Log option: levels given in data units become logarithms.
     EXPECT_EQ(levels_for(conarc, 0.0f, 4.0f, {10, 1000}, 2, 0.5f), (std::vector<float>{1, 3}));
     // Levels already in logarithms stay.
