@@ -442,4 +442,198 @@ TEST(Confill, RefusedInput) {
     }
 }
 
+TEST(Confill, MapWindowFromTheCornersWithAQuestionInContourDef) {
+    ConfillRun r;
+    r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
+    // The south-west corner lies north of the southern row's centre: only the northern row is
+    // mapped. MA asks on the console; its answer is echoed.
+    r.file("contour.def", "[]\nPL = 0 12 30 20\nMA = ?\n");
+    r.file("WXLM.dat", "m\n1 2 3\n4 5 6\n");
+    r.run("\nfree\ndat\n100\n\ny\n");
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    EXPECT_EQ(r.result.out,
+              "   Enter name of file with 2D grid info ..........\n"
+              "\n"
+              "  X-min =          0.00,   X-max =         30.00\n"
+              "  Y-min =          0.00,   Y-max =         20.00\n"
+              "\n"
+              "   Is the data BINARY heads or Free format? \n"
+              "   io =          66\n"
+              "   Enter data type or name of file with data .....\n"
+              "  0 12 30 20" +
+                  std::string(68, ' ') +
+                  "\n"
+                  "  Enter maximum z value to be retained .............\n"
+                  " 100" +
+                  std::string(76, ' ') +
+                  "\n"
+                  "  Enter file w/ color table \n"
+                  "           15 colors were defined.\n"
+                  "   Process the file automatically (Y/N)?\n"
+                  "   zn, zm   1.000000       3.000000    \n"
+                  "  zdata| File:WXLM.dat  Matrix:m$                 1.00000      3.00000    \n"
+                  "  open :" +
+                  open_name("m_dat.ci") +
+                  " on : 69\n"
+                  "  zn, zm, zstp   1.000000       3.000000       0.000000    \n"
+                  "  zn, zm, zstp   1.000000       3.000000      0.5000000    \n"
+                  "  nlevs            0\n"
+                  "     1.5     2.0     2.5     3.0\n"
+                  "   nlevs =            4   1.000000      0.5000000       3.000000    \n"
+                  "\" Range is   1.5000     -    2.0000    \"\n"
+                  "\" Range is   2.0000     -    2.5000    \"\n"
+                  "\" Range is   2.5000     -    3.0000    \"\n"
+                  "   End of Free Format file reached ......\n");
+    // Zone 2 holds the 2, zone 3 nothing, zone 4 (GREEN) the 3; the 1 lies in no zone.
+    EXPECT_EQ(r.read("m_dat.ci"), POLYGON_HEAD + colour_text_lines(" 1.00 0.00 0.00 rgb") +
+                                      range_caption("1.5000", "2.0000") + vertices(CELL_2_1) +
+                                      colour_text_lines(" 0.00 1.00 0.00 rgb") +
+                                      range_caption("2.5000", "3.0000") + vertices(CELL_3_1) +
+                                      POLYGON_END);
+}
+
+TEST(Confill, RetainedMaximumBoundsTheLargestValueOnly) {
+    ConfillRun r;
+    r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
+    r.file("contour.def", "[]\nMA = 5\nCO = 0 10\n");
+    r.file("WXLM.dat", "m\n1 2 3\n4 5 6\n");
+    r.run("\nfree\ndat\n\ny\n");
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    // The largest value below 5 is 4; the smallest value is taken from every cell.
+    EXPECT_NE(r.result.out.find("\n   zn, zm   1.000000       4.000000    \n"), std::string::npos)
+        << r.result.out;
+    // The zone takes every cell in its range, also those at or above the retained maximum.
+    const std::vector<Point> whole = {{"10.000000", "20.000000"}, {"30.000000", "20.000000"},
+                                      {"30.000000", "0.0000000"}, {"0.0000000", "0.0000000"},
+                                      {"0.0000000", "20.000000"}, {"10.000000", "20.000000"}};
+    EXPECT_EQ(r.read("m_dat.ci"), POLYGON_HEAD + colour_text_lines(" 1.00 0.00 0.00 rgb") +
+                                      range_caption("0.0000", "10.000") + vertices(whole) +
+                                      POLYGON_END);
+}
+
+TEST(Confill, RowsAreFreeFormReads) {
+    ConfillRun r;
+    r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
+    r.file("contour.def", "[]\nCO = 1.5 5\n");
+    // Row 1 ignores the values beyond its three; row 2 starts on the blank line and takes a
+    // repeat count.
+    r.file("WXLM.dat", "m\n6 6 6 9 9\n\n2*2,\n1\n");
+    r.run("\nfree\ndat\n\ny\n");
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    EXPECT_NE(r.result.out.find("\n   zn, zm   1.000000       6.000000    \n"), std::string::npos)
+        << r.result.out;
+    const std::vector<Point> row_2_west = {{"10.000000", "10.000000"}, {"20.000000", "10.000000"},
+                                           {"20.000000", "0.0000000"}, {"0.0000000", "0.0000000"},
+                                           {"0.0000000", "10.000000"}, {"10.000000", "10.000000"}};
+    EXPECT_EQ(r.read("m_dat.ci"), POLYGON_HEAD + colour_text_lines(" 1.00 0.00 0.00 rgb") +
+                                      range_caption("1.5000", "5.0000") + vertices(row_2_west) +
+                                      POLYGON_END);
+}
+
+TEST(Confill, SelectionListFiveNamesToALine) {
+    ConfillRun r;
+    r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
+    std::string data;
+    for (const std::string name : {"alpha", "Bravo", "charlie", "delta",
+                                   "echo_a_very_long_name_beyond_sixteen", "foxtrot"}) {
+        data += name + " x\n1 2 3\n4 5 6\n";
+    }
+    r.file("WXLM.dat", data);
+    r.run("\nfree\ndat\n\nn\n5\nbravo x\n7\n");
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    // Names cut to 16 characters, in capitals; the blank of the next group's 1X stands after
+    // the last name of a short line.
+    const std::string list =
+        "   Select one of the following matrices: \n"
+        " ALPHA X         , BRAVO X         , CHARLIE X       , DELTA X         , "
+        "ECHO_A_VERY_LONG,\n"
+        " FOXTROT X       , \n";
+    EXPECT_NE(r.result.out.find(list), std::string::npos) << r.result.out;
+    EXPECT_TRUE(r.result.out.ends_with(list + "   End con_line .........\n"));
+    // The map files are named by the header's first word as written.
+    EXPECT_EQ(r.outputs(), (std::set<std::string>{"echo_a_very_long_name_beyond_sixteen_dat.ci",
+                                                  "Bravo_dat.ci"}));
+    EXPECT_NE(r.result.out.find("\n  zdata| File:WXLM.dat  Matrix:Bravo$             1.00000"),
+              std::string::npos);
+}
+
+TEST(Confill, BinaryFileEnds) {
+    const std::string two = heads({{1, 1, 1, 3, 2, RISING}, {2, 3, 1, 3, 2, FALLING}});
+    struct Case {
+        std::string bytes;
+        std::string record_answer;
+        int status;
+        std::set<std::string> outputs;
+    };
+    const std::vector<Case> cases = {
+        // Layer 2, stress period 3, time step 1 by default.
+        {two, "2 3", 0, {"l002_sp0003_ts0001_hds.ci"}},
+        {two, "1.6, 2.6", 0, {"l002_sp0003_ts0001_hds.ci"}},
+        // A record asked for and not in the file.
+        {two, "2 3 2", 1, {}},
+        {"", "", 0, {}},
+        // The values of the last record end 4 bytes short, or a header is cut after 20 bytes:
+        // the maps of the complete records are there.
+        {two.substr(0, two.size() - 4), "", 0, {"l001_sp0001_ts0001_hds.ci"}},
+        {two.substr(0, two.size() / 2 + 20), "", 0, {"l001_sp0001_ts0001_hds.ci"}},
+    };
+    for (const Case& c : cases) {
+        ConfillRun r;
+        r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
+        r.file("WXLM.hds", c.bytes);
+        r.run("\nb\nhds\n\n" + c.record_answer + "\n");
+        EXPECT_EQ(r.result.status, c.status) << c.record_answer << r.result.err;
+        EXPECT_TRUE(r.result.out.ends_with("\n   End of BINARY file reached ......... \n"))
+            << r.result.out;
+        EXPECT_EQ(r.outputs(), c.outputs) << c.record_answer;
+    }
+    ConfillRun r;
+    r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
+    r.file("WXLM.hds", two);
+    r.run("\nb\nhds\n\n2 3\n");
+    EXPECT_NE(r.result.out.find("\n  zdata| File:WXLM.hds  Matrix:l002_sp0003_ts000  1.00000"),
+              std::string::npos)
+        << r.result.out;
+    EXPECT_EQ(r.read("l002_sp0003_ts0001_hds.ci").substr(0, POLYGON_HEAD.size()), POLYGON_HEAD);
+}
+
+TEST(Confill, DataSourceAnswers) {
+    {
+        // Blanks around the answers; the project file is tried before the name as typed.
+        ConfillRun r;
+        r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
+        r.file("WXLM.dat", "m\n1 2 3\n4 5 6\n");
+        r.file("x.dat", "n\n1 2 3\n4 5 6\n");
+        r.run("\n  fReE  \n  x.dat\n\nokay\n");
+        ASSERT_EQ(r.result.status, 0) << r.result.err;
+        EXPECT_NE(r.result.out.find("\n   io =          66\n"), std::string::npos);
+        EXPECT_NE(r.result.out.find("zdata| File:WXLM.dat  Matrix:m$"), std::string::npos);
+        // Any answer holding a Y processes the file automatically.
+        EXPECT_TRUE(r.result.out.ends_with("\n   End of Free Format file reached ......\n"));
+        EXPECT_EQ(r.outputs(), std::set<std::string>{"m_dat.ci"});
+    }
+    {
+        // A name that opens nothing is asked for again.
+        ConfillRun r;
+        r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
+        r.file("x.dat", "n\n1 2 3\n4 5 6\n");
+        r.run("\nfree\nnope\nx.dat\n\ny\n");
+        ASSERT_EQ(r.result.status, 0) << r.result.err;
+        EXPECT_NE(r.result.out.find("   Enter data type or name of file with data .....\n"
+                                    "   Enter data type or name of file with data .....\n"
+                                    "  Enter file w/ color table \n"),
+                  std::string::npos);
+        EXPECT_NE(r.result.out.find("zdata| File:x.dat  Matrix:n$"), std::string::npos);
+        EXPECT_EQ(r.outputs(), std::set<std::string>{"n_dat.ci"});
+    }
+    {
+        // The end of the answers while the question is asked again.
+        ConfillRun r;
+        r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
+        r.run("\nfree\nnope\n");
+        EXPECT_EQ(r.result.status, 2);
+        EXPECT_FALSE(r.result.err.empty());
+    }
+}
+
 } // namespace
