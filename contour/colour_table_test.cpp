@@ -48,6 +48,9 @@ TEST(ColorTable, ColourLines) {
         {"WHITE: 255 255 255", false, "", ""},                  // 0..255 without 256RGB
         {"'A=B': 1 0 0", true, "'A=B'", " 1.00 0.00 0.00 rgb"}, // equals inside quotes kept
         {"\"X'=Y\": 0 0 1", true, "\"X'=Y\"", " 0.00 0.00 1.00 rgb"},
+        {"tie: 0.125 0.375 0.625", true, "TIE", " 0.12 0.38 0.62 rgb"}, // exact ties to even
+        {"sea=0 0 128 256rgb", true, "SEA", " 0.00 0.00 0.50 rgb"},     // letters in capitals
+        {"dark red: 153 0 0 256RGB dimmed", true, "RED", " 0.60 0.00 0.00 rgb"}, // words after
     };
     for (const Case& c : cases) {
         const std::optional<ColorEntry> entry = parse_color_line(c.line);

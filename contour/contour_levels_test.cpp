@@ -96,6 +96,16 @@ TEST(SetContourLevels, ConfillSteps) {
     EXPECT_EQ(levels_for(confill, 0.0f, 23.0f, {5}, 101), (std::vector<float>{5, 10, 15, 20}));
     EXPECT_EQ(levels_for(confill, 100.0f, 200.0f, {25, 50, 75}, -3),
               (std::vector<float>{125, 150, 175}));
+    // An interval gives at most 25 levels; constant data give 25 levels at the value itself.
+    std::vector<float> first_25;
+    for (int k = 1; k <= 25; ++k) first_25.push_back(static_cast<float>(k));
+    EXPECT_EQ(levels_for(confill, 0.0f, 100.0f, {1}, 101), first_25);
+    EXPECT_EQ(levels_for(confill, 4.0f, 4.0f, {}, 0), std::vector<float>(25, 4.0f));
+    // An interval in percent of the range: 10 % of 0..50, in single precision.
+    const float share = 10.0f * 0.01f * (50.0f - 0.0f);
+    std::vector<float> tenths;
+    for (int k = 1; k <= 10; ++k) tenths.push_back(0.0f + static_cast<float>(k) * share);
+    EXPECT_EQ(levels_for(confill, 0.0f, 50.0f, {10}, -101), tenths);
 }
 
 TEST(SetContourLevels, ConsoleLinesAndTooBigCode) {

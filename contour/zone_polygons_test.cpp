@@ -505,5 +505,86 @@ TEST(ContourZones, CheckerboardTakesEveryCell) {
     EXPECT_EQ(fill_colors(run.file).size(), 2U);
 }
 
+TEST(ContourZones, RingIsWrittenWithoutItsRepeatedVertex) {
+    const TestGrid grid(5, 5);
+    std::vector<float> matrix{0, 0, 0, 0, 0, //
+                              0, 1, 1, 1, 0, //
+                              0, 1, 0, 1, 0, //
+                              0, 1, 1, 1, 0, //
+                              0, 0, 0, 0, 0};
+    const ZoneRun run = run_zones(grid, matrix, {0.5F, 1.5F}, 1);
+    // The joined polygon passes the hole's first corner twice in a row; it is written once.
+    EXPECT_EQ(run.file, "\" FillColor:  0.000  0.000  1.000 \"\n"
+                        "\" LineColor:  0.000  0.000  1.000 \"\n"
+                        "\" Range is  0.50000     -    1.5000    \"\n"
+                        "  20.000000      40.000000    \n"
+                        "  20.000000      30.000000    \n"
+                        "  20.000000      20.000000    \n"
+                        "  30.000000      20.000000    \n"
+                        "  30.000000      30.000000    \n"
+                        "  20.000000      30.000000    \n"
+                        "  20.000000      40.000000    \n"
+                        "  40.000000      40.000000    \n"
+                        "  40.000000      10.000000    \n"
+                        "  10.000000      10.000000    \n"
+                        "  10.000000      40.000000    \n"
+                        "  20.000000      40.000000    \n"
+                        "\" END OF FILE        \"\n");
+}
+
+TEST(ContourZones, EvenZoneModeShiftsTheColoursByOne) {
+    // RE = 2: zones 3 to 5, one cell each.
+    const TestGrid grid(3, 1);
+    const std::vector<float> levels{1, 2, 3, 4, 5};
+    const std::vector<float> values{2.5F, 3.5F, 4.5F};
+    const ColorTable table = built_in_color_table();
+    std::vector<float> matrix = values;
+    // Colour ((g - 1) mod 15) + 1: GREEN, DARKGREEN, CYAN.
+    EXPECT_EQ(fill_colors(run_zones(grid, matrix, levels, 2, &table).file),
+              (std::vector<std::string>{color_line(" 0.00 1.00 0.00 rgb"),
+                                        color_line(" 0.00 0.50 0.00 rgb"),
+                                        color_line(" 0.00 1.00 1.00 rgb")}));
+    // Without a table: (g - RE) / (nlevs - RE).
+    matrix = values;
+    EXPECT_EQ(fill_colors(run_zones(grid, matrix, levels, 2).file),
+              (std::vector<std::string>{"\" FillColor:  0.000  0.000  0.333 \"",
+                                        "\" FillColor:  0.000  0.000  0.667 \"",
+                                        "\" FillColor:  0.000  0.000  1.000 \""}));
+    // A table of one colour gives that colour to every zone, in either mode parity.
+    ColorTable one;
+    one.entries.push_back(built_in_color_table().entries[6]);
+    for (const int mode : {1, 2}) {
+        matrix = values;
+        for (const std::string& line :
+             fill_colors(run_zones(grid, matrix, levels, mode, &one).file))
+            EXPECT_EQ(line, color_line(" 0.00 0.00 1.00 rgb")) << mode;
+    }
+}
+
+TEST(ContourZones, IntegerZonesRoundHalvesAwayFromZero) {
+    const TestGrid grid(3, 1);
+    std::vector<float> matrix{2.5F, -0.5F, -1.4F};
+    const ZoneRun run = run_zones(grid, matrix, {-1, 3}, 0);
+    // -0.5 and -1.4 round to -1, 2.5 to 3.
+    EXPECT_EQ(run.file, "\" FillColor:  0.000  0.000  0.500 \"\n"
+                        "\" LineColor:  0.000  0.000  0.500 \"\n"
+                        "\" Zone is      -1     \"\n"
+                        "  20.000000      10.000000    \n"
+                        "  30.000000      10.000000    \n"
+                        "  30.000000      0.0000000    \n"
+                        "  10.000000      0.0000000    \n"
+                        "  10.000000      10.000000    \n"
+                        "  20.000000      10.000000    \n"
+                        "\" FillColor:  0.000  0.000  1.000 \"\n"
+                        "\" LineColor:  0.000  0.000  1.000 \"\n"
+                        "\" Zone is       3     \"\n"
+                        "  10.000000      10.000000    \n"
+                        "  10.000000      0.0000000    \n"
+                        "  0.0000000      0.0000000    \n"
+                        "  0.0000000      10.000000    \n"
+                        "  10.000000      10.000000    \n"
+                        "\" END OF FILE        \"\n");
+}
+
 } // namespace
 } // namespace gw
