@@ -636,4 +636,24 @@ TEST(Confill, DataSourceAnswers) {
     }
 }
 
+TEST(Confill, EveryListedMatrixCanBeChosen) {
+    ConfillRun r;
+    r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
+    r.file("contour.def", "[]\nCO = 2.5 3.5\n");
+    // The first matrix is listed under the comment line at which its first row read stopped.
+    r.file("WXLM.dat", "commented\n# a remark\n1 2 3\n4 5 6\ngood\n6 5 4\n3 2 1\n");
+    r.run("\nfree\ndat\n\nn\n1\n# A remark\ngood\n\n");
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    const std::string list = "   Select one of the following matrices: \n"
+                             " # A REMARK      , GOOD            , \n";
+    EXPECT_NE(r.result.out.find(list + "   zn, zm"), std::string::npos) << r.result.out;
+    EXPECT_EQ(r.outputs(), (std::set<std::string>{"#_dat.ci", "good_dat.ci"}));
+    EXPECT_EQ(r.read("#_dat.ci"), POLYGON_HEAD + colour_text_lines(" 1.00 0.00 0.00 rgb") +
+                                      range_caption("2.5000", "3.5000") + vertices(CELL_3_1) +
+                                      POLYGON_END);
+    EXPECT_EQ(r.read("good_dat.ci"), POLYGON_HEAD + colour_text_lines(" 1.00 0.00 0.00 rgb") +
+                                         range_caption("2.5000", "3.5000") + vertices(CELL_1_2) +
+                                         POLYGON_END);
+}
+
 } // namespace

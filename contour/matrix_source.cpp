@@ -354,6 +354,19 @@ void read_selected_text_matrix(Console& console, const ContourProgram& program, 
     }
     search = padded(search, SELECTION_NAME_LENGTH);
 
+    if (program.free_form == FreeFormReading::Rows) {
+        // Rows are read past the line reader, so a listed header may be a line the reader
+        // passes over (a comment line at which a row read stopped): the chosen matrix is found
+        // the way it was listed, as the first complete matrix whose header matches.
+        while (next_text_matrix(program, source, matrix, header)) {
+            if (selection_name(header) == search) {
+                take_matrix(source, matrix_name(header, false));
+                return;
+            }
+        }
+        end_con_line(source);
+    }
+
     std::string line;
     for (;;) {
         const LineStatus status = next_text_line(source, line);
