@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "common/layer_array.hpp"
+#include "testsupport/head_file_fixture.hpp"
 #include "testsupport/program_runner.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using gw::testing::head_file_bytes;
+using gw::testing::HeadRecord;
 using gw::testing::ProgramRun;
 using gw::testing::read_file;
 using gw::testing::run_program_in;
@@ -69,33 +71,6 @@ const std::vector<Point> LOW_CELL_LINE = {{"150.00000", "100.00000"},
                                           {"150.00000", "200.00000"},
                                           {"200.00000", "150.00000"},
                                           {"150.00000", "100.00000"}};
-
-struct Binary {
-    std::int32_t layer;
-    std::int32_t sp;
-    std::int32_t ts;
-    std::int32_t ncol;
-    std::int32_t nrow;
-    std::vector<float> values;
-};
-
-std::string heads(const std::vector<Binary>& records) {
-    std::string bytes;
-    for (const Binary& r : records) {
-        gw::LayerArrayRecord header;
-        header.TS = r.ts;
-        header.SP = r.sp;
-        header.SPTIME = 1.0f;
-        header.SIMTIME = 1.0f;
-        gw::set_layer_array_label(header, "HEAD");
-        header.NCOL = r.ncol;
-        header.NROW = r.nrow;
-        header.LAYER = r.layer;
-        gw::append_layer_array_header(bytes, header);
-        gw::append_layer_array_values(bytes, r.values);
-    }
-    return bytes;
-}
 
 // Low cell in the north-west corner (file row 1, column 1).
 const std::vector<float> NORTH_WEST_LOW = {0, 10, 10, 10, 10, 10, 10, 10, 10};
@@ -264,7 +239,7 @@ TEST(Conarc, BinaryAutomaticProcessesEveryRecord) {
     ConarcRun r;
     r.file("INPUT_HSKT.gr2.txt", GRID_3X3);
     r.file("contour.def", "[]\nCO = 5\n");
-    r.file("HSKT.hds", heads({{1, 1, 1, 3, 3, NORTH_WEST_LOW}, {2, 1, 1, 3, 3, NORTH_WEST_LOW}}));
+    r.file("HSKT.hds", head_file_bytes({{3, 3, 1, NORTH_WEST_LOW}, {3, 3, 2, NORTH_WEST_LOW}}));
     r.run("\nBINARY\nhds\n\n");
     ASSERT_EQ(r.result.status, 0) << r.result.err;
     EXPECT_NE(r.result.out.find("   io =          -8\n"), std::string::npos);
@@ -280,9 +255,9 @@ TEST(Conarc, BinaryAutomaticProcessesEveryRecord) {
 }
 
 TEST(Conarc, BinarySelectiveProcessesTheFirstMatchingRecord) {
-    const std::string file = heads({{1, 1, 1, 3, 3, NORTH_WEST_LOW},
-                                    {2, 3, 1, 3, 3, NORTH_WEST_LOW},
-                                    {2, 3, 1, 3, 3, std::vector<float>(9, 1.0f)}});
+    const std::string file = head_file_bytes({{3, 3, 1, NORTH_WEST_LOW},
+                                              {3, 3, 2, NORTH_WEST_LOW, 3, 1},
+                                              {3, 3, 2, std::vector<float>(9, 1.0f), 3, 1}});
     {
         // The answer names the data file itself; the data type is the text after its period.
         ConarcRun r;
@@ -455,12 +430,12 @@ TEST(Conarc, CapacitiesAreRefused) {
     {
         // A record beyond the matrix capacity, a record that does not fit the grid, and a record
         // whose stress period does not fit the four digits of the map file names.
-        for (const Binary& record : {Binary{1, 1, 1, 420, 420, std::vector<float>(420 * 420)},
-                                     Binary{1, 1, 1, 2, 2, std::vector<float>(4)},
-                                     Binary{1, 10000, 1, 3, 3, NORTH_WEST_LOW}}) {
+        for (const HeadRecord& record : {HeadRecord{420, 420, 1, std::vector<float>(420 * 420)},
+                                         HeadRecord{2, 2, 1, std::vector<float>(4)},
+                                         HeadRecord{3, 3, 1, NORTH_WEST_LOW, 10000, 1}}) {
             ConarcRun r;
             r.file("INPUT_HSKT.gr2.txt", GRID_3X3);
-            r.file("HSKT.hds", heads({record}));
+            r.file("HSKT.hds", head_file_bytes({record}));
             r.run("\nbinary\nhds\n\n");
             EXPECT_EQ(r.result.status, 1);
             EXPECT_FALSE(r.result.err.empty());
@@ -660,8 +635,8 @@ TEST(Conarc, BinaryFileEnds) {
         int status;
         std::set<std::string> outputs;
     };
-    const std::string one = heads({{1, 1, 1, 3, 3, NORTH_WEST_LOW}});
-    const std::string two = heads({{2, 1, 1, 3, 3, NORTH_WEST_LOW}});
+    const std::string one = head_file_bytes({{3, 3, 1, NORTH_WEST_LOW}});
+    const std::string two = head_file_bytes({{3, 3, 2, NORTH_WEST_LOW}});
     const std::set<std::string> first = {"l001_sp0001_ts0001_hds.ci",
                                          "l001_sp0001_ts0001_hds.ARC.ci"};
     const std::vector<Case> cases = {

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "common/layer_array.hpp"
+#include "testsupport/head_file_fixture.hpp"
 #include "testsupport/program_runner.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using gw::testing::head_file_bytes;
+using gw::testing::HeadRecord;
 using gw::testing::ProgramRun;
 using gw::testing::read_file;
 using gw::testing::run_program_in;
@@ -92,33 +94,6 @@ const std::vector<Point> ROW_2_EAST = {{"20.000000", "10.000000"}, {"30.000000",
                                        {"30.000000", "0.0000000"}, {"10.000000", "0.0000000"},
                                        {"10.000000", "10.000000"}, {"20.000000", "10.000000"}};
 
-struct Binary {
-    std::int32_t layer;
-    std::int32_t sp;
-    std::int32_t ts;
-    std::int32_t ncol;
-    std::int32_t nrow;
-    std::vector<float> values;
-};
-
-std::string heads(const std::vector<Binary>& records) {
-    std::string bytes;
-    for (const Binary& r : records) {
-        gw::LayerArrayRecord header;
-        header.TS = r.ts;
-        header.SP = r.sp;
-        header.SPTIME = 1.0f;
-        header.SIMTIME = 1.0f;
-        gw::set_layer_array_label(header, "HEAD");
-        header.NCOL = r.ncol;
-        header.NROW = r.nrow;
-        header.LAYER = r.layer;
-        gw::append_layer_array_header(bytes, header);
-        gw::append_layer_array_values(bytes, r.values);
-    }
-    return bytes;
-}
-
 struct ConfillRun {
     TempDir dir;
     ProgramRun result;
@@ -144,7 +119,7 @@ const std::vector<float> FALLING = {6, 5, 4, 3, 2, 1};
 TEST(Confill, BinaryAutomaticRangeZonesWithBuiltInColoursAndWholeDialogue) {
     ConfillRun r;
     r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
-    r.file("WXLM.hds", heads({{1, 1, 1, 3, 2, RISING}, {2, 1, 1, 3, 2, FALLING}}));
+    r.file("WXLM.hds", head_file_bytes({{3, 2, 1, RISING}, {3, 2, 2, FALLING}}));
     r.run("\nb\nhds\n\n\n");
     ASSERT_EQ(r.result.status, 0) << r.result.err;
     const std::string expected_console =
@@ -377,7 +352,7 @@ TEST(Confill, BinarySelectiveTakesEveryMatchingRecord) {
     r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
     r.file("contour.def", "[]\nCO = 2.5 3.5\n");
     r.file("model.hds",
-           heads({{2, 1, 1, 3, 2, FALLING}, {1, 1, 1, 3, 2, RISING}, {2, 1, 1, 3, 2, RISING}}));
+           head_file_bytes({{3, 2, 2, FALLING}, {3, 2, 1, RISING}, {3, 2, 2, RISING}}));
     r.run("\nunformatted\nmodel.hds\n\n2\n");
     ASSERT_EQ(r.result.status, 0) << r.result.err;
     EXPECT_TRUE(r.result.out.ends_with("\n   End of BINARY file reached ......... \n"));
@@ -434,7 +409,7 @@ TEST(Confill, RefusedInput) {
     {
         ConfillRun r;
         r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
-        r.file("WXLM.hds", heads({{1, 1, 1, 551, 551, std::vector<float>(551 * 551)}}));
+        r.file("WXLM.hds", head_file_bytes({{551, 551, 1, std::vector<float>(551 * 551)}}));
         r.run("\nb\nhds\n\n\n");
         EXPECT_EQ(r.result.status, 1);
         EXPECT_FALSE(r.result.err.empty());
@@ -558,7 +533,7 @@ TEST(Confill, SelectionListFiveNamesToALine) {
 }
 
 TEST(Confill, BinaryFileEnds) {
-    const std::string two = heads({{1, 1, 1, 3, 2, RISING}, {2, 3, 1, 3, 2, FALLING}});
+    const std::string two = head_file_bytes({{3, 2, 1, RISING}, {3, 2, 2, FALLING, 3, 1}});
     struct Case {
         std::string bytes;
         std::string record_answer;

@@ -2,22 +2,23 @@
 // compared byte for byte.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "common/layer_array.hpp"
+#include "testsupport/head_file_fixture.hpp"
 #include "testsupport/program_runner.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using gw::testing::HeadRecord;
 using gw::testing::read_file;
 using gw::testing::run_program_in;
 using gw::testing::TempDir;
 using gw::testing::write_file;
+using gw::testing::write_head_file;
 
 const std::string QUESTIONS = "   Enter Output Prefix ........\n"
                               "   Enter Output Suffix ........\n"
@@ -33,37 +34,9 @@ const std::string MINUS_TWO_AND_HALF = "  -2.500000    ";
 const std::string HEAD = "   123.4567    ";
 const std::string THOUSANDTH = "  0.1000000E-02";
 
-struct Record {
-    std::int32_t ncol;
-    std::int32_t nrow;
-    std::int32_t layer;
-    std::vector<float> values;
-    std::int32_t sp = 1;
-    std::int32_t ts = 1;
-};
-
-// Writes the records as a binary head file.
-void write_heads(const fs::path& path, const std::vector<Record>& records) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    for (const Record& r : records) {
-        gw::LayerArrayRecord header;
-        header.TS = r.ts;
-        header.SP = r.sp;
-        header.SPTIME = 1.0f;
-        header.SIMTIME = 1.0f;
-        gw::set_layer_array_label(header, "HEAD");
-        header.NCOL = r.ncol;
-        header.NROW = r.nrow;
-        header.LAYER = r.layer;
-        gw::write_layer_array(out, header, r.values, gw::IoPlace{30, path.native()});
-    }
-    ASSERT_EQ(std::fclose(out), 0);
-}
-
 // A 3-column, 2-row array filled with one value.
-Record filled(std::int32_t layer, float value) {
-    return Record{3, 2, layer, std::vector<float>(6, value)};
+HeadRecord filled(std::int32_t layer, float value) {
+    return HeadRecord{3, 2, layer, std::vector<float>(6, value)};
 }
 
 std::string rows_of(const std::string& field, int ncol, int nrow) {
@@ -90,8 +63,8 @@ std::string answers(const std::string& prefix, const std::string& suffix,
 
 TEST(Headsplit, ThreeLayersOfOneTimeStepGiveThreeFiles) {
     TempDir dir;
-    Record layer1{3, 2, 1, {1.0f, 1.0e8f, 0.0f, -2.5f, 123.4567f, 1.0e-3f}};
-    write_heads(dir / "heads.bin", {layer1, filled(2, 2.0f), filled(3, 10.0f)});
+    HeadRecord layer1{3, 2, 1, {1.0f, 1.0e8f, 0.0f, -2.5f, 123.4567f, 1.0e-3f}};
+    write_head_file(dir / "heads.bin", {layer1, filled(2, 2.0f), filled(3, 10.0f)});
 
     const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, answers("H", ".dat", "heads.bin"));
     EXPECT_EQ(run.status, 0) << run.err;
@@ -107,10 +80,10 @@ TEST(Headsplit, ThreeLayersOfOneTimeStepGiveThreeFiles) {
 
 TEST(Headsplit, OneLayerAtThreeTimesGoesIntoOneFileInTimeOrder) {
     TempDir dir;
-    Record t1 = filled(1, 1.0f), t2 = filled(1, 2.0f), t3 = filled(1, 10.0f);
+    HeadRecord t1 = filled(1, 1.0f), t2 = filled(1, 2.0f), t3 = filled(1, 10.0f);
     t2.ts = 2;
     t3.ts = 3;
-    write_heads(dir / "heads.bin", {t1, t2, t3});
+    write_head_file(dir / "heads.bin", {t1, t2, t3});
     const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, answers("H", ".dat", "heads.bin"));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(files_in(dir.path), (std::set<std::string>{"heads.bin", "H01.dat"}));
@@ -120,9 +93,9 @@ TEST(Headsplit, OneLayerAtThreeTimesGoesIntoOneFileInTimeOrder) {
 
 TEST(Headsplit, SeveralLayersAtSeveralTimesKeepOnlyTheLastArrayOfEachLayer) {
     TempDir dir;
-    Record l1t2 = filled(1, 2.0f), l2t2 = filled(2, 10.0f);
+    HeadRecord l1t2 = filled(1, 2.0f), l2t2 = filled(2, 10.0f);
     l1t2.ts = l2t2.ts = 2;
-    write_heads(dir / "heads.bin", {filled(1, 1.0f), filled(2, 0.0f), l1t2, l2t2});
+    write_head_file(dir / "heads.bin", {filled(1, 1.0f), filled(2, 0.0f), l1t2, l2t2});
     const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, answers("H", ".dat", "heads.bin"));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(read_file(dir / "H01.dat"), rows_of(TWO, 3, 2));
@@ -134,7 +107,7 @@ TEST(Headsplit, LongRowsContinueOnLinesOfThreeHundredValues) {
     // Two rows of 650 values: 1, 2, 10, 1, 2, 10, ...
     const float cycle[3] = {1.0f, 2.0f, 10.0f};
     const std::string cycle_text[3] = {ONE, TWO, TEN};
-    Record wide{650, 2, 5, {}};
+    HeadRecord wide{650, 2, 5, {}};
     std::string row_text;
     for (int c = 0; c < 650; ++c) {
         wide.values.push_back(cycle[c % 3]);
@@ -142,7 +115,7 @@ TEST(Headsplit, LongRowsContinueOnLinesOfThreeHundredValues) {
         if (c == 299 || c == 599 || c == 649) row_text += '\n';
     }
     wide.values.insert(wide.values.end(), wide.values.begin(), wide.values.end());
-    write_heads(dir / "heads.bin", {wide});
+    write_head_file(dir / "heads.bin", {wide});
     const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, answers("H", ".dat", "heads.bin"));
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string text = read_file(dir / "H05.dat");
@@ -172,7 +145,7 @@ TEST(Headsplit, OutputNamesFromThePrefixSuffixAndLayer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         TempDir dir;
-        write_heads(dir / "heads.bin", {filled(c.layer, 1.0f)});
+        write_head_file(dir / "heads.bin", {filled(c.layer, 1.0f)});
         const auto run =
             run_program_in(dir.path, TOOLKIT_PROGRAM, answers(c.prefix, c.suffix, "heads.bin"));
         EXPECT_EQ(run.status, 0) << run.err;
@@ -183,7 +156,7 @@ TEST(Headsplit, OutputNamesFromThePrefixSuffixAndLayer) {
 
 TEST(Headsplit, BinaryFileIsAskedForAgainUntilOneOpens) {
     TempDir dir;
-    write_heads(dir / "heads.bin", {filled(1, 1.0f)});
+    write_head_file(dir / "heads.bin", {filled(1, 1.0f)});
     fs::create_directory(dir / "folder");
     // A missing file, a folder, an empty answer, then the file with trailing blanks.
     const auto run =
@@ -217,7 +190,7 @@ TEST(Headsplit, EmptyFileAndTruncatedHeaderEndNormally) {
     EXPECT_EQ(files_in(dir.path), std::set<std::string>{"empty.bin"});
 
     // One record, then 20 bytes of a further header.
-    write_heads(dir / "heads.bin", {filled(1, 1.0f), filled(2, 2.0f)});
+    write_head_file(dir / "heads.bin", {filled(1, 1.0f), filled(2, 2.0f)});
     fs::resize_file(dir / "heads.bin", 44 + 24 + 20);
     run = run_program_in(dir.path, TOOLKIT_PROGRAM, answers("H", ".dat", "heads.bin"));
     EXPECT_EQ(run.status, 0) << run.err;
@@ -230,7 +203,8 @@ TEST(Headsplit, RecordWithoutRowsCreatesTheFileButKeepsAnExistingOne) {
     TempDir dir;
     // Layer 1 has no rows; layer 2 has no rows and its file exists; layer 3 has columns but no
     // values in its rows: its rows are empty lines.
-    write_heads(dir / "heads.bin", {Record{3, 0, 1, {}}, Record{4, 0, 2, {}}, Record{0, 2, 3, {}}});
+    write_head_file(dir / "heads.bin",
+                    {HeadRecord{3, 0, 1, {}}, HeadRecord{4, 0, 2, {}}, HeadRecord{0, 2, 3, {}}});
     write_file(dir / "H02.dat", "earlier content\n");
     const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, answers("H", ".dat", "heads.bin"));
     EXPECT_EQ(run.status, 0) << run.err;
@@ -243,7 +217,7 @@ TEST(Headsplit, RowsWrittenReplaceAnExistingFile) {
     TempDir dir;
     // An empty record for layer 1, then a run of two layer-1 records: the file holds both
     // arrays and nothing of its earlier, longer content.
-    write_heads(dir / "heads.bin", {Record{3, 0, 1, {}}, filled(1, 1.0f), filled(1, 2.0f)});
+    write_head_file(dir / "heads.bin", {HeadRecord{3, 0, 1, {}}, filled(1, 1.0f), filled(1, 2.0f)});
     write_file(dir / "H01.dat", std::string(1000, 'x') + "\n");
     const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, answers("H", ".dat", "heads.bin"));
     EXPECT_EQ(run.status, 0) << run.err;
@@ -252,7 +226,7 @@ TEST(Headsplit, RowsWrittenReplaceAnExistingFile) {
 
 TEST(Headsplit, FileEndingInsideValuesIsAReadErrorAfterCompleteEarlierFiles) {
     TempDir dir;
-    write_heads(dir / "heads.bin", {filled(1, 1.0f), filled(1, 2.0f), filled(2, 10.0f)});
+    write_head_file(dir / "heads.bin", {filled(1, 1.0f), filled(1, 2.0f), filled(2, 10.0f)});
     fs::resize_file(dir / "heads.bin", 3 * (44 + 24) - 4);
     const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, answers("H", ".dat", "heads.bin"));
     EXPECT_EQ(run.status, 2);
@@ -265,7 +239,7 @@ TEST(Headsplit, FileEndingInsideValuesIsAReadErrorAfterCompleteEarlierFiles) {
 
 TEST(Headsplit, NegativeLayerIsRefusedWithItsNumber) {
     TempDir dir;
-    write_heads(dir / "heads.bin", {filled(1, 1.0f), filled(-3, 2.0f)});
+    write_head_file(dir / "heads.bin", {filled(1, 1.0f), filled(-3, 2.0f)});
     const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, answers("H", ".dat", "heads.bin"));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, QUESTIONS);
@@ -277,9 +251,9 @@ TEST(Headsplit, NegativeLayerIsRefusedWithItsNumber) {
 TEST(Headsplit, RecordOverTheCapacityIsRefusedWithItsDimensions) {
     TempDir dir;
     // 172,500 values fit; 172,501 do not.
-    Record fits{300, 575, 1, std::vector<float>(172500, 0.0f)};
-    Record over{172501, 1, 2, std::vector<float>(172501, 0.0f)};
-    write_heads(dir / "heads.bin", {fits, over});
+    HeadRecord fits{300, 575, 1, std::vector<float>(172500, 0.0f)};
+    HeadRecord over{172501, 1, 2, std::vector<float>(172501, 0.0f)};
+    write_head_file(dir / "heads.bin", {fits, over});
     const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, answers("H", ".dat", "heads.bin"));
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("172501 columns by 1 rows"), std::string::npos) << run.err;
@@ -290,7 +264,7 @@ TEST(Headsplit, RecordOverTheCapacityIsRefusedWithItsDimensions) {
 
 TEST(Headsplit, OutputThatCannotBeCreatedIsAnOpenError) {
     TempDir dir;
-    write_heads(dir / "heads.bin", {filled(1, 1.0f)});
+    write_head_file(dir / "heads.bin", {filled(1, 1.0f)});
     const auto run =
         run_program_in(dir.path, TOOLKIT_PROGRAM, answers("nofolder/H", ".dat", "heads.bin"));
     EXPECT_EQ(run.status, 2);
@@ -300,7 +274,7 @@ TEST(Headsplit, OutputThatCannotBeCreatedIsAnOpenError) {
 
 TEST(Headsplit, OutputNamingTheBinaryFileIsAnOpenErrorThatKeepsIt) {
     TempDir dir;
-    write_heads(dir / "H01.dat", {filled(1, 1.0f), filled(2, 2.0f)});
+    write_head_file(dir / "H01.dat", {filled(1, 1.0f), filled(2, 2.0f)});
     const std::string before = read_file(dir / "H01.dat");
     const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, answers("H", ".dat", "H01.dat"));
     EXPECT_EQ(run.status, 2);

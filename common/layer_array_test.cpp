@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/head_file_fixture.hpp"
+
 namespace gw {
 namespace {
 
@@ -40,18 +42,10 @@ std::string read_bytes_of(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A HEAD header at 10.5 into the stress period and 100.25 into the run.
 LayerArrayRecord header(std::int32_t ncol, std::int32_t nrow, std::int32_t layer,
                         std::int32_t sp = 1, std::int32_t ts = 1) {
-    LayerArrayRecord r;
-    r.TS = ts;
-    r.SP = sp;
-    r.SPTIME = 10.5f;
-    r.SIMTIME = 100.25f;
-    set_layer_array_label(r, "HEAD");
-    r.NCOL = ncol;
-    r.NROW = nrow;
-    r.LAYER = layer;
-    return r;
+    return gw::testing::head_header({ncol, nrow, layer, {}, sp, ts, 10.5f, 100.25f});
 }
 
 std::vector<float> ramp(std::size_t n, float start) {
