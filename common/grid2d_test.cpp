@@ -4,36 +4,17 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/program_stop.hpp"
+#include "testsupport/program_runner.hpp"
 
 namespace gw {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct ScratchDir {
-    fs::path path;
-    ScratchDir() {
-        std::random_device seed;
-        path = fs::temp_directory_path() / ("grid2d_test_" + std::to_string(seed()));
-        fs::create_directories(path);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    std::string write(const std::string& name, const std::string& text) const {
-        const fs::path file = path / name;
-        std::ofstream(file, std::ios::binary) << text;
-        return file.string();
-    }
-};
+using testing::TempDir;
 
 const std::string QUESTION = " " + std::string(GRID2D_QUESTION) + "\n";
 
@@ -47,14 +28,14 @@ struct GridRun {
     Grid2D read(const Grid2DOptions& options) { return read_grid2d(console, units, options); }
 };
 
-Grid2D read_text(const ScratchDir& dir, const std::string& text,
+Grid2D read_text(const TempDir& dir, const std::string& text,
                  const Grid2DOptions& options = confill_grid2d_options()) {
     const std::string file = dir.write("grid.txt", text);
     GridRun run(file + "\n");
     return run.read(options);
 }
 
-ProgramStop expect_stop(const ScratchDir& dir, const std::string& text,
+ProgramStop expect_stop(const TempDir& dir, const std::string& text,
                         const Grid2DOptions& options = confill_grid2d_options()) {
     try {
         read_text(dir, text, options);
@@ -72,7 +53,7 @@ const std::string EXAMPLE = "# model grid\n"
                             "DY= 250.0\n";
 
 TEST(ReadGrid2D, ExampleFileAndExtentReport) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string file = dir.write("grid.txt", EXAMPLE);
     GridRun run(file + "\n");
     const Grid2D g = run.read(confill_grid2d_options());
@@ -95,7 +76,7 @@ TEST(ReadGrid2D, ExampleFileAndExtentReport) {
 }
 
 TEST(ReadGrid2D, DefaultNameAndAskingAgain) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string file = dir.write("grid.txt", EXAMPLE);
     for (const std::string answer : {"", " ", "  something else"}) {
         Grid2DOptions o = conarc_grid2d_options();
@@ -147,7 +128,7 @@ TEST(ParseGridAxisLine, TableOfCases) {
 }
 
 TEST(ReadGrid2D, WidthListsOverLinesAndComments) {
-    ScratchDir dir;
+    TempDir dir;
     const Grid2D g = read_text(dir, "# top\n3 10.0 2\n# between\n1 2\n# within\n3\n"
                                     "# rows\nNROW 2 \n DY 5\t7\n<END> anything\n");
     EXPECT_EQ(g.DX, (std::vector<float>{1, 2, 3}));
@@ -161,7 +142,7 @@ TEST(ReadGrid2D, WidthListsOverLinesAndComments) {
 }
 
 TEST(ReadGrid2D, RowReferencePoint) {
-    ScratchDir dir;
+    TempDir dir;
     const Grid2D g = read_text(dir, "NCOL 1\nDX 10\nNROW 3 YREF 100 JREF 3\nDY 10\n");
     EXPECT_EQ(g.YCEN[2], 100.0f);
     EXPECT_EQ(g.YEDGE[3], 95.0f);
@@ -169,7 +150,7 @@ TEST(ReadGrid2D, RowReferencePoint) {
 }
 
 TEST(ReadGrid2D, ListEndsAtTheStatusOfTheLine) {
-    ScratchDir dir;
+    TempDir dir;
     // The end marker's line still adds its numbers; so does the stop marker's.
     const Grid2D g = read_text(dir, "NCOL 3\n1 2\n3 <END>\nNROW 2\n4 <STOP>\n5\n");
     EXPECT_EQ(g.DX, (std::vector<float>{1, 2, 3}));
@@ -178,7 +159,7 @@ TEST(ReadGrid2D, ListEndsAtTheStatusOfTheLine) {
 }
 
 TEST(ReadGrid2D, MoreNumbersThanALineTakes) {
-    ScratchDir dir;
+    TempDir dir;
     std::string ones;
     for (int i = 0; i < 400; ++i) ones += "1 ";
     // conarc takes 397 numbers from one line; the next line (the row line) is read as further
@@ -193,7 +174,7 @@ TEST(ReadGrid2D, MoreNumbersThanALineTakes) {
 }
 
 TEST(ReadGrid2D, GradedWidths) {
-    ScratchDir dir;
+    TempDir dir;
     const Grid2D g = read_text(dir, "NCOL= 10 MULT\nDX= 100 100 50 1000\nNROW= 1\nDY= 1\n");
     ASSERT_EQ(g.DX.size(), 10u);
     EXPECT_EQ(g.DX[0], 100.0f);
@@ -213,7 +194,7 @@ TEST(ReadGrid2D, GradedWidths) {
 }
 
 TEST(ReadGrid2D, MultCaseOnColumnAndRowLines) {
-    ScratchDir dir;
+    TempDir dir;
     // "mult" in small letters grades the rows ...
     const Grid2D g = read_text(dir, "NCOL 1\n5\nNROW 4 mult\n10 40\n");
     EXPECT_EQ(g.DY, std::vector<float>(4, 10.0f));
@@ -223,7 +204,7 @@ TEST(ReadGrid2D, MultCaseOnColumnAndRowLines) {
 }
 
 TEST(ReadGrid2D, FailureMessages) {
-    ScratchDir dir;
+    TempDir dir;
     struct Case {
         std::string text;
         std::string message;
@@ -252,7 +233,7 @@ TEST(ReadGrid2D, FailureMessages) {
 }
 
 TEST(ReadGrid2D, RefusedGrids) {
-    ScratchDir dir;
+    TempDir dir;
     struct Case {
         std::string text;
         std::string program;
@@ -279,11 +260,12 @@ TEST(ReadGrid2D, RefusedGrids) {
     }
     // The largest grids the programs hold are read.
     EXPECT_EQ(read_text(dir, "NCOL 550\nDX 1\nNROW 550\nDY 1\n").NROW, 550);
-    EXPECT_EQ(read_text(dir, "NCOL 419\nDX 1\nNROW 411\nDY 1\n", conarc_grid2d_options()).NCOL, 419);
+    EXPECT_EQ(read_text(dir, "NCOL 419\nDX 1\nNROW 411\nDY 1\n", conarc_grid2d_options()).NCOL,
+              419);
 }
 
 TEST(ReadGrid2D, RedirectedWidthList) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string widths = dir.write("widths.txt", "1 2\n3\n");
     const Grid2D g =
         read_text(dir, "NCOL 3\nREDIRECT:" + widths + "\nNROW 1\n9\n", conarc_grid2d_options());

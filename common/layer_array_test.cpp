@@ -3,44 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <numeric>
 #include <string>
 #include <vector>
 
 #include "testsupport/head_file_fixture.hpp"
+#include "testsupport/program_runner.hpp"
 
 namespace gw {
 namespace {
 
-namespace fs = std::filesystem;
-
-// A fresh folder for the test's files, removed afterwards.
-struct ScratchFolder {
-    fs::path path;
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "layer_array_XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    std::string file(const char* name) const { return (path / name).string(); }
-};
-
-void write_bytes_to(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string read_bytes_of(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
 
 // A HEAD header at 10.5 into the stress period and 100.25 into the run.
 LayerArrayRecord header(std::int32_t ncol, std::int32_t nrow, std::int32_t layer,
@@ -65,15 +41,15 @@ float le_float_at(const std::string& bytes, std::size_t offset) {
 }
 
 TEST(LayerArrayFile, TwoRecordsHaveTheDocumentedBytes) {
-    ScratchFolder folder;
-    const std::string path = folder.file("two.hds");
+    TempDir folder;
+    const std::string path = (folder / "two.hds").string();
     std::FILE* out = std::fopen(path.c_str(), "wb");
     ASSERT_NE(out, nullptr);
     write_layer_array(out, header(3, 2, 1, 4, 7), ramp(6, 1.0f), IoPlace{30, path});
     write_layer_array(out, header(3, 2, 2, 4, 7), ramp(6, 11.0f), IoPlace{30, path});
     std::fclose(out);
 
-    const std::string bytes = read_bytes_of(path);
+    const std::string bytes = read_file(path);
     ASSERT_EQ(bytes.size(), 136u);
     EXPECT_EQ(le32_at(bytes, 0), 7); // TS
     EXPECT_EQ(le32_at(bytes, 4), 4); // SP
@@ -94,15 +70,15 @@ TEST(LayerArrayFile, TwoRecordsHaveTheDocumentedBytes) {
 }
 
 TEST(LayerArrayFile, ReadsRecordsBackAndEndsAtTheEndOfTheFile) {
-    ScratchFolder folder;
-    const std::string path = folder.file("heads.hds");
+    TempDir folder;
+    const std::string path = (folder / "heads.hds").string();
     std::string bytes;
     append_layer_array_header(bytes, header(3, 2, 1, 2, 5));
     append_layer_array_values(bytes, ramp(6, -1.5f));
     append_layer_array_header(bytes, header(0, 4, 2)); // no values: the next header follows
     append_layer_array_header(bytes, header(2, 1, 3));
     append_layer_array_values(bytes, ramp(2, 7.0f));
-    write_bytes_to(path, bytes);
+    write_file(path, bytes);
 
     LayerArrayReader reader;
     ASSERT_TRUE(open_layer_array(reader, path, 10, 100));
@@ -137,7 +113,7 @@ TEST(LayerArrayFile, ReadsRecordsBackAndEndsAtTheEndOfTheFile) {
 }
 
 TEST(LayerArrayFile, EndOfFileBeforeInsideHeaderAndInsideValues) {
-    ScratchFolder folder;
+    TempDir folder;
     std::string record;
     append_layer_array_header(record, header(3, 2, 1));
     append_layer_array_values(record, ramp(6, 0.0f));
@@ -161,8 +137,8 @@ TEST(LayerArrayFile, EndOfFileBeforeInsideHeaderAndInsideValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = folder.file("case.hds");
-        write_bytes_to(path, c.bytes);
+        const std::string path = (folder / "case.hds").string();
+        write_file(path, c.bytes);
         LayerArrayReader reader;
         ASSERT_TRUE(open_layer_array(reader, path, 10, 6));
         for (int i = 0; i < c.complete_records; ++i) {
@@ -179,8 +155,8 @@ TEST(LayerArrayFile, EndOfFileBeforeInsideHeaderAndInsideValues) {
 TEST(LayerArrayFile, RecordsLargerThanTheReadBlockAndCrossingIt) {
     // 300,000 values (1.2 MB) in one record, then many small records that straddle the
     // boundaries of the reader's blocks.
-    ScratchFolder folder;
-    const std::string path = folder.file("big.hds");
+    TempDir folder;
+    const std::string path = (folder / "big.hds").string();
     std::FILE* out = std::fopen(path.c_str(), "wb");
     ASSERT_NE(out, nullptr);
     const std::vector<float> big = ramp(300000, 0.5f);
@@ -211,12 +187,12 @@ TEST(LayerArrayFile, RecordsLargerThanTheReadBlockAndCrossingIt) {
 }
 
 TEST(LayerArrayFile, RecordOverTheCapacityIsRefusedWithItsDimensions) {
-    ScratchFolder folder;
-    const std::string path = folder.file("wide.hds");
+    TempDir folder;
+    const std::string path = (folder / "wide.hds").string();
     std::string bytes;
     append_layer_array_header(bytes, header(600, 300, 4));
     bytes.append(600 * 300 * 4, '\0');
-    write_bytes_to(path, bytes);
+    write_file(path, bytes);
 
     LayerArrayReader reader;
     ASSERT_TRUE(open_layer_array(reader, path, 10, 172500));
@@ -251,9 +227,9 @@ TEST(LayerArrayFile, RecordOverTheCapacityIsRefusedWithItsDimensions) {
 }
 
 TEST(LayerArrayFile, MissingFileOrFolderDoesNotOpen) {
-    ScratchFolder folder;
+    TempDir folder;
     LayerArrayReader reader;
-    EXPECT_FALSE(open_layer_array(reader, folder.file("absent.hds"), 10, 10));
+    EXPECT_FALSE(open_layer_array(reader, (folder / "absent.hds").string(), 10, 10));
     EXPECT_FALSE(open_layer_array(reader, folder.path.string(), 10, 10));
     EXPECT_FALSE(open_layer_array(reader, "", 10, 10));
     EXPECT_FALSE(is_open(reader));
@@ -262,9 +238,9 @@ TEST(LayerArrayFile, MissingFileOrFolderDoesNotOpen) {
 }
 
 TEST(LayerArrayFile, WriteFailureIsARunTimeWriteError) {
-    ScratchFolder folder;
-    const std::string path = folder.file("readonly.hds");
-    write_bytes_to(path, "x");
+    TempDir folder;
+    const std::string path = (folder / "readonly.hds").string();
+    write_file(path, "x");
     std::FILE* in = std::fopen(path.c_str(), "rb");
     ASSERT_NE(in, nullptr);
     try {

@@ -3,37 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/program_stop.hpp"
+#include "testsupport/program_runner.hpp"
 
 namespace gw {
 namespace {
 
-namespace fs = std::filesystem;
-
-// A fresh folder for the files of one test, removed afterwards.
-struct ScratchDir {
-    fs::path path;
-    ScratchDir() {
-        std::random_device seed;
-        path = fs::temp_directory_path() / ("line_reader_test_" + std::to_string(seed()));
-        fs::create_directories(path);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    std::string write(const std::string& name, const std::string& text) const {
-        const fs::path file = path / name;
-        std::ofstream(file, std::ios::binary) << text;
-        return file.string();
-    }
-};
+using testing::TempDir;
 
 struct Read {
     LineStatus status;
@@ -85,7 +65,7 @@ const std::vector<std::string> ALL_PROGRAMS = {"budobs", "gridbuild", "conarc", 
                                                "postobs"};
 
 TEST(LineReader, CommentsAreHidden) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string file = dir.write("a.txt", "# heading\n5.0  ! remark\n\n");
     for (const std::string& program : ALL_PROGRAMS) {
         SCOPED_TRACE(program);
@@ -103,7 +83,7 @@ TEST(LineReader, CommentsAreHidden) {
 }
 
 TEST(LineReader, EndOfInputLineForms) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string file = dir.write("a.txt", "1\n");
     Session s;
     EXPECT_EQ(s.run(file, budobs_line_reader()).back().line, "EOF");
@@ -112,7 +92,7 @@ TEST(LineReader, EndOfInputLineForms) {
 }
 
 TEST(LineReader, InlineMarkerEndsNamesAndNumbers) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string file = dir.write("a.txt", "data!x.txt 3\n'a!!b' 5 !! c <END>\n");
     for (const std::string& program : ALL_PROGRAMS) {
         SCOPED_TRACE(program);
@@ -132,7 +112,7 @@ TEST(LineReader, InlineMarkerEndsNamesAndNumbers) {
 }
 
 TEST(LineReader, ConfillQuoteRuleAndColumnLimits) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string far(300, 'z');
     const std::string file = dir.write("a.txt", "\"it's !! here\" 7 !! gone\n'say \"!!' 8 !!x\n" +
                                                     std::string(254, ' ') + "!!tail\n" + "1 !!" +
@@ -150,7 +130,7 @@ TEST(LineReader, ConfillQuoteRuleAndColumnLimits) {
 }
 
 TEST(LineReader, TabsBecomeBlanksWhereTheProgramSaysSo) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string file = dir.write("a.txt", "1\t2\n");
     for (const std::string& program : ALL_PROGRAMS) {
         Session s;
@@ -161,7 +141,7 @@ TEST(LineReader, TabsBecomeBlanksWhereTheProgramSaysSo) {
 }
 
 TEST(LineReader, EndAndStopMarkers) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string file =
         dir.write("a.txt", "3.5 <END> 4.5\nx <end> <Stop> y\nfoo <STOP>\n5 !! <END>\n");
     for (const std::string& program : ALL_PROGRAMS) {
@@ -182,7 +162,7 @@ TEST(LineReader, EndAndStopMarkers) {
 }
 
 TEST(LineReader, ConarcFindsKeywordsInTheFirst200ColumnsOnly) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string file =
         dir.write("a.txt", std::string(195, ' ') + "<END>\n" + std::string(196, ' ') + "<END>\n");
     Session s;
@@ -194,7 +174,7 @@ TEST(LineReader, ConarcFindsKeywordsInTheFirst200ColumnsOnly) {
 }
 
 TEST(LineReader, RedirectReadsTheAuxiliaryFileThenGoesOn) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string aux = dir.write("data2.txt", "# aux comment\naux one\naux two\n");
     const std::string file =
         dir.write("main.txt", "first\nredirect:" + aux + "  trailing words\nlast\n");
@@ -214,7 +194,7 @@ TEST(LineReader, RedirectReadsTheAuxiliaryFileThenGoesOn) {
 }
 
 TEST(LineReader, CurrentInputFollowsTheRedirection) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string aux = dir.write("aux.txt", "a1\na2\n");
     const std::string file = dir.write("main.txt", "REDIRECT:" + aux + "\nm1\n");
     std::istringstream in;
@@ -238,7 +218,7 @@ TEST(LineReader, CurrentInputFollowsTheRedirection) {
 }
 
 TEST(LineReader, BlanksAfterTheColonAreSkipped) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string aux = dir.write("data2.txt", "inside\n");
     const std::string file = dir.write("main.txt", "REDIRECT:   " + aux + "\n");
     Session s;
@@ -248,7 +228,7 @@ TEST(LineReader, BlanksAfterTheColonAreSkipped) {
 }
 
 TEST(LineReader, PostobsHasNoRedirection) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string aux = dir.write("data2.txt", "inside\n");
     const std::string file = dir.write("main.txt", "REDIRECT:" + aux + "\nreturn control\n");
     Session s;
@@ -260,7 +240,7 @@ TEST(LineReader, PostobsHasNoRedirection) {
 }
 
 TEST(LineReader, ReturnControl) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string aux = dir.write("aux.txt", "a1\ncontrol is RETURNed here\na2\n");
     const std::string file =
         dir.write("main.txt", "REDIRECT:" + aux + "\nm1\nControl, then Return\nm2\n");
@@ -276,7 +256,7 @@ TEST(LineReader, ReturnControl) {
 }
 
 TEST(LineReader, SkipLinesInBudobs) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string aux = dir.write("aux.txt", "skip 1\nskip 2\nthird\n");
     const std::string file = dir.write("main.txt", "REDIRECT:" + aux + "  SKIPLINES=2\nafter\n");
     Session s;
@@ -299,7 +279,7 @@ TEST(LineReader, SkipLinesInBudobs) {
 }
 
 TEST(LineReader, SkippingPastTheEndOfTheAuxiliaryFile) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string aux = dir.write("aux.txt", "only\n");
     const std::string file = dir.write("main.txt", "REDIRECT:" + aux + "  skiplines= 5\nafter\n");
     Session s;
@@ -309,7 +289,7 @@ TEST(LineReader, SkippingPastTheEndOfTheAuxiliaryFile) {
 }
 
 TEST(LineReader, MissingAuxiliaryFile) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string file = dir.write("main.txt", "REDIRECT:no_such_aux_file.txt  \n");
     std::string said;
     const ProgramStop stop = expect_stop(file, gridbuild_line_reader(), &said);
@@ -328,7 +308,7 @@ TEST(LineReader, MissingAuxiliaryFile) {
 }
 
 TEST(LineReader, RedirectionDoesNotNest) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string inner = dir.write("inner.txt", "x\n");
     const std::string aux = dir.write("aux.txt", "ok\nREDIRECT:" + inner + "\n");
     const std::string file = dir.write("main.txt", "REDIRECT:" + aux + "\n");
@@ -340,7 +320,7 @@ TEST(LineReader, RedirectionDoesNotNest) {
 }
 
 TEST(LineReader, CapacitiesAreRefused) {
-    ScratchDir dir;
+    TempDir dir;
     // gridbuild and conarc take auxiliary names of up to 1024 characters.
     const std::string long_name(1025, 'a');
     const ProgramStop name_stop =
@@ -371,7 +351,7 @@ TEST(LineReader, CapacitiesAreRefused) {
 }
 
 TEST(LineReader, ConfillTakesTheAuxiliaryNameFromTheFirst256Columns) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string aux = dir.write("aux.txt", "inside\n");
     // The name ends at column 256 even though the line goes on.
     const std::string pad(256 - 9 - aux.size(), ' ');
@@ -382,7 +362,7 @@ TEST(LineReader, ConfillTakesTheAuxiliaryNameFromTheFirst256Columns) {
 }
 
 TEST(LineReader, CallerMarkers) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string file = dir.write("a.txt", "// note\n# kept\n1 ; two\n");
     LineReaderOptions o = budobs_line_reader();
     o.comment_marker = " // ";

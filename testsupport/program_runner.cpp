@@ -41,6 +41,12 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path, ignored);
 }
 
+std::string TempDir::write(std::string_view name, std::string_view bytes) const {
+    const std::filesystem::path file = path / name;
+    write_file(file, bytes);
+    return file.string();
+}
+
 void write_file(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -17,6 +17,8 @@ struct TempDir {
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     std::filesystem::path operator/(std::string_view name) const { return path / name; }
+    // Writes `bytes` as the file `name` in the folder; returns the file's path.
+    std::string write(std::string_view name, std::string_view bytes) const;
 };
 
 struct ProgramRun {
