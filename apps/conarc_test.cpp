@@ -2,25 +2,17 @@
 // are compared byte for byte.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "testsupport/head_file_fixture.hpp"
-#include "testsupport/program_runner.hpp"
+#include "testsupport/program_folder.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
 using gw::testing::head_file_bytes;
 using gw::testing::HeadRecord;
-using gw::testing::ProgramRun;
-using gw::testing::read_file;
-using gw::testing::run_program_in;
-using gw::testing::TempDir;
-using gw::testing::write_file;
 
 const std::string GRID_3X3 = "# three by three\nNCOL= 3\nDX= 100.0\nNROW= 3\nDY= 100.0\n";
 const std::string LOW_CELL = "10 10 10\n10 0 10\n10 10 10\n";
@@ -77,24 +69,10 @@ const std::vector<float> NORTH_WEST_LOW = {0, 10, 10, 10, 10, 10, 10, 10, 10};
 // The open line of level 5 cutting that corner: grown from its start back to its other end.
 const std::vector<Point> NORTH_WEST_LINE = {{"100.00000", "250.00000"}, {"50.000000", "200.00000"}};
 
-struct ConarcRun {
-    TempDir dir;
-    ProgramRun result;
-
-    void file(const std::string& name, const std::string& bytes) { write_file(dir / name, bytes); }
-    void run(const std::string& input) {
-        result = run_program_in(dir.path, TOOLKIT_PROGRAM, input);
-    }
-    std::string read(const std::string& name) const { return read_file(dir / name); }
-    bool exists(const std::string& name) const { return fs::exists(dir / name); }
-    std::set<std::string> outputs() const {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir.path)) {
-            const std::string name = entry.path().filename().string();
-            if (name.ends_with(".ci")) names.insert(name);
-        }
-        return names;
-    }
+struct ConarcRun : gw::testing::ProgramFolder {
+    ConarcRun() : ProgramFolder(TOOLKIT_PROGRAM) {}
+    // The map files written.
+    std::set<std::string> outputs() const { return files_ending(".ci"); }
 };
 
 TEST(Conarc, ClosedLineAroundSingleLowCellWithWholeDialogue) {

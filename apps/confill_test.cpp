@@ -2,24 +2,17 @@
 // compared byte for byte.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "testsupport/head_file_fixture.hpp"
-#include "testsupport/program_runner.hpp"
+#include "testsupport/program_folder.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
 using gw::testing::head_file_bytes;
 using gw::testing::HeadRecord;
-using gw::testing::ProgramRun;
-using gw::testing::read_file;
-using gw::testing::run_program_in;
-using gw::testing::TempDir;
-using gw::testing::write_file;
 
 // Three columns by two rows of 10 by 10: x from 0 to 30, y from 0 to 20.
 const std::string GRID_3X2 = "# three by two\nNCOL= 3\nDX= 10.0\nNROW= 2\nDY= 10.0\n";
@@ -94,23 +87,10 @@ const std::vector<Point> ROW_2_EAST = {{"20.000000", "10.000000"}, {"30.000000",
                                        {"30.000000", "0.0000000"}, {"10.000000", "0.0000000"},
                                        {"10.000000", "10.000000"}, {"20.000000", "10.000000"}};
 
-struct ConfillRun {
-    TempDir dir;
-    ProgramRun result;
-
-    void file(const std::string& name, const std::string& bytes) { write_file(dir / name, bytes); }
-    void run(const std::string& input) {
-        result = run_program_in(dir.path, TOOLKIT_PROGRAM, input);
-    }
-    std::string read(const std::string& name) const { return read_file(dir / name); }
-    std::set<std::string> outputs() const {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir.path)) {
-            const std::string name = entry.path().filename().string();
-            if (name.ends_with(".ci")) names.insert(name);
-        }
-        return names;
-    }
+struct ConfillRun : gw::testing::ProgramFolder {
+    ConfillRun() : ProgramFolder(TOOLKIT_PROGRAM) {}
+    // The map files written.
+    std::set<std::string> outputs() const { return files_ending(".ci"); }
 };
 
 const std::vector<float> RISING = {1, 2, 3, 4, 5, 6};

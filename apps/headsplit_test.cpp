@@ -13,6 +13,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using gw::testing::file_names;
 using gw::testing::HeadRecord;
 using gw::testing::read_file;
 using gw::testing::run_program_in;
@@ -48,14 +49,6 @@ std::string rows_of(const std::string& field, int ncol, int nrow) {
     return text;
 }
 
-std::set<std::string> files_in(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
 std::string answers(const std::string& prefix, const std::string& suffix,
                     const std::string& binary) {
     return prefix + "\n" + suffix + "\n" + binary + "\n";
@@ -70,7 +63,7 @@ TEST(Headsplit, ThreeLayersOfOneTimeStepGiveThreeFiles) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, QUESTIONS);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(files_in(dir.path),
+    EXPECT_EQ(file_names(dir.path),
               (std::set<std::string>{"heads.bin", "H01.dat", "H02.dat", "H03.dat"}));
     EXPECT_EQ(read_file(dir / "H01.dat"),
               ONE + HUNDRED_MILLION + ZERO + "\n" + MINUS_TWO_AND_HALF + HEAD + THOUSANDTH + "\n");
@@ -86,7 +79,7 @@ TEST(Headsplit, OneLayerAtThreeTimesGoesIntoOneFileInTimeOrder) {
     write_head_file(dir / "heads.bin", {t1, t2, t3});
     const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, answers("H", ".dat", "heads.bin"));
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(files_in(dir.path), (std::set<std::string>{"heads.bin", "H01.dat"}));
+    EXPECT_EQ(file_names(dir.path), (std::set<std::string>{"heads.bin", "H01.dat"}));
     EXPECT_EQ(read_file(dir / "H01.dat"),
               rows_of(ONE, 3, 2) + rows_of(TWO, 3, 2) + rows_of(TEN, 3, 2));
 }
@@ -149,7 +142,7 @@ TEST(Headsplit, OutputNamesFromThePrefixSuffixAndLayer) {
         const auto run =
             run_program_in(dir.path, TOOLKIT_PROGRAM, answers(c.prefix, c.suffix, "heads.bin"));
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(files_in(dir.path), (std::set<std::string>{"heads.bin", c.expected}));
+        EXPECT_EQ(file_names(dir.path), (std::set<std::string>{"heads.bin", c.expected}));
         EXPECT_EQ(read_file(dir / c.expected), rows_of(ONE, 3, 2));
     }
 }
@@ -177,7 +170,7 @@ TEST(Headsplit, EndOfInputAtEachQuestionIsARunTimeError) {
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find("end of file"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("standard input"), std::string::npos) << run.err;
-        EXPECT_EQ(files_in(dir.path), std::set<std::string>{});
+        EXPECT_EQ(file_names(dir.path), std::set<std::string>{});
     }
 }
 
@@ -187,7 +180,7 @@ TEST(Headsplit, EmptyFileAndTruncatedHeaderEndNormally) {
     auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, answers("H", ".dat", "empty.bin"));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, QUESTIONS);
-    EXPECT_EQ(files_in(dir.path), std::set<std::string>{"empty.bin"});
+    EXPECT_EQ(file_names(dir.path), std::set<std::string>{"empty.bin"});
 
     // One record, then 20 bytes of a further header.
     write_head_file(dir / "heads.bin", {filled(1, 1.0f), filled(2, 2.0f)});
@@ -195,7 +188,7 @@ TEST(Headsplit, EmptyFileAndTruncatedHeaderEndNormally) {
     run = run_program_in(dir.path, TOOLKIT_PROGRAM, answers("H", ".dat", "heads.bin"));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(files_in(dir.path), (std::set<std::string>{"empty.bin", "heads.bin", "H01.dat"}));
+    EXPECT_EQ(file_names(dir.path), (std::set<std::string>{"empty.bin", "heads.bin", "H01.dat"}));
     EXPECT_EQ(read_file(dir / "H01.dat"), rows_of(ONE, 3, 2));
 }
 
@@ -233,7 +226,7 @@ TEST(Headsplit, FileEndingInsideValuesIsAReadErrorAfterCompleteEarlierFiles) {
     EXPECT_EQ(run.out, QUESTIONS);
     EXPECT_NE(run.err.find("read error on unit 10, file heads.bin"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("record 3"), std::string::npos) << run.err;
-    EXPECT_EQ(files_in(dir.path), (std::set<std::string>{"heads.bin", "H01.dat"}));
+    EXPECT_EQ(file_names(dir.path), (std::set<std::string>{"heads.bin", "H01.dat"}));
     EXPECT_EQ(read_file(dir / "H01.dat"), rows_of(ONE, 3, 2) + rows_of(TWO, 3, 2));
 }
 
@@ -244,7 +237,7 @@ TEST(Headsplit, NegativeLayerIsRefusedWithItsNumber) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, QUESTIONS);
     EXPECT_NE(run.err.find("layer -3"), std::string::npos) << run.err;
-    EXPECT_EQ(files_in(dir.path), (std::set<std::string>{"heads.bin", "H01.dat"}));
+    EXPECT_EQ(file_names(dir.path), (std::set<std::string>{"heads.bin", "H01.dat"}));
     EXPECT_EQ(read_file(dir / "H01.dat"), rows_of(ONE, 3, 2));
 }
 
@@ -258,7 +251,7 @@ TEST(Headsplit, RecordOverTheCapacityIsRefusedWithItsDimensions) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("172501 columns by 1 rows"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("172500"), std::string::npos) << run.err;
-    EXPECT_EQ(files_in(dir.path), (std::set<std::string>{"heads.bin", "H01.dat"}));
+    EXPECT_EQ(file_names(dir.path), (std::set<std::string>{"heads.bin", "H01.dat"}));
     EXPECT_EQ(read_file(dir / "H01.dat"), rows_of(ZERO, 300, 575));
 }
 
@@ -280,7 +273,7 @@ TEST(Headsplit, OutputNamingTheBinaryFileIsAnOpenErrorThatKeepsIt) {
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("open error on unit 20, file H01.dat"), std::string::npos) << run.err;
     EXPECT_EQ(read_file(dir / "H01.dat"), before);
-    EXPECT_EQ(files_in(dir.path), std::set<std::string>{"H01.dat"});
+    EXPECT_EQ(file_names(dir.path), std::set<std::string>{"H01.dat"});
 }
 
 } // namespace

@@ -30,12 +30,7 @@ ProgramRun run(const TempDir& dir, const std::string& input) {
 }
 
 std::size_t count_files(const TempDir& dir) {
-    std::size_t n = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
-        (void)entry;
-        ++n;
-    }
-    return n;
+    return gw::testing::file_names(dir.path).size();
 }
 
 TEST(HsuarraysExtents, UnitColumnsOverAllLayers) {

@@ -88,10 +88,8 @@ const std::string END = "  End Of File  \n";
 
 std::set<std::string> point_files(const TempDir& dir) {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
-        const std::string name = entry.path().filename().string();
+    for (const std::string& name : gw::testing::file_names(dir.path))
         if (name.rfind("l", 0) == 0 && name.find("_sp") != std::string::npos) names.insert(name);
-    }
     return names;
 }
 

@@ -77,4 +77,11 @@ ProgramRun run_program_in(const std::filesystem::path& folder, const std::string
     return run;
 }
 
+std::set<std::string> file_names(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 } // namespace gw::testing

@@ -3,6 +3,7 @@
 // program tests.
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,5 +34,8 @@ ProgramRun run_program_in(const std::filesystem::path& folder, const std::string
 
 void write_file(const std::filesystem::path& path, std::string_view bytes);
 std::string read_file(const std::filesystem::path& path);
+
+// The names of the files in `folder`.
+std::set<std::string> file_names(const std::filesystem::path& folder);
 
 } // namespace gw::testing
