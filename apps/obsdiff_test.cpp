@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <string>
 
+#include "testsupport/observation_file_fixture.hpp"
 #include "testsupport/program_runner.hpp"
 
 namespace {
 
+using gw::testing::obs_line;
 using gw::testing::read_file;
 using gw::testing::run_program_in;
 using gw::testing::TempDir;
@@ -24,12 +26,6 @@ const std::string DIALOGUE = "\n Enter Instruction file (*.INS) ...  \n"
                              "\n Enter file w/ measured or simulated measurements ....\n"
                              "\n  Enter file with difference observations ....\n"
                              "\n  Enter OUTPUT file for differences ....\n";
-
-// `name` in columns 1 to 20 and `value` right-justified in columns 21 to 40.
-std::string line(std::string name, const std::string& value) {
-    name.resize(20, ' ');
-    return name + std::string(20 - value.size(), ' ') + value + "\n";
-}
 
 // An output line: the name in 20 columns, then the 16 columns of G16.9.
 std::string out_line(std::string name, const std::string& g16) {
@@ -51,8 +47,8 @@ void put(const TempDir& dir, const Files& files) {
 TEST(Obsdiff, WritesTheNamedDifferences) {
     TempDir dir;
     put(dir,
-        {line("WELL 1", "101.5") + line("WELL2", "99.0") + line("big", "1.0E10") +
-             line("WELL9", "1.0E9"),
+        {obs_line("WELL 1", "101.5") + obs_line("WELL2", "99.0") + obs_line("big", "1.0E10") +
+             obs_line("WELL9", "1.0E9"),
          "SEPARATOR:;\ndw12 ; well1 ; well2\n W21;WELL2;WELL1\nBIG;big;WELL2\nNINE;well9;WELL1\n"});
     const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, "\n\n\n\n");
     EXPECT_EQ(run.status, 0) << run.err;
@@ -66,8 +62,8 @@ TEST(Obsdiff, WritesTheNamedDifferences) {
 TEST(Obsdiff, NamesMatchWithoutBlanksOrCaseAndByTheirBeginning) {
     TempDir dir;
     // WELL10 comes first, so WELL1 finds it; blanks inside names count on neither side.
-    put(dir, {line("well10", "5.0") + line("WELL1", "3.0") + line("W E L L 2", "1.25") +
-                  line("WELL3", "0.5"),
+    put(dir, {obs_line("well10", "5.0") + obs_line("WELL1", "3.0") + obs_line("W E L L 2", "1.25") +
+                  obs_line("WELL3", "0.5"),
               "sep:;\n"
               "a_name_longer_than_twenty;WELL1;WELL2\n"
               "\n"
@@ -84,8 +80,8 @@ TEST(Obsdiff, GeneralFormOfZeroAndSmallDifferences) {
     // Values are read after the line is put in capitals, so a small d is an exponent too. In
     // single precision 1.01 - 1.0 is 0.00999999046, written in exponent form. The separator may
     // be a colon itself. ZZ is a line shorter than the value field: its value reads as zero.
-    put(dir, {line("A", "1.01") + line("B", "1.0") + line("C", "1.5d1") + line("D", "1.5e1") +
-                  line("E", "0.1") + "zz\n",
+    put(dir, {obs_line("A", "1.01") + obs_line("B", "1.0") + obs_line("C", "1.5d1") +
+                  obs_line("D", "1.5e1") + obs_line("E", "0.1") + "zz\n",
               "sep::\nsmall:a:b\nzero:b:b\nsame:c:d\nlow:b:c\ntenth:e:zz\n"});
     const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, "\n\n\n\n");
     EXPECT_EQ(run.status, 0) << run.err;
@@ -120,7 +116,7 @@ TEST(Obsdiff, SeparatorIsUpToFourCharactersAfterTheColon) {
     for (const auto& [first, definition] : cases) {
         SCOPED_TRACE(first);
         TempDir dir;
-        put(dir, {line("WELL1", "2.0") + line("WELL2", "0.5"), first + definition});
+        put(dir, {obs_line("WELL1", "2.0") + obs_line("WELL2", "0.5"), first + definition});
         const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, "\n\n\n\n");
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(read_file(dir / OUTPUT), out_line("D", "  1.50000000    "));
@@ -129,7 +125,7 @@ TEST(Obsdiff, SeparatorIsUpToFourCharactersAfterTheColon) {
 
 TEST(Obsdiff, OutputFileIsReplacedAndMayBeEmpty) {
     TempDir dir;
-    put(dir, {line("WELL1", "2.0"), "sep:;\n"});
+    put(dir, {obs_line("WELL1", "2.0"), "sep:;\n"});
     write_file(dir / "out.txt", "old contents\n");
     const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, "\n\n\nout.txt\n");
     EXPECT_EQ(run.status, 0) << run.err;
@@ -145,9 +141,9 @@ struct FailureCase {
 };
 
 TEST(Obsdiff, FailuresLeaveTheOutputFileAlone) {
-    const std::string observations = line("WELL1", "2.0") + line("WELL2", "1.0");
+    const std::string observations = obs_line("WELL1", "2.0") + obs_line("WELL2", "1.0");
     std::string too_many;
-    for (int i = 0; i < 90001; ++i) too_many += line("W", "1.0");
+    for (int i = 0; i < 90001; ++i) too_many += obs_line("W", "1.0");
     const FailureCase cases[] = {
         {"no observation file",
          {observations, "sep:;\n"},
@@ -155,7 +151,7 @@ TEST(Obsdiff, FailuresLeaveTheOutputFileAlone) {
          1,
          {"absent.txt", "cannot be opened", "", ""}},
         {"observation value does not read",
-         {observations + line("W3", "x"), "sep:;\n"},
+         {observations + obs_line("W3", "x"), "sep:;\n"},
          "\n\n\n\n",
          2,
          {"conversion", "unit 11", OBSERVATIONS, ""}},

@@ -5,13 +5,17 @@
 #include <filesystem>
 #include <string>
 
+#include "testsupport/observation_file_fixture.hpp"
 #include "testsupport/program_runner.hpp"
 
 namespace {
 
+using gw::testing::held_line;
+using gw::testing::obs_line;
 using gw::testing::read_file;
 using gw::testing::run_program_in;
 using gw::testing::TempDir;
+using gw::testing::value_line;
 using gw::testing::write_file;
 
 const char* const INS = "Pcomp_YF52-KW.WL.ins.txt";
@@ -21,26 +25,6 @@ const std::string INSTRUCTIONS = "pif #\nl1 [HEAD01]21:40\n";
 const std::string DIALOGUE = "\n Enter Instruction file (*.INS) ...  \n"
                              "\n  Enter file with measurements PLUS...... \n"
                              "\n  Enter file with simulated values to Shift... \n";
-
-// A line with `name` in columns 1 to 20 and `value` right-justified in columns 21 to 40,
-// then `tail`.
-std::string line(std::string name, const std::string& value, const std::string& tail = "") {
-    name.resize(20, ' ');
-    return name + std::string(20 - value.size(), ' ') + value + tail + "\n";
-}
-
-// A line as the tool writes it back: 128 columns and a line end.
-std::string held(std::string text) {
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    text.resize(128, ' ');
-    return text + "\n";
-}
-
-// `name` in 20 columns, column 21 blank, then `field` (the 19 columns of G19.9), in 128 columns.
-std::string shifted(std::string name, const std::string& field) {
-    name.resize(21, ' ');
-    return held(name + field);
-}
 
 struct Files {
     std::string instructions = INSTRUCTIONS;
@@ -57,17 +41,17 @@ void put(const TempDir& dir, const Files& files) {
 TEST(Obsshift, ShiftsDifferLinesByTheReferenceOffset) {
     TempDir dir;
     Files files;
-    files.measured =
-        line("W1", "100.0", "  SET_HEAD") + line("W2", "95.0", "  DIFFER") + line("W3", "80.0");
-    files.simulated = line("W1", "98.5") + line("W2", "97.0") + line("W3", "90.0");
+    files.measured = obs_line("W1", "100.0", "  SET_HEAD") + obs_line("W2", "95.0", "  DIFFER") +
+                     obs_line("W3", "80.0");
+    files.simulated = obs_line("W1", "98.5") + obs_line("W2", "97.0") + obs_line("W3", "90.0");
     put(dir, files);
     const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, "\n\n\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, DIALOGUE);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(read_file(dir / SIMULATED), shifted("W1", "     100.000000    ") +
-                                              shifted("W2", "     98.5000000    ") +
-                                              held(line("W3", "90.0")));
+    EXPECT_EQ(read_file(dir / SIMULATED), value_line("W1", "     100.000000    ") +
+                                              value_line("W2", "     98.5000000    ") +
+                                              held_line(obs_line("W3", "90.0")));
     EXPECT_EQ(read_file(dir / MEASURED), files.measured);
 }
 
@@ -76,43 +60,46 @@ TEST(Obsshift, EachReferenceSetsTheOffsetForTheLinesAfterIt) {
     Files files;
     // Marks in any case, inside longer words; a line with both words is a reference; a DIFFER
     // line before the first reference gets nothing added but is rewritten in the write layout.
-    files.measured = line("A", "0.0", " xdifferx") + line("B", "10.0", " set_head") +
-                     line("C", "0.0", " Differ") + line("D", "0.0") +
-                     line("E", "20.0", " DIFFER SET_HEAD") + line("F", "0.0", " DIFFERENCE");
-    files.simulated = line("A", "97.0") + line("B", "8.0") + line("C", "5.0") +
-                      line("D", "not a number") + line("E", "25.0") + line("F", "1.25");
+    files.measured = obs_line("A", "0.0", " xdifferx") + obs_line("B", "10.0", " set_head") +
+                     obs_line("C", "0.0", " Differ") + obs_line("D", "0.0") +
+                     obs_line("E", "20.0", " DIFFER SET_HEAD") +
+                     obs_line("F", "0.0", " DIFFERENCE");
+    files.simulated = obs_line("A", "97.0") + obs_line("B", "8.0") + obs_line("C", "5.0") +
+                      obs_line("D", "not a number") + obs_line("E", "25.0") + obs_line("F", "1.25");
     put(dir, files);
     const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, "\n\n\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(read_file(dir / SIMULATED),
-              shifted("A", "     97.0000000    ") + shifted("B", "     10.0000000    ") +
-                  shifted("C", "     7.00000000    ") + held(line("D", "not a number")) +
-                  shifted("E", "     20.0000000    ") + shifted("F", "    -3.75000000    "));
+              value_line("A", "     97.0000000    ") + value_line("B", "     10.0000000    ") +
+                  value_line("C", "     7.00000000    ") +
+                  held_line(obs_line("D", "not a number")) +
+                  value_line("E", "     20.0000000    ") + value_line("F", "    -3.75000000    "));
 }
 
 TEST(Obsshift, ReferenceTakesItsMeasuredValueExactly) {
     // In single precision (10.1 - (-120.3)) + (-120.3) is 10.1000061, not 10.1.
     TempDir dir;
     Files files;
-    files.measured = line("R", "10.1", " SET_HEAD");
-    files.simulated = line("R", "-120.3");
+    files.measured = obs_line("R", "10.1", " SET_HEAD");
+    files.simulated = obs_line("R", "-120.3");
     put(dir, files);
     const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, "\n\n\n");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(read_file(dir / SIMULATED), shifted("R", "     10.1000004    "));
+    EXPECT_EQ(read_file(dir / SIMULATED), value_line("R", "     10.1000004    "));
 }
 
 TEST(Obsshift, SimulatedFileTakesTheMeasurementLineCountAnd128Columns) {
     TempDir dir;
     Files files;
-    files.measured = line("W1", "1.0", " SET_HEAD") + line("W2", "0.0");
-    const std::string long_line = line("W2", "3.0", std::string(100, 'z'));
-    files.simulated = line("W1", "2.0") + long_line + line("W3", "4.0") + line("W4", "5.0");
+    files.measured = obs_line("W1", "1.0", " SET_HEAD") + obs_line("W2", "0.0");
+    const std::string long_line = obs_line("W2", "3.0", std::string(100, 'z'));
+    files.simulated =
+        obs_line("W1", "2.0") + long_line + obs_line("W3", "4.0") + obs_line("W4", "5.0");
     put(dir, files);
     const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, "\n\n\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(read_file(dir / SIMULATED),
-              shifted("W1", "     1.00000000    ") + long_line.substr(0, 128) + "\n");
+              value_line("W1", "     1.00000000    ") + long_line.substr(0, 128) + "\n");
 }
 
 TEST(Obsshift, OffsetIsAddedInSinglePrecisionAndEveryMeasurementLineCounts) {
@@ -121,17 +108,17 @@ TEST(Obsshift, OffsetIsAddedInSinglePrecisionAndEveryMeasurementLineCounts) {
     // 10.1 + 0.2 in single precision is 10.3000002, and 10.1 + 0.01 is 10.1100006. The empty
     // measurement line is an unmarked observation of its own (its blank field reads as zero),
     // the last line needs no line end, and exponents may be written in small letters.
-    files.measured = line("R", "1.01d1", " SET_HEAD") + line("D", "0.0", " differ") + "\n" +
-                     line("E", "2.5-1", " Differ");
+    files.measured = obs_line("R", "1.01d1", " SET_HEAD") + obs_line("D", "0.0", " differ") + "\n" +
+                     obs_line("E", "2.5-1", " Differ");
     files.measured.pop_back();
-    files.simulated =
-        line("R", "0.0") + line("D", "2.0e-1") + "xx\n" + line("E", "1d-2") + line("extra", "1.0");
+    files.simulated = obs_line("R", "0.0") + obs_line("D", "2.0e-1") + "xx\n" +
+                      obs_line("E", "1d-2") + obs_line("extra", "1.0");
     put(dir, files);
     auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, "\n\n\n");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(read_file(dir / SIMULATED), shifted("R", "     10.1000004    ") +
-                                              shifted("D", "     10.3000002    ") + held("xx") +
-                                              shifted("E", "     10.1100006    "));
+    EXPECT_EQ(read_file(dir / SIMULATED),
+              value_line("R", "     10.1000004    ") + value_line("D", "     10.3000002    ") +
+                  held_line("xx") + value_line("E", "     10.1100006    "));
     // An empty measurement file leaves an empty simulated file.
     write_file(dir / MEASURED, "");
     run = run_program_in(dir.path, TOOLKIT_PROGRAM, "\n\n\n");
@@ -160,7 +147,7 @@ TEST(Obsshift, WriteFieldTooNarrowForTheValueIsFilledWithAsterisks) {
         const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, "\n\n\n");
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
-        EXPECT_EQ(read_file(dir / SIMULATED), held(c.rewritten));
+        EXPECT_EQ(read_file(dir / SIMULATED), held_line(c.rewritten));
     }
 }
 
@@ -174,18 +161,18 @@ TEST(Obsshift, NamedFilesAndAnswersBeginningWithABlank) {
     write_file(dir / "my sim.txt", "W1               2.0\n");
     auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, "my.ins  \nmeas.txt\nsim.txt\n");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(read_file(dir / "sim.txt"), held("W1    50.0000000    "));
+    EXPECT_EQ(read_file(dir / "sim.txt"), held_line("W1    50.0000000    "));
     run = run_program_in(dir.path, TOOLKIT_PROGRAM, "my.ins\nmeas.txt\nmy sim.txt \n");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(read_file(dir / "my sim.txt"), held("W1    50.0000000    "));
+    EXPECT_EQ(read_file(dir / "my sim.txt"), held_line("W1    50.0000000    "));
     EXPECT_EQ(read_file(dir / SIMULATED), "untouched\n");
     // " sim.txt" begins with a blank and selects the default simulated file.
-    write_file(dir / MEASURED, line("W1", "3.0", " SET_HEAD"));
-    write_file(dir / SIMULATED, line("W1", "1.0"));
+    write_file(dir / MEASURED, obs_line("W1", "3.0", " SET_HEAD"));
+    write_file(dir / SIMULATED, obs_line("W1", "1.0"));
     write_file(dir / INS, INSTRUCTIONS);
     run = run_program_in(dir.path, TOOLKIT_PROGRAM, " my.ins\n meas.txt\n sim.txt\n");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(read_file(dir / SIMULATED), shifted("W1", "     3.00000000    "));
+    EXPECT_EQ(read_file(dir / SIMULATED), value_line("W1", "     3.00000000    "));
 }
 
 struct FailureCase {
@@ -200,13 +187,14 @@ struct FailureCase {
 
 std::string many_lines(int count) {
     std::string text;
-    for (int i = 0; i < count; ++i) text += line("W", "1.0");
+    for (int i = 0; i < count; ++i) text += obs_line("W", "1.0");
     return text;
 }
 
 TEST(Obsshift, FailuresLeaveTheSimulatedFileUnchanged) {
-    const std::string measured = line("W1", "100.0", " SET_HEAD") + line("W2", "1.0", " DIFFER");
-    const std::string simulated = line("W1", "98.5") + line("W2", "97.0");
+    const std::string measured =
+        obs_line("W1", "100.0", " SET_HEAD") + obs_line("W2", "1.0", " DIFFER");
+    const std::string simulated = obs_line("W1", "98.5") + obs_line("W2", "97.0");
     const auto files = [&](std::string ins, std::string meas, std::string sim) {
         return Files{std::move(ins), std::move(meas), std::move(sim)};
     };
@@ -275,7 +263,7 @@ TEST(Obsshift, FailuresLeaveTheSimulatedFileUnchanged) {
          1,
          {MEASURED, "cannot be opened", ""}},
         {"measured value does not read",
-         files(INSTRUCTIONS, measured + line("W3", "1.0.0"), simulated),
+         files(INSTRUCTIONS, measured + obs_line("W3", "1.0.0"), simulated),
          false,
          false,
          "\n\n\n",
@@ -296,14 +284,14 @@ TEST(Obsshift, FailuresLeaveTheSimulatedFileUnchanged) {
          1,
          {"absent.txt", "cannot be opened", ""}},
         {"simulated value does not read",
-         files(INSTRUCTIONS, measured, line("W1", "98.5") + line("W2", "9?.0")),
+         files(INSTRUCTIONS, measured, obs_line("W1", "98.5") + obs_line("W2", "9?.0")),
          false,
          false,
          "\n\n\n",
          2,
          {"conversion", "unit 12", SIMULATED}},
         {"simulated file too short",
-         files(INSTRUCTIONS, measured, line("W1", "98.5")),
+         files(INSTRUCTIONS, measured, obs_line("W1", "98.5")),
          false,
          false,
          "\n\n\n",

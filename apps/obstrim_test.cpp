@@ -6,13 +6,17 @@
 #include <filesystem>
 #include <string>
 
+#include "testsupport/observation_file_fixture.hpp"
 #include "testsupport/program_runner.hpp"
 
 namespace {
 
+using gw::testing::held_line;
+using gw::testing::obs_line;
 using gw::testing::read_file;
 using gw::testing::run_program_in;
 using gw::testing::TempDir;
+using gw::testing::value_line;
 using gw::testing::write_file;
 
 const char* const INS = "Pcomp_HSKT.WL.ins.txt";
@@ -24,25 +28,6 @@ const std::string DIALOGUE = "\n Enter Observation identifier for trimming SIM..
                              "\n  Enter file with measurements...... \n"
                              "\n  Enter file with simulated values to shave... \n";
 
-// `name` in columns 1 to 20 and `value` right-justified in columns 21 to 40.
-std::string line(std::string name, const std::string& value) {
-    name.resize(20, ' ');
-    return name + std::string(20 - value.size(), ' ') + value + "\n";
-}
-
-// A line as the tool writes it back: 128 columns and a line end.
-std::string held(std::string text) {
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    text.resize(128, ' ');
-    return text + "\n";
-}
-
-// `name` in 20 columns, column 21 blank, then the 19 columns of G19.9, in 128 columns.
-std::string raised(std::string name, const std::string& field) {
-    name.resize(21, ' ');
-    return held(name + field);
-}
-
 void put(const TempDir& dir, const std::string& measured, const std::string& simulated) {
     write_file(dir / INS, INSTRUCTIONS);
     write_file(dir / MEASURED, measured);
@@ -52,38 +37,41 @@ void put(const TempDir& dir, const std::string& measured, const std::string& sim
 TEST(Obstrim, RaisesSelectedValuesBelowTheirMeasurement) {
     TempDir dir;
     put(dir,
-        line("LS_1", "50.0") + line("LS_2", "50.0") + line("XLS_1 LS", "50.0") +
-            line("ls_3", "50.0") + line("OB LS", "50.0") + line("LS_5", "50.0") +
-            line("NOT_ME", "50.0"),
-        line("LS_1", "48.2") + line("LS_2", "51.0") + line("XLS_1 LS", "10.0") +
-            line("ls_3", "10.0") + line("OB LS", "49.99") + line("LS_5", "50.0") +
-            line("NOT_ME", "a value"));
+        obs_line("LS_1", "50.0") + obs_line("LS_2", "50.0") + obs_line("XLS_1 LS", "50.0") +
+            obs_line("ls_3", "50.0") + obs_line("OB LS", "50.0") + obs_line("LS_5", "50.0") +
+            obs_line("NOT_ME", "50.0"),
+        obs_line("LS_1", "48.2") + obs_line("LS_2", "51.0") + obs_line("XLS_1 LS", "10.0") +
+            obs_line("ls_3", "10.0") + obs_line("OB LS", "49.99") + obs_line("LS_5", "50.0") +
+            obs_line("NOT_ME", "a value"));
     const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, "\n\n\n\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, DIALOGUE);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(read_file(dir / SIMULATED),
-              raised("LS_1", "     50.0000000    ") + held(line("LS_2", "51.0")) +
-                  held(line("XLS_1 LS", "10.0")) + held(line("ls_3", "10.0")) +
-                  raised("OB LS", "     50.0000000    ") + held(line("LS_5", "50.0")) +
-                  held(line("NOT_ME", "a value")));
+              value_line("LS_1", "     50.0000000    ") + held_line(obs_line("LS_2", "51.0")) +
+                  held_line(obs_line("XLS_1 LS", "10.0")) + held_line(obs_line("ls_3", "10.0")) +
+                  value_line("OB LS", "     50.0000000    ") + held_line(obs_line("LS_5", "50.0")) +
+                  held_line(obs_line("NOT_ME", "a value")));
 }
 
 TEST(Obstrim, IdentifierIsTheFirstWordOfTheAnswer) {
     TempDir dir;
-    put(dir, line("AB1", "5.0") + line("LS1", "5.0") + line("CD1", "5.0"),
-        line("AB1", "1.0") + line("LS1", "1.0") + line("CD1", "1.0") + line("extra", "1.0"));
+    put(dir, obs_line("AB1", "5.0") + obs_line("LS1", "5.0") + obs_line("CD1", "5.0"),
+        obs_line("AB1", "1.0") + obs_line("LS1", "1.0") + obs_line("CD1", "1.0") +
+            obs_line("extra", "1.0"));
     const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, "AB CD\n\n\n\n");
     EXPECT_EQ(run.status, 0) << run.err;
     // The extra simulated line is lost.
-    EXPECT_EQ(read_file(dir / SIMULATED), raised("AB1", "     5.00000000    ") +
-                                              held(line("LS1", "1.0")) + held(line("CD1", "1.0")));
+    EXPECT_EQ(read_file(dir / SIMULATED), value_line("AB1", "     5.00000000    ") +
+                                              held_line(obs_line("LS1", "1.0")) +
+                                              held_line(obs_line("CD1", "1.0")));
     // An answer beginning with a blank selects LS.
-    put(dir, line("AB1", "5.0") + line("LS1", "5.0"), line("AB1", "1.0") + line("LS1", "1.0"));
+    put(dir, obs_line("AB1", "5.0") + obs_line("LS1", "5.0"),
+        obs_line("AB1", "1.0") + obs_line("LS1", "1.0"));
     const auto blank = run_program_in(dir.path, TOOLKIT_PROGRAM, " AB\n\n\n\n");
     EXPECT_EQ(blank.status, 0) << blank.err;
     EXPECT_EQ(read_file(dir / SIMULATED),
-              held(line("AB1", "1.0")) + raised("LS1", "     5.00000000    "));
+              held_line(obs_line("AB1", "1.0")) + value_line("LS1", "     5.00000000    "));
 }
 
 TEST(Obstrim, ComparesInSinglePrecisionAndSearchesTheValueFieldToo) {
@@ -92,16 +80,16 @@ TEST(Obstrim, ComparesInSinglePrecisionAndSearchesTheValueFieldToo) {
     // below it and gets 10.1 as single precision writes it. The identifier 48 is first found in
     // the value field of OBS, behind a blank, so that line is selected; in 148 it follows a digit.
     put(dir,
-        line("48A", "10.1") + line("48B", "10.1") + line("OBS", "50.0") + line("P", "150.0") +
-            line("48C", "-5.0"),
-        line("48A", "10.09999999") + line("48B", "10.0999") + line("OBS", "48.2") +
-            line("P", "148.0") + line("48C", "-5.00000001"));
+        obs_line("48A", "10.1") + obs_line("48B", "10.1") + obs_line("OBS", "50.0") +
+            obs_line("P", "150.0") + obs_line("48C", "-5.0"),
+        obs_line("48A", "10.09999999") + obs_line("48B", "10.0999") + obs_line("OBS", "48.2") +
+            obs_line("P", "148.0") + obs_line("48C", "-5.00000001"));
     const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, "48\n\n\n\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(read_file(dir / SIMULATED),
-              held(line("48A", "10.09999999")) + raised("48B", "     10.1000004    ") +
-                  raised("OBS", "     50.0000000    ") + held(line("P", "148.0")) +
-                  held(line("48C", "-5.00000001")));
+              held_line(obs_line("48A", "10.09999999")) + value_line("48B", "     10.1000004    ") +
+                  value_line("OBS", "     50.0000000    ") + held_line(obs_line("P", "148.0")) +
+                  held_line(obs_line("48C", "-5.00000001")));
 }
 
 struct FailureCase {
@@ -114,10 +102,10 @@ struct FailureCase {
 };
 
 TEST(Obstrim, FailuresLeaveTheSimulatedFileUnchanged) {
-    const std::string measured = line("LS1", "5.0") + line("LS2", "5.0");
-    const std::string simulated = line("LS1", "1.0") + line("LS2", "9.0");
+    const std::string measured = obs_line("LS1", "5.0") + obs_line("LS2", "5.0");
+    const std::string simulated = obs_line("LS1", "1.0") + obs_line("LS2", "9.0");
     std::string too_many;
-    for (int i = 0; i < 90001; ++i) too_many += line("LS", "1.0");
+    for (int i = 0; i < 90001; ++i) too_many += obs_line("LS", "1.0");
     const FailureCase cases[] = {
         {"identifier too long",
          measured,
@@ -138,7 +126,7 @@ TEST(Obstrim, FailuresLeaveTheSimulatedFileUnchanged) {
          1,
          {"absent.txt", "cannot be opened", ""}},
         {"measured value does not read",
-         measured + line("LS3", "five"),
+         measured + obs_line("LS3", "five"),
          simulated,
          "\n\n\n\n",
          2,
@@ -152,13 +140,13 @@ TEST(Obstrim, FailuresLeaveTheSimulatedFileUnchanged) {
          {"absent.txt", "cannot be opened", ""}},
         {"selected value does not read",
          measured,
-         line("LS1", "1.0") + line("LS2", "9..0"),
+         obs_line("LS1", "1.0") + obs_line("LS2", "9..0"),
          "\n\n\n\n",
          2,
          {"conversion", "unit 12", SIMULATED}},
         {"simulated file too short",
          measured,
-         line("LS1", "1.0"),
+         obs_line("LS1", "1.0"),
          "\n\n\n\n",
          2,
          {"end of file", "unit 12", SIMULATED}},
