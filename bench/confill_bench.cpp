@@ -53,14 +53,9 @@ Field make_field() {
     return f;
 }
 
-void BM_ContourZonesFullGrid(benchmark::State& state) {
-    const Field field = make_field();
-    const gw::ColorTable colors = gw::built_in_color_table();
-    gw::ZoneSettings settings;
-    settings.levels = field.levels;
-    settings.nlevs = static_cast<int>(field.levels.size());
-    settings.zone_mode = 1;
-    settings.colors = &colors;
+// Contours the zones of the whole of `field` once per iteration, counting the polygon bytes.
+void contour_whole_field(benchmark::State& state, const Field& field,
+                         const gw::ZoneSettings& settings) {
     std::istringstream in;
     std::vector<float> matrix;
     std::size_t bytes = 0;
@@ -75,6 +70,17 @@ void BM_ContourZonesFullGrid(benchmark::State& state) {
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["polygon_bytes"] = static_cast<double>(bytes);
+}
+
+void BM_ContourZonesFullGrid(benchmark::State& state) {
+    const Field field = make_field();
+    const gw::ColorTable colors = gw::built_in_color_table();
+    gw::ZoneSettings settings;
+    settings.levels = field.levels;
+    settings.nlevs = static_cast<int>(field.levels.size());
+    settings.zone_mode = 1;
+    settings.colors = &colors;
+    contour_whole_field(state, field, settings);
 }
 BENCHMARK(BM_ContourZonesFullGrid)->Unit(benchmark::kMillisecond);
 
@@ -93,20 +99,7 @@ void BM_ContourZonesManyHoles(benchmark::State& state) {
     settings.levels = levels;
     settings.nlevs = 3;
     settings.zone_mode = 1;
-    std::istringstream in;
-    std::vector<float> matrix;
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        matrix = field.values;
-        std::ostringstream out;
-        gw::Console console{in, out};
-        bytes = 0;
-        gw::contour_zones(console, matrix, field.xedge, field.yedge,
-                          gw::ZoneWindow{1, SIZE, 1, SIZE}, settings,
-                          [&](std::string_view text) { bytes += text.size(); });
-        benchmark::DoNotOptimize(bytes);
-    }
-    state.counters["polygon_bytes"] = static_cast<double>(bytes);
+    contour_whole_field(state, field, settings);
 }
 BENCHMARK(BM_ContourZonesManyHoles)->Unit(benchmark::kMillisecond);
 
