@@ -9,11 +9,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "common/layer_array.hpp"
 #include "common/program_stop.hpp"
 #include "contour/contour_driver.hpp"
+#include "testsupport/head_file_fixture.hpp"
 
 namespace {
 
@@ -38,17 +39,7 @@ std::string head_file() {
                 static_cast<float>(150.0 + 100.0 * std::sin(x) * std::cos(y) + 0.1 * (c + r));
         }
     }
-    gw::LayerArrayRecord header;
-    header.TS = 1;
-    header.SP = 1;
-    gw::set_layer_array_label(header, "HEAD");
-    header.NCOL = NCOL;
-    header.NROW = NROW;
-    header.LAYER = 1;
-    std::string bytes;
-    gw::append_layer_array_header(bytes, header);
-    gw::append_layer_array_values(bytes, values);
-    return bytes;
+    return gw::testing::head_file_bytes({{NCOL, NROW, 1, std::move(values), 1, 1, 0.0f, 0.0f}});
 }
 
 void BM_ConarcFullGrid(benchmark::State& state) {

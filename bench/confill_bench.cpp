@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "common/layer_array.hpp"
 #include "contour/colour_table.hpp"
 #include "contour/zone_polygons.hpp"
+#include "testsupport/head_file_fixture.hpp"
 
 namespace {
 
@@ -117,17 +117,8 @@ void BM_ConfillProgramFullGrid(benchmark::State& state) {
         def << "[]\nCO =";
         for (float level : field.levels) def << ' ' << level;
         def << "\n";
-        gw::LayerArrayRecord header;
-        header.TS = 1;
-        header.SP = 1;
-        gw::set_layer_array_label(header, "HEAD");
-        header.NCOL = SIZE;
-        header.NROW = SIZE;
-        header.LAYER = 1;
-        std::string bytes;
-        gw::append_layer_array_header(bytes, header);
-        gw::append_layer_array_values(bytes, field.values);
-        std::ofstream(dir / "WXLM.hds", std::ios::binary) << bytes;
+        std::ofstream(dir / "WXLM.hds", std::ios::binary)
+            << gw::testing::head_file_bytes({{SIZE, SIZE, 1, field.values, 1, 1, 0.0f, 0.0f}});
     }
     const std::string command = "cd '" + dir.string() + "' && printf '\\nb\\nhds\\n\\n\\n' | '" +
                                 std::string(TOOLKIT_BIN_DIR) + "/confill' > /dev/null";

@@ -14,6 +14,7 @@
 
 #include "arraytools/headsplit.hpp"
 #include "common/layer_array.hpp"
+#include "testsupport/head_file_fixture.hpp"
 
 namespace {
 
@@ -55,14 +56,9 @@ struct Fixture {
                                 40.0f * std::sin(0.001f * static_cast<float>(i)) +
                                 0.0137f * static_cast<float>((i * 7 + step * 13) % 1000);
                 }
-                gw::LayerArrayRecord record;
-                record.TS = step;
-                record.SP = 1;
-                record.SPTIME = record.SIMTIME = static_cast<float>(step);
-                gw::set_layer_array_label(record, "HEAD");
-                record.NCOL = NCOL;
-                record.NROW = NROW;
-                record.LAYER = layer;
+                const float time = static_cast<float>(step);
+                const gw::LayerArrayRecord record =
+                    gw::testing::head_header({NCOL, NROW, layer, {}, 1, step, time, time});
                 gw::write_layer_array(out, record, values, gw::IoPlace{30, heads.native()});
             }
         }
