@@ -6,26 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/expected_text.hpp"
 #include "testsupport/head_file_fixture.hpp"
 #include "testsupport/program_folder.hpp"
 
 namespace {
 
+using gw::testing::general_fixed_text;
 using gw::testing::head_file_bytes;
 using gw::testing::HeadRecord;
+using gw::testing::Point;
 
 const std::string GRID_3X3 = "# three by three\nNCOL= 3\nDX= 100.0\nNROW= 3\nDY= 100.0\n";
 const std::string LOW_CELL = "10 10 10\n10 0 10\n10 10 10\n";
 
 // A number written G18.8 whose fixed form is `digits` (F14.x and four blanks).
 std::string g18(const std::string& digits) {
-    return std::string(14 - digits.size(), ' ') + digits + "    ";
+    return general_fixed_text(digits, 18);
 }
-
-struct Point {
-    std::string x;
-    std::string y;
-};
 
 std::string arc_points(const std::vector<Point>& points) {
     std::string text;

@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/expected_text.hpp"
 #include "testsupport/head_file_fixture.hpp"
 #include "testsupport/program_folder.hpp"
 
 namespace {
 
+using gw::testing::general_fixed_text;
 using gw::testing::head_file_bytes;
 using gw::testing::HeadRecord;
+using gw::testing::Point;
 
 // Three columns by two rows of 10 by 10: x from 0 to 30, y from 0 to 20.
 const std::string GRID_3X2 = "# three by two\nNCOL= 3\nDX= 10.0\nNROW= 2\nDY= 10.0\n";
@@ -24,13 +27,8 @@ const std::string POLYGON_END = "\" END OF FILE        \"\n";
 
 // A number written G15.8 whose fixed form is `digits` (F11.x and four blanks).
 std::string g15(const std::string& digits) {
-    return std::string(11 - digits.size(), ' ') + digits + "    ";
+    return general_fixed_text(digits, 15);
 }
-
-struct Point {
-    std::string x;
-    std::string y;
-};
 
 std::string vertices(const std::vector<Point>& points) {
     std::string text;
