@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Compares what ./run-example wrote in examples/out/ with the results kept in examples/expected/.
+# A file of out/ that is new, or differs from the example file of the same name (a file the
+# programs rewrite in place), must be in expected/ with the same bytes, and every file of
+# expected/ must have been written. Exits 1 and names the files when anything differs.
+#   examples/check.sh           compare
+#   examples/check.sh --update  keep the present results as the expected ones
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+out=$here/out
+expected=$here/expected
+[ -d "$out" ] || { echo "no results in $out: run ./run-example first" >&2; exit 1; }
+
+written() { # the files of out/ that the run made or changed
+  local name
+  for path in "$out"/*; do
+    [ -f "$path" ] || continue
+    name=$(basename "$path")
+    if [ ! -f "$here/$name" ] || ! cmp -s "$path" "$here/$name"; then echo "$name"; fi
+  done
+}
+
+if [ "${1:-}" = "--update" ]; then
+  rm -rf "$expected"
+  mkdir "$expected"
+  written | while read -r name; do cp "$out/$name" "$expected/"; done
+  echo "kept $(ls "$expected" | wc -l) result files in $expected"
+  exit 0
+fi
+
+status=0
+while read -r name; do
+  if [ ! -f "$expected/$name" ]; then
+    echo "not expected: $name" >&2; status=1
+  elif ! cmp -s "$out/$name" "$expected/$name"; then
+    echo "differs from examples/expected: $name" >&2
+    diff "$expected/$name" "$out/$name" | head -10 >&2 || true
+    status=1
+  fi
+done < <(written)
+for path in "$expected"/*; do
+  name=$(basename "$path")
+  [ -f "$out/$name" ] || { echo "not written: $name" >&2; status=1; }
+done
+if [ $status -eq 0 ]; then
+  echo "The example's $(ls "$expected" | wc -l) result files are as expected."
+fi
+exit $status
