@@ -43,6 +43,6 @@ for path in "$expected"/*; do
   [ -f "$out/$name" ] || { echo "not written: $name" >&2; status=1; }
 done
 if [ $status -eq 0 ]; then
-  echo "The example's $(ls "$expected" | wc -l) result files are as expected."
+  echo "All $(ls "$expected" | wc -l) result files are as expected (examples/expected/)."
 fi
 exit $status

@@ -15,4 +15,3 @@ for script in "$here"/run_*.sh; do
   echo "== $(basename "$script" .sh | sed 's/^run_//')"
   bash "$script"
 done
-echo "The results are in $here/out"
