@@ -3,8 +3,11 @@
 #include <iostream>
 #include <istream>
 #include <ostream>
+#include <streambuf>
+#include <string>
 
 #include "common/program_stop.hpp"
+#include "common/unit_table.hpp"
 
 namespace gw {
 
@@ -22,10 +25,33 @@ void say_empty(Console& console) {
 
 std::string read_answer(Console& console, std::size_t max_chars) {
     console.out.flush();
+    using traits = std::istream::traits_type;
+    constexpr traits::int_type END = traits::eof();
+    std::streambuf& input = *console.in.rdbuf();
+    traits::int_type c = input.sbumpc();
+    if (c == END) {
+        console.in.setstate(std::ios::eofbit | std::ios::failbit);
+        raise_io_error(IoErrorKind::EndOfFile, CONSOLE_PLACE);
+    }
     std::string line;
-    if (!std::getline(console.in, line)) raise_io_error(IoErrorKind::EndOfFile, CONSOLE_PLACE);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > max_chars) line.resize(max_chars);
+    std::size_t count = 0;
+    for (; c != END && c != '\n'; c = input.sbumpc()) {
+        if (c == '\r') {
+            const traits::int_type after = input.sgetc();
+            if (after == END) break;
+            if (after == '\n') {
+                input.sbumpc();
+                break;
+            }
+        }
+        if (++count > TEXT_LINE_CEILING) {
+            stop_refused(std::string(CONSOLE_PLACE.file) + ": an answer longer than " +
+                         std::to_string(TEXT_LINE_CEILING) +
+                         " characters, the longest line that is read");
+        }
+        if (line.size() < max_chars) line.push_back(traits::to_char_type(c));
+    }
+    if (c == END) console.in.setstate(std::ios::eofbit);
     return line;
 }
 

@@ -23,7 +23,9 @@ void say(Console& console, std::string_view text);
 void say_empty(Console& console);
 
 // Reads one whole answer line (line end and a carriage return before it removed), keeping its
-// first `max_chars` characters. End of standard input is a run-time end-of-file error.
+// first `max_chars` characters; the rest of the line is read over. An answer of more than
+// TEXT_LINE_CEILING characters (common/unit_table.hpp) is refused (exit status 1). End of
+// standard input is a run-time end-of-file error.
 std::string read_answer(Console& console, std::size_t max_chars = 128);
 
 // say(question) then read_answer().

@@ -168,7 +168,7 @@ void skip_auxiliary_lines(LineReader& reader, const std::string& line, std::size
         {text_value("  Skipping "), int_value(n), text_value(" lines.")});
     std::string discarded;
     for (int i = 0; i < n; ++i) {
-        if (!read_text_line(*reader.auxiliary, discarded)) {
+        if (!read_text_line(*reader.auxiliary, discarded, 0, LongLine::Cut)) {
             close_auxiliary(reader);
             return;
         }
@@ -183,23 +183,26 @@ LineStatus read_input_line(LineReader& reader, std::string& line) {
     std::string& upper = reader.upper_copy;
     while (true) {
         UnitFile* current = reader.auxiliary != nullptr ? reader.auxiliary : reader.primary;
-        bool ended = current == nullptr || !read_text_line(*current, line);
+        const LineHead head =
+            current == nullptr ? LineHead::End : read_text_line_head(*current, line, o.line_length);
+        bool ended = head == LineHead::End;
         if (!ended) {
-            if (!comment_marker.empty() && line.starts_with(comment_marker)) continue;
-            bool text_beyond = false;
-            if (line.size() > o.line_length) {
-                text_beyond = line.find_first_not_of(' ', o.line_length) != std::string::npos;
-                line.resize(o.line_length);
+            const bool longer = head == LineHead::Longer;
+            if (!comment_marker.empty() && line.starts_with(comment_marker)) {
+                if (longer) read_rest_of_line(*current);
+                continue;
             }
             if (o.tabs_to_blanks) std::replace(line.begin(), line.end(), '\t', ' ');
             const std::size_t marker = find_inline_marker(line, o);
             // Text beyond the line length is harmless only inside an in-line comment that
             // the reader blanks to the end of the line.
-            if (text_beyond &&
-                (marker == std::string::npos || o.inline_blank_to_column < o.line_length)) {
-                stop_refused("file " + current->name + ", line " +
-                             std::to_string(current->lines_read) + ": longer than " +
-                             std::to_string(o.line_length) + " characters");
+            if (longer) {
+                if (marker == std::string::npos || o.inline_blank_to_column < o.line_length) {
+                    stop_refused("file " + current->name + ", line " +
+                                 std::to_string(current->lines_read) + ": longer than " +
+                                 std::to_string(o.line_length) + " characters");
+                }
+                read_rest_of_line(*current);
             }
             if (marker != std::string::npos) blank_range(line, marker, o.inline_blank_to_column);
 

@@ -25,7 +25,10 @@
 // on the console and stops (exit status 1). A REDIRECT line inside an auxiliary file, an
 // auxiliary file name longer than the program allows, or a line with text beyond the line
 // length (other than an in-line comment blanked to the line's end) is refused with a message
-// on standard error (exit status 1). A read error is the run-time error of the unit.
+// on standard error (exit status 1); no more of such a line is read than the line length and
+// the first character beyond it. A comment line, or the in-line comment behind the line
+// length, is read over to its line end, up to TEXT_LINE_CEILING characters (a longer line is
+// refused). A read error is the run-time error of the unit.
 
 #include <cstddef>
 #include <limits>

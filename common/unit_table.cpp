@@ -76,20 +76,73 @@ void close_unit(UnitTable& table, int unit) {
         raise_io_error(IoErrorKind::Write, IoPlace{unit, name}, std::strerror(errno));
 }
 
-bool read_text_line(UnitFile& file, std::string& line) {
-    line.clear();
-    int c = 0;
-    bool any = false;
-    while ((c = std::getc(file.handle)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        line.push_back(static_cast<char>(c));
-    }
+namespace {
+
+[[noreturn]] void refuse_over_ceiling(const UnitFile& file) {
+    stop_refused("file " + file.name + ", line " + std::to_string(file.lines_read) +
+                 ": longer than " + std::to_string(TEXT_LINE_CEILING) +
+                 " characters, the longest line that is read");
+}
+
+// A character or the end of the file; a read error is the run-time error of the unit.
+int next_char(UnitFile& file) {
+    const int c = getc_unlocked(file.handle);
     if (c == EOF && std::ferror(file.handle)) raise_io_error(IoErrorKind::Read, place_of(file));
-    if (!any) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return c;
+}
+
+enum class Scan { LineEnd, TextBeyond };
+
+// Reads the characters of the current line up to its end, appending to `line` while it holds
+// fewer than `keep`; with `stop_at_text` it stops at the first character beyond them that is
+// not a blank.
+Scan scan_line(UnitFile& file, std::string& line, std::size_t keep, bool stop_at_text) {
+    for (;;) {
+        const int c = next_char(file);
+        if (c == '\n' || c == EOF) return Scan::LineEnd;
+        if (c == '\r') {
+            const int after = next_char(file);
+            if (after == '\n' || after == EOF) return Scan::LineEnd;
+            std::ungetc(after, file.handle);
+        }
+        if (++file.line_chars > TEXT_LINE_CEILING) refuse_over_ceiling(file);
+        if (line.size() < keep) {
+            line.push_back(static_cast<char>(c));
+        } else if (stop_at_text && c != ' ') {
+            return Scan::TextBeyond;
+        }
+    }
+}
+
+LineHead read_head(UnitFile& file, std::string& line, std::size_t keep, bool stop_at_text) {
+    line.clear();
+    file.line_chars = 0;
+    const int first = next_char(file);
+    if (first == EOF) return LineHead::End;
+    std::ungetc(first, file.handle);
     ++file.lines_read;
-    return true;
+    const Scan scan = scan_line(file, line, keep, stop_at_text);
+    return scan == Scan::TextBeyond ? LineHead::Longer : LineHead::Whole;
+}
+
+} // namespace
+
+bool read_text_line(UnitFile& file, std::string& line, std::size_t keep, LongLine beyond) {
+    const LineHead head = read_head(file, line, keep, beyond == LongLine::Refuse);
+    if (head == LineHead::Longer) {
+        stop_refused("file " + file.name + ", line " + std::to_string(file.lines_read) +
+                     ": longer than " + std::to_string(keep) + " characters");
+    }
+    return head != LineHead::End;
+}
+
+LineHead read_text_line_head(UnitFile& file, std::string& line, std::size_t keep) {
+    return read_head(file, line, keep, true);
+}
+
+void read_rest_of_line(UnitFile& file) {
+    std::string none;
+    scan_line(file, none, 0, false);
 }
 
 void rewind_unit(UnitFile& file) {

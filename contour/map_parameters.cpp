@@ -13,6 +13,9 @@ namespace gw {
 namespace {
 
 constexpr std::string_view CONTOUR_DEF_NAME = "contour.def";
+// A line of contour.def is held in this many characters (room for the 355 levels of conarc's
+// CO key at 20 characters each); a line with more text is refused.
+constexpr std::size_t CONTOUR_DEF_LINE_LENGTH = 8192;
 
 // The key of a section header line, or false when the line is no header. The header test and
 // the name look at the line's first 128 characters with every blank removed; the first 8
@@ -185,7 +188,8 @@ void read_map_parameters(Console& console, UnitTable& units, const ContourProgra
     if (file != nullptr) {
         std::vector<std::string> lines;
         std::string line;
-        while (read_text_line(*file, line)) lines.push_back(line);
+        while (read_text_line(*file, line, CONTOUR_DEF_LINE_LENGTH, LongLine::Refuse))
+            lines.push_back(line);
         close_unit(units, CONTOUR_DEF_UNIT);
         read_map_parameter_lines(console, program, lines, data_type, params);
     }

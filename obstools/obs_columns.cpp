@@ -11,6 +11,9 @@ namespace gw {
 
 namespace {
 
+// The instruction line is held in this many characters; a line with more text is refused.
+constexpr std::size_t INSTRUCTION_LINE_LENGTH = 2048;
+
 // A number written into a layout template zero-padded to `digits` places, as I2.2 or I3.3 do.
 std::string zero_padded(int value, int digits) {
     char text[16];
@@ -81,9 +84,10 @@ ObsColumns read_obs_columns(Console& console, std::string_view question,
     const std::string name = ask_with_default(console, question, default_name);
     UnitTable table;
     UnitFile& file = open_existing_or_stop(table, unit, name);
-    std::string header;
+    std::string header; // read over: nothing of it is used
     std::string instruction;
-    if (!read_text_line(file, header) || !read_text_line(file, instruction))
+    if (!read_text_line(file, header, 0, LongLine::Cut) ||
+        !read_text_line(file, instruction, INSTRUCTION_LINE_LENGTH, LongLine::Refuse))
         stop_silently(name, "holds fewer than two lines");
     close_unit(table, unit);
     return obs_columns_from_instruction(instruction, use, IoPlace{unit, name});

@@ -69,7 +69,7 @@ std::size_t read_obs_file(UnitFile& file, const ObsColumns& columns, LineCase li
     std::string raw;
     std::string held;
     std::size_t count = 0;
-    while (read_text_line(file, raw)) {
+    while (read_text_line(file, raw, OBS_LINE_LENGTH, LongLine::Cut)) {
         if (++count > MAX_OBS_LINES)
             stop_refused("observation file " + file.name + " holds more than " +
                          std::to_string(MAX_OBS_LINES) + " lines");
@@ -90,7 +90,7 @@ void rewrite_simulated_file(UnitTable& table, int unit, std::string_view name, s
     std::string raw;
     std::string held;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!read_text_line(file, raw))
+        if (!read_text_line(file, raw, OBS_LINE_LENGTH, LongLine::Cut))
             raise_io_error(IoErrorKind::EndOfFile, IoPlace{unit, file_name},
                            "the file has " + std::to_string(i) + " lines, the measurements " +
                                std::to_string(count));

@@ -25,6 +25,8 @@ constexpr int OUTPUT_UNIT = 13;
 constexpr std::size_t NAME_LENGTH = 64;
 // The separator is at most this many characters long.
 constexpr std::size_t MAX_SEPARATOR_LENGTH = 4;
+// A definition line is held in this many characters; a line with more text is refused.
+constexpr std::size_t DEFINITION_LINE_LENGTH = 2048;
 
 struct DiffState {
     std::string names;                // NAME_LENGTH characters per observation, blank-padded
@@ -137,7 +139,8 @@ void run_obsdiff(Console& console) {
                          "Pcomp_JP8-11_.WLdiffOBSdefine.txt");
     UnitFile& definitions = open_existing_or_stop(table, DEFINITION_UNIT, definition_name);
     std::string line;
-    if (!read_text_line(definitions, line)) stop_silently(definition_name, "is empty");
+    if (!read_text_line(definitions, line, DEFINITION_LINE_LENGTH, LongLine::Refuse))
+        stop_silently(definition_name, "is empty");
     const std::string separator = separator_of(line, definition_name);
 
     const std::string output_name = ask_with_default(
@@ -146,7 +149,7 @@ void run_obsdiff(Console& console) {
     std::string output;
     std::string text;
     long line_number = 1;
-    while (read_text_line(definitions, line)) {
+    while (read_text_line(definitions, line, DEFINITION_LINE_LENGTH, LongLine::Refuse)) {
         ++line_number;
         text = line;
         compact(text);

@@ -33,7 +33,7 @@ void read_coordinates(UnitFile& file, const PostSettings& settings,
     const std::size_t wanted = settings.pilot_mode ? 4 : 3;
     std::string line;
     long line_number = 0;
-    while (read_text_line(file, line)) {
+    while (read_text_line(file, line, POST_LINE_LENGTH, LongLine::Cut)) {
         ++line_number;
         hold_line(line);
         if (is_blank_line(line)) continue;
@@ -87,13 +87,13 @@ std::vector<PostRecord> select_residuals(UnitFile& file, const PostSettings& set
                                          const std::vector<PostRecord>& coordinates) {
     std::vector<PostRecord> selected;
     std::string line;
-    if (!read_text_line(file, line)) return selected; // the header
+    if (!read_text_line(file, line, POST_LINE_LENGTH, LongLine::Cut)) return selected; // the header
     long line_number = 1;
     for (const PostRecord& point : coordinates) {
         const long wanted = std::max(point.source_line + 1, line_number + 1);
         bool ended = false;
         while (line_number < wanted && !ended) {
-            ended = !read_text_line(file, line);
+            ended = !read_text_line(file, line, POST_LINE_LENGTH, LongLine::Cut);
             if (!ended) ++line_number;
         }
         if (ended) break;
