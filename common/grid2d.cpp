@@ -1,8 +1,8 @@
 #include "common/grid2d.hpp"
 
 #include <algorithm>
-#include <ostream>
 #include <cmath>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -66,6 +66,25 @@ float integer_power(float r, int n) {
     return result;
 }
 
+// The blank-delimited word of `line` whose last column (1-based) is `end_column`, with the
+// separators of the number-list parser.
+std::string word_ending_at(std::string_view line, int end_column) {
+    auto separator = [](char c) {
+        return c == ' ' || c == '\t' || c == ',' || c == ':' || c == '=';
+    };
+    std::size_t end = std::min(line.size(), static_cast<std::size_t>(std::max(end_column, 0)));
+    std::size_t start = end;
+    while (start > 0 && !separator(line[start - 1])) --start;
+    return std::string(line.substr(start, end - start));
+}
+
+// The first of `values` that is not finite, or values.size().
+std::size_t first_not_finite(const std::vector<float>& values) {
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (!std::isfinite(values[i])) return i;
+    return values.size();
+}
+
 void append_extent_line(std::string& out, char axis, float low, float high) {
     out += "  ";
     out += axis;
@@ -88,10 +107,15 @@ GridAxisLine parse_grid_axis_line(std::string_view line, bool upper_case) {
     GridAxisLine axis;
     axis.count_given = r.missing < 3;
     axis.mult = text.find("MULT") != std::string::npos;
-    if (axis.count_given) axis.count = nearest_int(numbers[0]);
+    if (axis.count_given) {
+        axis.count = nearest_int(numbers[0]);
+        float first[1] = {0.0f};
+        axis.count_text = word_ending_at(line, parse_number_list(first, text).end_column);
+    }
     if (r.missing == 0) {
         axis.reference = numbers[1];
         axis.reference_index = nearest_int(numbers[2]);
+        axis.reference_index_text = word_ending_at(line, r.end_column);
     }
     return axis;
 }
@@ -162,18 +186,19 @@ std::vector<float> read_grid_axis(LineReader& reader, char axis, const Grid2DOpt
     if (!axis_line.count_given)
         stop_with_message(std::string(" ") + names.count +
                           " dimension in grid array was not specified");
+    // The messages quote the numbers as the file writes them: the integers are rounded, and
+    // saturated beyond the integer range.
     const int count = axis_line.count;
     if (count <= 0)
-        stop_refused(file_of(reader) + ": " + names.count + " = " + std::to_string(count) +
+        stop_refused(file_of(reader) + ": " + names.count + " = " + axis_line.count_text +
                      ": the grid needs at least one of its " + names.things);
     if (count > capacity)
-        stop_refused(file_of(reader) + ": " + names.count + " = " + std::to_string(count) +
+        stop_refused(file_of(reader) + ": " + names.count + " = " + axis_line.count_text +
                      " is more than the " + std::to_string(capacity) + " " + names.things +
                      " this program can hold");
     if (axis_line.reference_index > count)
-        stop_refused(file_of(reader) + ": the reference index " +
-                     std::to_string(axis_line.reference_index) + " lies beyond " + names.count +
-                     " = " + std::to_string(count));
+        stop_refused(file_of(reader) + ": the reference index " + axis_line.reference_index_text +
+                     " lies beyond " + names.count + " = " + std::to_string(count));
 
     std::vector<float> list;
     std::vector<float> numbers(static_cast<std::size_t>(std::max(1, options.max_values_per_line)));
@@ -219,6 +244,33 @@ void build_grid_edges(Grid2D& grid, float xref, int iref, float yref, int jref) 
     }
 }
 
+void check_grid_coordinates(const Grid2D& grid, std::string_view file) {
+    const auto refuse = [&](const char* axis, const std::string& what) {
+        stop_refused(std::string(file) + ": " + axis + ": " + what +
+                     " is not a finite number; the widths and the reference point must keep "
+                     "every edge, centre and the extent within the single-precision range");
+    };
+    const auto check = [&](const char* axis, const char* thing, const char* first_edge,
+                           const char* later_edge, const std::vector<float>& edges,
+                           const std::vector<float>& centres, float extent,
+                           const char* extent_name) {
+        const std::size_t e = first_not_finite(edges);
+        if (e < edges.size())
+            refuse(axis, std::string(e == 0 ? first_edge : later_edge) + " edge of " + thing + " " +
+                             std::to_string(e == 0 ? 1 : e));
+        const std::size_t c = first_not_finite(centres);
+        if (c < centres.size())
+            refuse(axis, std::string("the centre of ") + thing + " " + std::to_string(c + 1));
+        if (!std::isfinite(extent)) refuse(axis, extent_name);
+    };
+    if (!grid.XEDGE.empty())
+        check("X (columns)", "column", "the west", "the east", grid.XEDGE, grid.XCEN,
+              grid.XEDGE.back() - grid.XEDGE.front(), "the extent X-max - X-min");
+    if (!grid.YEDGE.empty())
+        check("Y (rows)", "row", "the north", "the south", grid.YEDGE, grid.YCEN,
+              grid.YEDGE.front() - grid.YEDGE.back(), "the extent Y-max - Y-min");
+}
+
 void report_grid_extent(Console& console, const Grid2D& grid) {
     std::string text;
     append_extent_line(text, 'X', grid.XEDGE.front(), grid.XEDGE.back());
@@ -249,9 +301,11 @@ Grid2D read_grid2d(Console& console, UnitTable& units, const Grid2DOptions& opti
         grid.DY = read_grid_axis(reader, 'Y', options, rows);
         grid.NROW = rows.count;
     }
+    const std::string file_name = file->name;
     close_unit(units, options.unit);
     build_grid_edges(grid, columns.reference, columns.reference_index, rows.reference,
                      rows.reference_index);
+    check_grid_coordinates(grid, file_name);
     report_grid_extent(console, grid);
     return grid;
 }

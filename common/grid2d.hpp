@@ -21,8 +21,10 @@
 //   " Number of DX values was not = to 1 or NCOL."
 //   " Number of DY values was not = to 1 or NROW."
 // Refused with a message on standard error (exit status 1): NCOL or NROW of 0 or less or
-// beyond the program's capacity, a reference index beyond the grid, "MULT" with an empty list
-// or a first graded width of 0.
+// beyond the program's capacity (the message quotes the count as the file writes it), a
+// reference index beyond the grid, "MULT" with an empty list or a first graded width of 0,
+// and widths or a reference point that carry an edge, a centre or the extent of the grid
+// beyond the single-precision range.
 
 #include <span>
 #include <string>
@@ -81,6 +83,10 @@ struct GridAxisLine {
     int reference_index = 0;
     bool mult = false;
     bool count_given = false; // a number stood on the line
+    // The words that gave the count and the reference index, as the line writes them (the
+    // integers above are rounded, and saturated beyond the integer range).
+    std::string count_text;
+    std::string reference_index_text;
 };
 // Parses an axis line. With `upper_case` the line is converted to capitals first (the row
 // line), so "MULT" is found in any case.
@@ -102,6 +108,10 @@ std::vector<float> graded_widths(std::span<const float> list, int count);
 
 // Edges and centres from DX and DY, then the reference shifts (an index of 0 or less: none).
 void build_grid_edges(Grid2D& grid, float xref, int iref, float yref, int jref);
+
+// Refuses, with a stop naming the axis and `file`, a grid whose edges, centres or extent
+// (X-max - X-min, Y-max - Y-min) are not all finite.
+void check_grid_coordinates(const Grid2D& grid, std::string_view file);
 
 // The extent report (with its two empty lines).
 void report_grid_extent(Console& console, const Grid2D& grid);

@@ -250,6 +250,14 @@ TEST(ReadGrid2D, RefusedGrids) {
         {"NCOL 1\n1\nNROW 2 0 3\n1\n", "confill", "reference index 3"},
         {"NCOL 5 MULT\nDX=\nNROW 1\n1\n", "confill", "no value"},
         {"NCOL 5 MULT\nDX 0 100\nNROW 1\n1\n", "confill", "first graded DX"},
+        // Counts are quoted as the file writes them, also beyond the integer range.
+        {"NCOL= 2147483648\n1\nNROW 1\n1\n", "confill", "NCOL = 2147483648 is more"},
+        {"NCOL= 1e10\n1\nNROW 1\n1\n", "confill", "NCOL = 1e10 is more"},
+        {"NCOL= -3e9\n1\nNROW 1\n1\n", "confill", "NCOL = -3e9:"},
+        {"NCOL= 0.4\n1\nNROW 1\n1\n", "confill", "NCOL = 0.4:"},
+        {"NCOL 1\n1\nnrow= 4294967296.5e0\n1\n", "conarc", "NROW = 4294967296.5e0 is more"},
+        {"NCOL 5 0 1e10\n1\nNROW 1\n1\n", "confill", "reference index 1e10 lies"},
+        {"NCOL 1\n1\nNROW 2,0,2147483648\n1\n", "confill", "reference index 2147483648 lies"},
     };
     for (const Case& c : cases) {
         const ProgramStop stop = expect_stop(dir, c.text, grid2d_options_for(c.program));
@@ -262,6 +270,60 @@ TEST(ReadGrid2D, RefusedGrids) {
     EXPECT_EQ(read_text(dir, "NCOL 550\nDX 1\nNROW 550\nDY 1\n").NROW, 550);
     EXPECT_EQ(read_text(dir, "NCOL 419\nDX 1\nNROW 411\nDY 1\n", conarc_grid2d_options()).NCOL,
               419);
+}
+
+TEST(ReadGrid2D, CoordinatesBeyondSinglePrecisionAreRefused) {
+    TempDir dir;
+    struct Case {
+        std::string text;
+        std::string words; // expected in the message
+    };
+    const std::vector<Case> cases = {
+        {"NCOL 2\nDX= 3e38\nNROW 1\nDY 1\n", "X (columns): the east edge of column 2 "},
+        {"NCOL 1\nDX 1\nNROW 2\nDY= 3e38\n", "Y (rows): the north edge of row 1 "},
+        // Finite edges whose centre overflows.
+        {"NCOL 2\n1.6e38 1.7e38\nNROW 1\nDY 1\n", "X (columns): the centre of column 2 "},
+        // Graded widths (here all of the first width, the total being too short).
+        {"NCOL 5 MULT\nDX 2e38 3e38 3e38\nNROW 1\nDY 1\n", "the east edge of column 2 "},
+        // The reference point shifts finite edges beyond the range.
+        {"NCOL 1 3e38 1\nDX 3e38\nNROW 1\nDY 1\n", "the east edge of column 1 "},
+        {"NCOL 1\nDX 1\nNROW 2 -2e38 1\nDY 3e38 -3e38\n", "Y (rows): the south edge of row 1 "},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out;
+        std::istringstream in(dir.write("grid.txt", c.text) + "\n");
+        Console console{in, out};
+        UnitTable units;
+        try {
+            read_grid2d(console, units, confill_grid2d_options());
+            ADD_FAILURE() << "expected a stop for:\n" << c.text;
+        } catch (const ProgramStop& stop) {
+            EXPECT_EQ(stop.status, EXIT_INPUT_STOP) << c.text;
+            EXPECT_NE(stop.error_text.find(c.words), std::string::npos)
+                << c.text << " -> " << stop.error_text;
+            EXPECT_NE(stop.error_text.find("grid.txt"), std::string::npos) << stop.error_text;
+        }
+        EXPECT_EQ(out.str(), QUESTION) << "no extent report for:\n" << c.text;
+    }
+    // The largest finite coordinates are kept.
+    const Grid2D g = read_text(dir, "NCOL 2\nDX 1e38\nNROW 1\nDY 3e38\n");
+    EXPECT_EQ(g.XEDGE[2], 2e38f);
+    EXPECT_EQ(g.YEDGE[0], 3e38f);
+
+    // An extent that overflows although every edge is finite.
+    Grid2D wide;
+    wide.XEDGE = {-3e38f, 3e38f};
+    wide.XCEN = {0.0f};
+    wide.YEDGE = {1.0f, 0.0f};
+    wide.YCEN = {0.5f};
+    try {
+        check_grid_coordinates(wide, "wide.txt");
+        ADD_FAILURE() << "expected a stop";
+    } catch (const ProgramStop& stop) {
+        EXPECT_NE(stop.error_text.find("wide.txt: X (columns): the extent X-max - X-min"),
+                  std::string::npos)
+            << stop.error_text;
+    }
 }
 
 TEST(ReadGrid2D, RedirectedWidthList) {
