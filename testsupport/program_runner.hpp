@@ -2,6 +2,7 @@
 // Running a built program in a temporary folder with its answers on standard input, for the
 // program tests.
 
+#include <cstddef>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -23,14 +24,29 @@ struct TempDir {
 };
 
 struct ProgramRun {
-    int status = -1; // exit status
-    std::string out; // standard output
-    std::string err; // standard error
+    int status = -1;        // exit status (-1 when the program did not exit by itself)
+    std::string out;        // standard output
+    std::string err;        // standard error
+    bool timed_out = false; // killed at the time limit of RunLimits
+    double seconds = 0.0;   // wall time of the run (run_program_limited only)
 };
 
 // Runs `program` (a path) in `folder` with `input` on standard input.
 ProgramRun run_program_in(const std::filesystem::path& folder, const std::string& program,
                           std::string_view input, const std::vector<std::string>& args = {});
+
+// How run_program_limited runs a program.
+struct RunLimits {
+    std::string input_file; // standard input read from this file (such as /dev/zero) when set
+    std::size_t address_space_bytes = 0; // the child's address-space limit; 0: none
+    double seconds = 60.0;               // the child is killed after this long
+};
+
+// As run_program_in, with the child started directly under `limits`; `input` is its standard
+// input unless limits.input_file names a file.
+ProgramRun run_program_limited(const std::filesystem::path& folder, const std::string& program,
+                               std::string_view input, const RunLimits& limits,
+                               const std::vector<std::string>& args = {});
 
 void write_file(const std::filesystem::path& path, std::string_view bytes);
 std::string read_file(const std::filesystem::path& path);
