@@ -166,16 +166,23 @@ LayerArrayStatus read_layer_array_values(LayerArrayReader& reader, const LayerAr
                                          std::span<float> values) {
     const std::int64_t count = layer_array_value_count(record);
     const std::size_t room = std::min(reader.capacity, values.size());
-    if (count < 0 || static_cast<std::uint64_t>(count) > room) {
+    // A record without values may still not name more columns or rows than a record may hold
+    // values: its rows would be written out one by one.
+    const auto beyond = [room](std::int32_t n) { return static_cast<std::uint64_t>(n) > room; };
+    if (count < 0 || static_cast<std::uint64_t>(count) > room || beyond(record.NCOL) ||
+        beyond(record.NROW)) {
         std::string message = "record " + std::to_string(reader.records_read) + " of " +
                               reader.name + " (layer " + std::to_string(record.LAYER) + ") has " +
                               std::to_string(record.NCOL) + " columns by " +
                               std::to_string(record.NROW) + " rows";
         if (count < 0) {
             message += ": a record cannot have a negative number of columns or rows";
-        } else {
+        } else if (static_cast<std::uint64_t>(count) > room) {
             message += ", " + std::to_string(count) + " values, more than the " +
                        std::to_string(room) + " values a record may hold";
+        } else {
+            message += ": a record may have at most " + std::to_string(room) +
+                       " columns and at most " + std::to_string(room) + " rows";
         }
         stop_refused(message);
     }

@@ -87,8 +87,9 @@ void close_layer_array(LayerArrayReader& reader);
 LayerArrayStatus read_layer_array_header(LayerArrayReader& reader, LayerArrayRecord& record);
 
 // Reads the record's NCOL x NROW values into the start of `values`. End: the file ended before
-// all were read. A record with more values than the capacity (or than `values` holds), or with
-// a negative dimension, is refused with a stop naming its dimensions.
+// all were read. A record with more values than the capacity (or than `values` holds), with
+// more columns or more rows than that (also when the other dimension is 0), or with a negative
+// dimension, is refused with a stop naming its dimensions.
 LayerArrayStatus read_layer_array_values(LayerArrayReader& reader, const LayerArrayRecord& record,
                                          std::span<float> values);
 

@@ -226,6 +226,56 @@ TEST(LayerArrayFile, RecordOverTheCapacityIsRefusedWithItsDimensions) {
     }
 }
 
+TEST(LayerArrayFile, DimensionsAreCheckedOneByOneAndInSixtyFourBits) {
+    TempDir folder;
+    const std::string path = (folder / "odd.hds").string();
+    struct Case {
+        std::int32_t ncol;
+        std::int32_t nrow;
+        bool refused;
+        std::string words; // expected in the message
+    };
+    const std::int32_t big = 2147483647;
+    const std::vector<Case> cases = {
+        // No values, but rows (or columns) far beyond what a record may hold.
+        {0, big, true, "0 columns by 2147483647 rows: a record may have at most 172500"},
+        {big, 0, true, "2147483647 columns by 0 rows"},
+        {0, 172501, true, "0 columns by 172501 rows"},
+        {0, 172500, false, ""},
+        {172500, 0, false, ""},
+        // Products that wrap in 32 bits.
+        {65536, 65536, true, "4294967296 values"},
+        {big, big, true, "4611686014132420609 values"},
+        {-1, 0, true, "negative"},
+        {0, -big - 1, true, "negative"},
+    };
+    for (const Case& c : cases) {
+        std::string bytes;
+        append_layer_array_header(bytes, header(c.ncol, c.nrow, 1));
+        append_layer_array_header(bytes, header(1, 1, 2));
+        append_layer_array_values(bytes, std::vector<float>{7.0f});
+        write_file(path, bytes);
+        LayerArrayReader reader;
+        ASSERT_TRUE(open_layer_array(reader, path, 10, 172500));
+        std::vector<float> values(172500);
+        LayerArrayRecord r;
+        ASSERT_EQ(read_layer_array_header(reader, r), LayerArrayStatus::Ok);
+        const std::string what = std::to_string(c.ncol) + " x " + std::to_string(c.nrow);
+        try {
+            EXPECT_EQ(read_layer_array_values(reader, r, values), LayerArrayStatus::Ok) << what;
+            EXPECT_FALSE(c.refused) << what << " was read";
+            // The next header follows directly.
+            ASSERT_EQ(read_layer_array_header(reader, r), LayerArrayStatus::Ok) << what;
+            EXPECT_EQ(r.LAYER, 2) << what;
+        } catch (const ProgramStop& stop) {
+            EXPECT_TRUE(c.refused) << what << ": " << stop.error_text;
+            EXPECT_EQ(stop.status, EXIT_INPUT_STOP) << what;
+            EXPECT_NE(stop.error_text.find(c.words), std::string::npos)
+                << what << ": " << stop.error_text;
+        }
+    }
+}
+
 TEST(LayerArrayFile, MissingFileOrFolderDoesNotOpen) {
     TempDir folder;
     LayerArrayReader reader;
