@@ -1,44 +1,141 @@
 #include "common/replace_file.hpp"
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace gw {
 
-void replace_file_contents(std::string_view path, std::string_view contents, const IoPlace& place) {
-    const std::filesystem::path target{std::string(path)};
-    // The temporary file is created new ("x"), so that no file already there is overwritten.
+namespace {
+
+// The longest chain of symbolic links followed, as the system's own limit.
+constexpr int MOST_LINKS_FOLLOWED = 40;
+
+[[noreturn]] void raise_with_errno(IoErrorKind kind, const IoPlace& place, int error,
+                                   const std::string& what = {}) {
+    const std::string reason = std::strerror(error);
+    raise_io_error(kind, place, what.empty() ? reason : what + ": " + reason);
+}
+
+// What a name finally stands for.
+struct Target {
+    std::string path; // after following symbolic links
+    bool exists = false;
+    struct stat info {}; // of `path`, when it exists
+};
+
+// Follows symbolic links from `name`, a relative target counting from its link's folder,
+// up to a path that is not a link or does not exist.
+Target resolve_target(std::string_view name, const IoPlace& place) {
+    Target target;
+    target.path = std::string(name);
+    for (int links = 0;; ++links) {
+        if (lstat(target.path.c_str(), &target.info) != 0) {
+            if (errno != ENOENT) raise_with_errno(IoErrorKind::Open, place, errno);
+            target.exists = false;
+            return target;
+        }
+        if (!S_ISLNK(target.info.st_mode)) {
+            target.exists = true;
+            return target;
+        }
+        if (links == MOST_LINKS_FOLLOWED) raise_with_errno(IoErrorKind::Open, place, ELOOP);
+        std::error_code error;
+        const std::filesystem::path link = std::filesystem::read_symlink(target.path, error);
+        if (error) raise_io_error(IoErrorKind::Open, place, error.message());
+        if (link.is_absolute()) {
+            target.path = link.string();
+        } else {
+            const std::size_t slash = target.path.rfind('/');
+            target.path =
+                (slash == std::string::npos ? std::string() : target.path.substr(0, slash + 1)) +
+                link.string();
+        }
+    }
+}
+
+// Writes all of `contents`; returns 0 or the error number.
+int write_all(int fd, std::string_view contents) {
+    while (!contents.empty()) {
+        const ssize_t written = ::write(fd, contents.data(), contents.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (written == 0) return EIO;
+        contents.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+// Writes `contents` to the open file and closes it; a failure of either is the write error.
+void write_and_close(int fd, std::string_view contents, const IoPlace& place) {
+    int error = write_all(fd, contents);
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) raise_with_errno(IoErrorKind::Write, place, error);
+}
+
+void check_regular_writable(const std::string& path, const IoPlace& place) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) raise_with_errno(IoErrorKind::Open, place, errno);
+    ::close(fd);
+}
+
+void replace_through_temporary(const Target& target, std::string_view contents,
+                               const IoPlace& place) {
+    // The temporary file is created new, so that no file already there is overwritten.
     std::random_device seed;
-    std::filesystem::path temp;
-    std::FILE* handle = nullptr;
-    for (int attempt = 0; attempt < 100 && handle == nullptr; ++attempt) {
-        temp = target.parent_path() /
-               (target.filename().string() + ".tmp" + std::to_string(seed() % 1000000));
-        handle = std::fopen(temp.string().c_str(), "wbx");
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = target.path + ".tmp" + std::to_string(seed() % 1000000);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
     }
-    if (handle == nullptr)
-        raise_io_error(IoErrorKind::Write, place, "cannot create " + temp.string());
-    const bool written =
-        std::fwrite(contents.data(), 1, contents.size(), handle) == contents.size();
-    const bool closed = std::fclose(handle) == 0;
-    std::error_code ignored;
-    if (!written || !closed) {
-        std::filesystem::remove(temp, ignored);
-        raise_io_error(IoErrorKind::Write, place);
-    }
+    if (fd < 0) raise_with_errno(IoErrorKind::Open, place, errno, "cannot create " + temp);
     // The new file keeps the permissions of the one it replaces.
-    const auto status = std::filesystem::status(target, ignored);
-    if (std::filesystem::exists(status))
-        std::filesystem::permissions(temp, status.permissions(), ignored);
-    std::error_code renamed;
-    std::filesystem::rename(temp, target, renamed);
-    if (renamed) {
-        std::filesystem::remove(temp, ignored);
-        raise_io_error(IoErrorKind::Write, place, renamed.message());
+    if (target.exists) (void)::fchmod(fd, target.info.st_mode & 07777);
+    int error = write_all(fd, contents);
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temp.c_str(), target.path.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temp.c_str());
+        raise_with_errno(IoErrorKind::Write, place, error);
     }
+}
+
+} // namespace
+
+void replace_file_contents(std::string_view path, std::string_view contents, const IoPlace& place) {
+    if (path.empty()) raise_with_errno(IoErrorKind::Open, place, ENOENT);
+    Target target = resolve_target(path, place);
+    if (target.exists && !S_ISREG(target.info.st_mode)) {
+        // Not truncated: a device or a FIFO has nothing to truncate.
+        const int fd = ::open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) raise_with_errno(IoErrorKind::Open, place, errno);
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            write_and_close(fd, contents, place);
+            return;
+        }
+        // It became a regular file since it was looked at: that file is replaced as any other.
+        ::close(fd);
+        target.info = opened;
+    }
+    if (target.exists) check_regular_writable(target.path, place);
+    replace_through_temporary(target, contents, place);
+}
+
+void check_output_writable(std::string_view path, const IoPlace& place) {
+    if (path.empty()) return;
+    const Target target = resolve_target(path, place);
+    if (target.exists && S_ISREG(target.info.st_mode)) check_regular_writable(target.path, place);
 }
 
 } // namespace gw
