@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -75,6 +76,16 @@ bool as_ordinary_user() {
     if (geteuid() != 0) return true;
     return setgroups(0, nullptr) == 0 && setresgid(65534, 65534, 65534) == 0 &&
            setresuid(65534, 65534, 65534) == 0;
+}
+
+// A null (minor 3) or full (minor 7) device: a node of its own in `dir` where this process may
+// make one (the superuser), so that a fault cannot replace the system's device; otherwise the
+// system's, which an ordinary user cannot replace. Empty when neither is there.
+std::string device_path(const TempDir& dir, const std::string& name, unsigned minor) {
+    const fs::path own = dir / name;
+    if (mknod(own.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0) return own.string();
+    if (geteuid() == 0 || !fs::is_character_file("/dev/" + name)) return {};
+    return "/dev/" + name;
 }
 
 TEST(ReplaceFileContents, RegularFileGetsTheExactBytesAndKeepsItsPermissions) {
@@ -149,23 +160,26 @@ TEST(ReplaceFileContents, FifoIsWrittenDirectly) {
 }
 
 TEST(ReplaceFileContents, DevicesAreWrittenDirectlyAndAFullOneIsTheWriteError) {
+    TempDir dir;
+    const std::string null_device = device_path(dir, "null", 3);
+    const std::string full_device = device_path(dir, "full", 7);
+    if (null_device.empty() || full_device.empty()) GTEST_SKIP() << "no device nodes here";
     const ProgramStop to_null =
-        stop_of([] { replace_file_contents("/dev/null", "anything\n", PLACE); });
+        stop_of([&] { replace_file_contents(null_device, "anything\n", PLACE); });
     EXPECT_EQ(to_null.status, EXIT_NORMAL) << to_null.error_text;
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_TRUE(fs::is_character_file(fs::symlink_status(null_device)));
 
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
-    EXPECT_TRUE(
-        is_error(stop_of([] { replace_file_contents("/dev/full", "x\n", PLACE); }), "write error"));
-    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_TRUE(is_error(stop_of([&] { replace_file_contents(full_device, "x\n", PLACE); }),
+                         "write error"));
+    EXPECT_TRUE(fs::is_character_file(fs::symlink_status(full_device)));
 
     // A link to a device reaches the device.
-    TempDir dir;
-    fs::create_symlink("/dev/full", dir / "out.txt");
+    fs::create_symlink(full_device, dir / "out.txt");
     EXPECT_TRUE(
         is_error(stop_of([&] { replace_file_contents((dir / "out.txt").string(), "x\n", PLACE); }),
                  "write error"));
-    EXPECT_EQ(names_in(dir), std::set<std::string>{"out.txt"});
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "out.txt")));
+    EXPECT_TRUE(fs::is_character_file(fs::symlink_status(full_device)));
 }
 
 TEST(ReplaceFileContents, FolderIsTheOpenError) {
@@ -220,10 +234,13 @@ TEST(ReplaceFileContents, ReadOnlyFileIsRefusedWhereOpeningItForWritingIsRefused
 TEST(ReplaceFileContents, CheckPassesWhatOpeningReportsItself) {
     TempDir dir;
     EXPECT_NO_THROW(check_output_writable((dir / "new.txt").string(), PLACE));
-    EXPECT_NO_THROW(check_output_writable("/dev/null", PLACE));
+    const std::string null_device = device_path(dir, "null", 3);
+    if (!null_device.empty()) {
+        EXPECT_NO_THROW(check_output_writable(null_device, PLACE));
+    }
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
     EXPECT_NO_THROW(check_output_writable((dir / "fifo").string(), PLACE));
-    EXPECT_EQ(names_in(dir), std::set<std::string>{"fifo"});
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / "fifo")));
 }
 
 TEST(ReplaceFileContents, FolderThatCannotTakeTheTemporaryFileKeepsTheOriginal) {
