@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <istream>
 #include <sstream>
+#include <streambuf>
+#include <string>
 
 #include "common/program_stop.hpp"
 
@@ -17,6 +20,42 @@ TEST(Console, QuestionsAreFreeFormAndAnswersWholeLines) {
     EXPECT_EQ(ask(console, "Q2"), "");
     EXPECT_EQ(ask(console, "Q3", 5), "third");
     EXPECT_EQ(out.str(), "   Enter Output Prefix ........\n Q2\n Q3\n");
+}
+
+TEST(Console, AnswersKeepTheirLengthAndReadOnToTheLineEnd) {
+    std::istringstream in(std::string(100000, 'a') + "\r\nb\rc\r\r\n" + std::string("\0x\n", 3) +
+                          "last\r");
+    std::ostringstream out;
+    Console console{in, out};
+    EXPECT_EQ(read_answer(console, 3), "aaa");
+    EXPECT_EQ(read_answer(console), "b\rc\r"); // only the carriage return at the end goes
+    EXPECT_EQ(read_answer(console), std::string("\0x", 2));
+    EXPECT_EQ(read_answer(console), "last"); // the last line, without a line end
+    EXPECT_THROW(read_answer(console), ProgramStop);
+}
+
+// Standard input that never ends a line (as /dev/zero), without holding it anywhere.
+struct EndlessInput : std::streambuf {
+    char block[4096] = {};
+    int_type underflow() override {
+        setg(block, block, block + sizeof block);
+        return traits_type::to_int_type(block[0]);
+    }
+};
+
+TEST(Console, AnAnswerBeyondTheLineCeilingIsRefused) {
+    EndlessInput endless;
+    std::istream in(&endless);
+    std::ostringstream out;
+    Console console{in, out};
+    try {
+        read_answer(console);
+        FAIL() << "no stop";
+    } catch (const ProgramStop& stop) {
+        EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
+        EXPECT_EQ(stop.error_text, "standard input: an answer longer than 67108864 characters, "
+                                   "the longest line that is read");
+    }
 }
 
 TEST(Console, EndOfInputIsARunTimeError) {

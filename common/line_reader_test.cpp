@@ -350,6 +350,34 @@ TEST(LineReader, CapacitiesAreRefused) {
     EXPECT_NE(line_stop.error_text.find("256"), std::string::npos);
 }
 
+TEST(LineReader, LongLinesAreReadOnlyAsFarAsTheyMatter) {
+    TempDir dir;
+    const std::string endless_line = "file /dev/zero, line 1: longer than 2048 characters";
+    // A source without line ends is refused just past the line length, read directly or
+    // through a redirection.
+    for (const std::string& file :
+         {std::string("/dev/zero"), dir.write("main.txt", "REDIRECT:/dev/zero\n")}) {
+        SCOPED_TRACE(file);
+        const ProgramStop stop = expect_stop(file, conarc_line_reader());
+        EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
+        EXPECT_EQ(stop.error_text, endless_line);
+    }
+    // Comment lines, an in-line comment running on beyond the line length and lines skipped
+    // by SKIPLINES= are read over to their line end, and the next line is read whole.
+    const std::string remark(100000, 'r');
+    const std::string aux = dir.write("aux.txt", remark + "\nkept\n");
+    const std::string file =
+        dir.write("long.txt", "#" + remark + "\n5.0 !" + remark + "\r\nREDIRECT:" + aux +
+                                  "  SKIPLINES=1\nafter\n");
+    Session s;
+    auto& reads = s.run(file, budobs_line_reader());
+    ASSERT_EQ(reads.size(), 4u);
+    EXPECT_EQ(reads[0].line, "5.0" + std::string(2045, ' '));
+    EXPECT_EQ(reads[1].line, "kept");
+    EXPECT_EQ(reads[2].line, "after");
+    EXPECT_EQ(reads[3].status, LINE_EOF);
+}
+
 TEST(LineReader, ConfillTakesTheAuxiliaryNameFromTheFirst256Columns) {
     TempDir dir;
     const std::string aux = dir.write("aux.txt", "inside\n");

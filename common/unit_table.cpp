@@ -1,5 +1,6 @@
 #include "common/unit_table.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -91,6 +92,16 @@ int next_char(UnitFile& file) {
     return c;
 }
 
+// Makes room in `line` for more characters, never for more than `keep` in all (the string's
+// own growth could take twice the room a long line needs).
+void grow_line(std::string& line, std::size_t keep) {
+    const std::size_t room = std::min(keep, std::max<std::size_t>(2 * line.capacity(), 256));
+    std::string grown;
+    grown.reserve(room);
+    grown.append(line);
+    line.swap(grown);
+}
+
 enum class Scan { LineEnd, TextBeyond };
 
 // Reads the characters of the current line up to its end, appending to `line` while it holds
@@ -107,6 +118,7 @@ Scan scan_line(UnitFile& file, std::string& line, std::size_t keep, bool stop_at
         }
         if (++file.line_chars > TEXT_LINE_CEILING) refuse_over_ceiling(file);
         if (line.size() < keep) {
+            if (line.size() == line.capacity()) grow_line(line, keep);
             line.push_back(static_cast<char>(c));
         } else if (stop_at_text && c != ' ') {
             return Scan::TextBeyond;
