@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "common/program_stop.hpp"
+#include "common/replace_file.hpp"
 
 namespace gw {
 
@@ -49,12 +50,7 @@ void select_output(HeadsplitState& state, const std::string& name) {
         raise_io_error(IoErrorKind::Open, IoPlace{HEADSPLIT_TEXT_UNIT, state.output_name},
                        "it is the binary file being read");
     }
-    std::FILE* probe = std::fopen(name.c_str(), "r+");
-    if (probe == nullptr) {
-        raise_io_error(IoErrorKind::Open, IoPlace{HEADSPLIT_TEXT_UNIT, state.output_name},
-                       std::strerror(errno));
-    }
-    std::fclose(probe);
+    check_output_writable(name, IoPlace{HEADSPLIT_TEXT_UNIT, state.output_name});
 }
 
 void write_rows(HeadsplitState& state) {

@@ -135,7 +135,9 @@ void replace_file_contents(std::string_view path, std::string_view contents, con
 void check_output_writable(std::string_view path, const IoPlace& place) {
     if (path.empty()) return;
     const Target target = resolve_target(path, place);
-    if (target.exists && S_ISREG(target.info.st_mode)) check_regular_writable(target.path, place);
+    if (!target.exists) return;
+    if (S_ISDIR(target.info.st_mode)) raise_with_errno(IoErrorKind::Open, place, EISDIR);
+    if (S_ISREG(target.info.st_mode)) check_regular_writable(target.path, place);
 }
 
 } // namespace gw

@@ -25,11 +25,12 @@ namespace gw {
 // write error. A regular file is then unchanged and no temporary file is left.
 void replace_file_contents(std::string_view path, std::string_view contents, const IoPlace& place);
 
-// Refuses, with the run-time open error at `place`, an existing regular file (after following
-// symbolic links) that this process may not open for writing. The file is opened for writing
-// without being truncated and closed at once, so the answer is the one opening it for writing
-// later gives (the superuser may write a read-only file). A name that does not exist, or that
-// is a device or a FIFO, passes: creating or opening it reports its own errors.
+// Refuses, with the run-time open error at `place`, a folder and an existing regular file
+// (after following symbolic links) that this process may not open for writing. The file is
+// opened for writing without being truncated and closed at once, so the answer is the one
+// opening it for writing later gives (the superuser may write a read-only file). A name that
+// does not exist, or that is a device or a FIFO, passes: creating or opening it reports its
+// own errors.
 void check_output_writable(std::string_view path, const IoPlace& place);
 
 } // namespace gw

@@ -230,8 +230,8 @@ TEST(ReplaceFileContents, ReadOnlyFileIsRefusedWhereOpeningItForWritingIsRefused
 }
 
 // A name that does not exist, a device and a FIFO pass the check (a FIFO is not opened, so a
-// reader waiting on it sees no writer come and go).
-TEST(ReplaceFileContents, CheckPassesWhatOpeningReportsItself) {
+// reader waiting on it sees no writer come and go); a folder does not.
+TEST(ReplaceFileContents, CheckPassesWhatOpeningReportsItselfButNotAFolder) {
     TempDir dir;
     EXPECT_NO_THROW(check_output_writable((dir / "new.txt").string(), PLACE));
     const std::string null_device = device_path(dir, "null", 3);
@@ -241,6 +241,9 @@ TEST(ReplaceFileContents, CheckPassesWhatOpeningReportsItself) {
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
     EXPECT_NO_THROW(check_output_writable((dir / "fifo").string(), PLACE));
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / "fifo")));
+    fs::create_directory(dir / "folder");
+    EXPECT_TRUE(is_error(stop_of([&] { check_output_writable((dir / "folder").string(), PLACE); }),
+                         "open error"));
 }
 
 TEST(ReplaceFileContents, FolderThatCannotTakeTheTemporaryFileKeepsTheOriginal) {
