@@ -1,8 +1,9 @@
 // Numbers from outside that the arithmetic of a program cannot carry: counts beyond the integer
-// range or beyond a capacity, and coordinates beyond single precision. Each is refused before
-// anything is written; no output file holds NaN or Infinity.
+// range or beyond a capacity, and coordinates, shifts and differences beyond single precision.
+// Each is refused before anything is written; no output file holds NaN or Infinity.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -41,7 +42,18 @@ struct Case {
     int status;
     std::string message; // expected on standard error
     std::vector<std::string> absent;
+    std::vector<std::string> unchanged = {}; // files given that must keep their bytes
 };
+
+// A line of an observation file: the name in columns 1 to 20, the value in 21 to 40, a mark.
+std::string obs_line(const std::string& name, const std::string& value,
+                     const std::string& mark = "") {
+    std::string line = name;
+    line.resize(20, ' ');
+    line += std::string(20 - value.size(), ' ') + value + "  " + mark + "\n";
+    return line;
+}
+const std::string OBS_INSTRUCTIONS = "pif #\nl1 [A]21:40\nl1 [B]21:40\n";
 
 std::vector<Case> cases() {
     const auto conarc = [](const std::string& grid) {
@@ -105,6 +117,24 @@ std::vector<Case> cases() {
          1,
          "has 0 columns by 2147483647 rows",
          {"l001_sp0001_ts0001_hds.ci", "l001_sp0001_ts0001_hds.ARC.ci"}},
+        // Shifts and differences of finite values beyond single precision.
+        {"obsshift",
+         {{"obs.ins", OBS_INSTRUCTIONS},
+          {"measured.txt", obs_line("A", "3e38", "SET_HEAD") + obs_line("B", "1", "DIFFER")},
+          {"simulated.txt", obs_line("A", "-1e38") + obs_line("B", "-3e38")}},
+         "obs.ins\nmeasured.txt\nsimulated.txt\n",
+         1,
+         "simulated.txt: the shifted value of line 2 is beyond the single-precision range",
+         {},
+         {"simulated.txt"}},
+        {"obsdiff",
+         {{"obs.ins", OBS_INSTRUCTIONS},
+          {"simulated.txt", obs_line("A", "3e38") + obs_line("B", "-3e38")},
+          {"define.txt", "DIFFERENCE OBSERVATIONS   SEPARATOR:;\ndA-B ; A ; B\n"}},
+         "obs.ins\nsimulated.txt\ndefine.txt\ndiff.txt\n",
+         1,
+         "definition DA-B (line 2 of definition file define.txt): the difference is beyond",
+         {"diff.txt"}},
         // Unit-code map dimensions: beyond the capacity, or beyond a 4-byte integer.
         {"hsuarrays",
          {{"codes.txt", "65536 65536 1\n1\n"}},
@@ -127,6 +157,11 @@ TEST(NumberLimits, RefusedBeforeAnythingIsWritten) {
         gw::testing::ProgramFolder folder(std::string(TOOLKIT_BIN_DIR) + "/" + c.program);
         for (const auto& [name, bytes] : c.files) folder.file(name, bytes);
         folder.run(c.answers);
+        for (const auto& [name, bytes] : c.files) {
+            if (std::find(c.unchanged.begin(), c.unchanged.end(), name) != c.unchanged.end()) {
+                EXPECT_EQ(folder.read(name), bytes) << what << ": " << name;
+            }
+        }
         EXPECT_EQ(folder.result.status, c.status) << what << "\n" << folder.result.err;
         EXPECT_NE(folder.result.err.find(c.message), std::string::npos) << what << "\n"
                                                                         << folder.result.err;

@@ -2,6 +2,7 @@
 // difference name and the value of the first observation minus that of the second.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -168,6 +169,9 @@ void run_obsdiff(Console& console) {
             value[k] = state.values[*found];
         }
         const float difference = value[0] - value[1];
+        if (!std::isfinite(difference))
+            stop_refused("definition " + definition.difference + " (" + where +
+                         "): the difference is beyond the single-precision range");
         std::string padded = definition.difference;
         padded.resize(NAME_LENGTH, ' ');
         const FieldValue fields[2] = {text_value(padded), single_value(difference)};

@@ -2,10 +2,12 @@
 // its measured value; a line marked DIFFER gets the offset of the latest reference (measured
 // minus simulated) added to its simulated value. The simulated file is rewritten in place.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "common/program_stop.hpp"
 #include "common/unit_table.hpp"
 #include "obstools/obs_files.hpp"
 #include "obstools/obs_tools.hpp"
@@ -70,6 +72,10 @@ void run_obsshift(Console& console) {
                                } else {
                                    simulated = simulated + shift;
                                }
+                               if (!std::isfinite(simulated))
+                                   stop_refused(simulated_name + ": the shifted value of line " +
+                                                std::to_string(i + 1) +
+                                                " is beyond the single-precision range");
                                write_obs_value(columns, simulated, line, scratch);
                            });
 }
