@@ -148,11 +148,11 @@ PolygonPoint node_point(std::span<const float> xedge, std::span<const float> yed
                         yedge[static_cast<std::size_t>(r - 1)]};
 }
 
-// One walk from node (i, r), trying the first move in the order after a move `first`.
-void walk_from(ZoneCells& cells, std::span<const float> xedge, std::span<const float> yedge, int i,
-               int r, Direction first, std::vector<PolygonPoint>& walk) {
-    walk.clear();
-    walk.push_back(node_point(xedge, yedge, i, r));
+// One walk from node (i, r), trying the first move in the order after a move `first`; the
+// nodes passed, the first repeated at the end, go to `nodes`.
+void walk_from(ZoneCells& cells, int i, int r, Direction first, std::vector<std::uint32_t>& nodes) {
+    nodes.clear();
+    nodes.push_back(static_cast<std::uint32_t>(cells.index(i, r)));
     Direction last = first;
     for (;;) {
         const Direction tries[3] = {right_of(last), last, left_of(last)};
@@ -176,7 +176,7 @@ void walk_from(ZoneCells& cells, std::span<const float> xedge, std::span<const f
                 --r;
                 break;
             }
-            walk.push_back(node_point(xedge, yedge, i, r));
+            nodes.push_back(static_cast<std::uint32_t>(cells.index(i, r)));
             last = d;
             moved = true;
             break;
@@ -185,74 +185,120 @@ void walk_from(ZoneCells& cells, std::span<const float> xedge, std::span<const f
     }
 }
 
-// The cell holding (x, y): the first column with XEDGE(c) <= x <= XEDGE(c + 1) and the row
-// with YEDGE(r + 1) <= y < YEDGE(r). False when the point lies outside the grid.
-bool cell_at(std::span<const float> xedge, std::span<const float> yedge, float x, float y,
-             int& column, int& row) {
-    const int ncol = static_cast<int>(xedge.size()) - 1;
-    const int nrow = static_cast<int>(yedge.size()) - 1;
-    if (ncol < 1 || nrow < 1) return false;
-    // First c (1..NCOL) with x <= XEDGE(c + 1).
-    int lo = 1, hi = ncol + 1;
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (x <= xedge[static_cast<std::size_t>(mid)]) {
-            hi = mid;
-        } else {
-            lo = mid + 1;
-        }
-    }
-    if (lo > ncol || !(xedge[static_cast<std::size_t>(lo - 1)] <= x)) return false;
-    column = lo;
-    // First r (1..NROW) with YEDGE(r + 1) <= y; the edges decrease to the south.
-    lo = 1, hi = nrow + 1;
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (yedge[static_cast<std::size_t>(mid)] <= y) {
-            hi = mid;
-        } else {
-            lo = mid + 1;
-        }
-    }
-    if (lo > nrow || !(y < yedge[static_cast<std::size_t>(lo - 1)])) return false;
-    row = lo;
-    return true;
+// Whether member cells meet at node (i, r) only at a corner (NW and SE members, NE and SW not,
+// or the other way round): the only nodes where all four segments are boundary, and so the
+// only nodes a walk can pass twice.
+bool corner_contact(const ZoneCells& cells, int i, int r) {
+    const bool nw = cells.is_member(i - 1, r - 1);
+    const bool ne = cells.is_member(i, r - 1);
+    return nw != ne && nw == cells.is_member(i, r) && ne == cells.is_member(i - 1, r);
 }
 
-// How far the test points lie off a loop's first point: one model unit, but less on a grid
-// with cells of 2 units or less, so that each test point lies inside one of the four cells
-// around that node and not on a grid line or in a cell further off.
-float test_offset(std::span<const float> xedge, std::span<const float> yedge) {
-    float offset = 1.0F;
-    for (const std::span<const float> edges : {xedge, yedge}) {
-        for (std::size_t k = 1; k < edges.size(); ++k) {
-            const float half = 0.5F * std::fabs(edges[k] - edges[k - 1]);
-            if (half > 0.0F && half < offset) offset = half;
-        }
-    }
-    return offset;
+void node_of(const ZoneCells& cells, std::uint32_t node, int& i, int& r) {
+    const auto stride = static_cast<std::uint32_t>(cells.ncol + 2);
+    i = static_cast<int>(node % stride);
+    r = static_cast<int>(node / stride);
 }
 
-// Whether a loop is an outline of the zone: a test point diagonally off its first point,
-// inside the loop if one of the four is, lies in a member cell.
-bool is_outline(const ZoneCells& cells, std::span<const float> xedge, std::span<const float> yedge,
-                std::span<const PolygonPoint> loop, const Box& box, float offset) {
-    const float x0 = loop[0].x;
-    const float y0 = loop[0].y;
-    const PolygonPoint tests[4] = {{x0 + offset, y0 - offset},
-                                   {x0 + offset, y0 + offset},
-                                   {x0 - offset, y0 + offset},
-                                   {x0 - offset, y0 - offset}};
-    PolygonPoint test = tests[3];
-    for (const PolygonPoint& t : tests) {
-        if (inside(t.x, t.y, loop, box)) {
-            test = t;
-            break;
-        }
+bool at_corner_contact(const ZoneCells& cells, std::uint32_t node) {
+    int i = 0, r = 0;
+    node_of(cells, node, i, r);
+    return corner_contact(cells, i, r);
+}
+
+// Thins one closed loop of nodes (each passed once) and appends it to `loops` with its sense
+// and the cell on its inner side of its first edge.
+void store_loop(const ZoneCells& cells, std::span<const float> xedge, std::span<const float> yedge,
+                std::span<const std::uint32_t> nodes, ZoneLoops& loops, WalkWork& work) {
+    // Twice the area in node numbers, with rows counting south: positive when the loop runs
+    // clockwise on the map.
+    long long area = 0;
+    int i0 = 0, r0 = 0;
+    node_of(cells, nodes[0], i0, r0);
+    int pi = i0, pr = r0;
+    for (std::size_t k = 1; k < nodes.size(); ++k) {
+        int i = 0, r = 0;
+        node_of(cells, nodes[k], i, r);
+        area += static_cast<long long>(pi) * r - static_cast<long long>(i) * pr;
+        pi = i;
+        pr = r;
     }
-    int column = 0, row = 0;
-    if (!cell_at(xedge, yedge, test.x, test.y, column, row)) return false;
-    return cells.is_member(column, row);
+    const bool clockwise = area > 0;
+    int i1 = 0, r1 = 0;
+    node_of(cells, nodes[1], i1, r1);
+    // The cells on the two sides of the first edge; the inner one is on the right of a
+    // clockwise loop.
+    int right_column = i0, right_row = r0; // moving east: south-east of the node
+    int left_column = i0, left_row = r0 - 1;
+    if (r1 > r0) { // south
+        right_column = i0 - 1, right_row = r0;
+        left_column = i0, left_row = r0;
+    } else if (i1 < i0) { // west
+        right_column = i0 - 1, right_row = r0 - 1;
+        left_column = i0 - 1, left_row = r0;
+    } else if (r1 < r0) { // north
+        right_column = i0, right_row = r0 - 1;
+        left_column = i0 - 1, left_row = r0 - 1;
+    }
+    const auto column = static_cast<std::size_t>(clockwise ? right_column : left_column);
+    const auto row = static_cast<std::size_t>(clockwise ? right_row : left_row);
+    loops.outline.push_back(
+        cells.member[cells.index(static_cast<int>(column), static_cast<int>(row))]);
+    loops.clockwise.push_back(clockwise ? 1 : 0);
+    loops.inner_point.push_back(PolygonPoint{0.5F * (xedge[column - 1] + xedge[column]),
+                                             0.5F * (yedge[row - 1] + yedge[row])});
+    work.points.clear();
+    for (const std::uint32_t node : nodes) {
+        int i = 0, r = 0;
+        node_of(cells, node, i, r);
+        work.points.push_back(node_point(xedge, yedge, i, r));
+    }
+    loops.loops.starts.push_back(loops.loops.points.size());
+    simplify_loop(work.points, loops.loops.points);
+}
+
+// Whether the walk in work.nodes passes some node twice (apart from closing at its start).
+bool passes_a_node_twice(const ZoneCells& cells, WalkWork& work) {
+    bool twice = false;
+    const std::size_t n = work.nodes.size() - 1;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::uint32_t node = work.nodes[k];
+        if (!at_corner_contact(cells, node)) continue;
+        if (work.place[node] >= 0) twice = true;
+        work.place[node] = 0;
+    }
+    for (std::size_t k = 0; k < n; ++k) work.place[work.nodes[k]] = -1;
+    return twice;
+}
+
+// Splits the walk in work.nodes into loops that each pass every node once: whenever the walk
+// comes back to a node it has passed, the stretch since then is a loop of its own. At that
+// node the two loops each turn by a right angle, so they touch there without crossing, and
+// each keeps the zone's cells on one side all round.
+void split_walk(const ZoneCells& cells, std::span<const float> xedge, std::span<const float> yedge,
+                ZoneLoops& loops, WalkWork& work) {
+    work.pending.clear();
+    for (const std::uint32_t node : work.nodes) {
+        const std::int32_t place = work.place[node];
+        if (place >= 0) {
+            const auto from = static_cast<std::size_t>(place);
+            work.piece.assign(work.pending.begin() + static_cast<std::ptrdiff_t>(from),
+                              work.pending.end());
+            work.piece.push_back(node);
+            for (std::size_t k = from + 1; k < work.pending.size(); ++k) {
+                work.place[work.pending[k]] = -1;
+            }
+            work.pending.resize(from + 1);
+            store_loop(cells, xedge, yedge, work.piece, loops, work);
+            continue;
+        }
+        if (at_corner_contact(cells, node)) {
+            work.place[node] = static_cast<std::int32_t>(work.pending.size());
+        }
+        work.pending.push_back(node);
+    }
+    if (work.pending.size() > 1) store_loop(cells, xedge, yedge, work.pending, loops, work);
+    for (const std::uint32_t node : work.pending) work.place[node] = -1;
 }
 
 // ---- Joining holes -----------------------------------------------------------------------
@@ -675,7 +721,7 @@ void simplify_loop(std::span<const PolygonPoint> loop, std::vector<PolygonPoint>
 }
 
 void walk_boundaries(ZoneCells& cells, std::span<const float> xedge, std::span<const float> yedge,
-                     LoopList& loops, std::vector<PolygonPoint>& walk) {
+                     ZoneLoops& loops, WalkWork& work) {
     const ZoneWindow& w = cells.window;
     for (int r = w.first_row - 1; r <= w.last_row + 1; ++r) {
         const auto from = static_cast<std::ptrdiff_t>(cells.index(w.first_column - 1, r));
@@ -683,6 +729,7 @@ void walk_boundaries(ZoneCells& cells, std::span<const float> xedge, std::span<c
         std::fill_n(cells.east_west.begin() + from, count, std::uint8_t{0});
         std::fill_n(cells.north_south.begin() + from, count, std::uint8_t{0});
     }
+    if (work.place.size() != cells.member.size()) work.place.assign(cells.member.size(), -1);
     for (int r = w.first_row; r <= w.last_row + 1; ++r) {
         for (int i = w.first_column; i <= w.last_column + 1; ++i) {
             if (cells.north_south[cells.index(i, r - 1)] != 0 &&
@@ -698,38 +745,38 @@ void walk_boundaries(ZoneCells& cells, std::span<const float> xedge, std::span<c
             } else {
                 continue;
             }
-            walk_from(cells, xedge, yedge, i, r, after, walk);
-            if (walk.size() < 4) continue;
-            loops.starts.push_back(loops.points.size());
-            simplify_loop(walk, loops.points);
+            walk_from(cells, i, r, after, work.nodes);
+            if (work.nodes.size() < 4) continue;
+            if (passes_a_node_twice(cells, work)) {
+                split_walk(cells, xedge, yedge, loops, work);
+            } else {
+                store_loop(cells, xedge, yedge, work.nodes, loops, work);
+            }
         }
     }
 }
 
-void merge_holes(const ZoneCells& cells, std::span<const float> xedge, std::span<const float> yedge,
-                 const LoopList& loops, LoopList& polygons) {
+void merge_holes(const ZoneLoops& zone, LoopList& polygons) {
     polygons.clear();
+    const LoopList& loops = zone.loops;
     const std::size_t count = loops.size();
     if (count < 2) {
         polygons = loops;
         return;
     }
     std::vector<Box> boxes(count);
-    std::vector<std::uint8_t> outline(count, 0);
-    const float offset = test_offset(xedge, yedge);
-    for (std::size_t k = 0; k < count; ++k) {
-        boxes[k] = bounding_box(loops.loop(k));
-        outline[k] = is_outline(cells, xedge, yedge, loops.loop(k), boxes[k], offset) ? 1 : 0;
-    }
-    // The holes by the x of their first point, so that each outline looks only at the holes
-    // that start within its east-west extent.
+    for (std::size_t k = 0; k < count; ++k) boxes[k] = bounding_box(loops.loop(k));
+    // A hole lies inside a loop when its inner point does: the loops touch at most at nodes
+    // and never cross, and the inner point lies clear of every grid line. The holes are kept
+    // by the x of that point, so that each outline looks only at the holes within its
+    // east-west extent.
     std::vector<std::size_t> holes;
     for (std::size_t k = 0; k < count; ++k) {
-        if (outline[k] == 0) holes.push_back(k);
+        if (zone.outline[k] == 0) holes.push_back(k);
     }
-    const auto first_x = [&](std::size_t k) { return loops.loop(k)[0].x; };
+    const auto probe = [&](std::size_t k) -> const PolygonPoint& { return zone.inner_point[k]; };
     std::sort(holes.begin(), holes.end(), [&](std::size_t a, std::size_t b) {
-        return first_x(a) < first_x(b) || (first_x(a) == first_x(b) && a < b);
+        return probe(a).x < probe(b).x || (probe(a).x == probe(b).x && a < b);
     });
     std::vector<std::uint8_t> joined(count, 0);
     std::vector<std::size_t> candidates;
@@ -738,15 +785,14 @@ void merge_holes(const ZoneCells& cells, std::span<const float> xedge, std::span
     LoopList kept;
     MergeWork work;
     for (std::size_t o = 0; o < count; ++o) {
-        if (outline[o] == 0) continue;
+        if (zone.outline[o] == 0) continue;
         const std::span<const PolygonPoint> outer = loops.loop(o);
         candidates.clear();
         auto h = std::lower_bound(holes.begin(), holes.end(), boxes[o].west,
-                                  [&](std::size_t k, float x) { return first_x(k) < x; });
-        for (; h != holes.end() && first_x(*h) <= boxes[o].east; ++h) {
+                                  [&](std::size_t k, float x) { return probe(k).x < x; });
+        for (; h != holes.end() && probe(*h).x <= boxes[o].east; ++h) {
             if (joined[*h] != 0) continue;
-            const PolygonPoint& first = loops.loop(*h)[0];
-            if (inside(first.x, first.y, outer, boxes[o])) candidates.push_back(*h);
+            if (inside(probe(*h).x, probe(*h).y, outer, boxes[o])) candidates.push_back(*h);
         }
         std::sort(candidates.begin(), candidates.end()); // in loop order
         // A candidate inside another candidate belongs to an island further in. Candidates
@@ -756,13 +802,13 @@ void merge_holes(const ZoneCells& cells, std::span<const float> xedge, std::span
         if (candidates.size() >= 2) {
             fill_box_buckets(box_buckets, candidates, boxes);
             for (std::size_t a = 0; a < candidates.size(); ++a) {
-                const PolygonPoint& first = loops.loop(candidates[a])[0];
-                const std::size_t bucket = bucket_of(box_buckets.grid, first);
+                const PolygonPoint& point = probe(candidates[a]);
+                const std::size_t bucket = bucket_of(box_buckets.grid, point);
                 for (std::size_t e = box_buckets.start[bucket]; e < box_buckets.start[bucket + 1];
                      ++e) {
                     const std::size_t b = box_buckets.entries[e];
                     if (b == a || struck[b] != 0) continue;
-                    if (inside(first.x, first.y, loops.loop(candidates[b]), boxes[candidates[b]])) {
+                    if (inside(point.x, point.y, loops.loop(candidates[b]), boxes[candidates[b]])) {
                         struck[a] = 1;
                         break;
                     }
@@ -772,9 +818,15 @@ void merge_holes(const ZoneCells& cells, std::span<const float> xedge, std::span
         kept.clear();
         for (std::size_t a = 0; a < candidates.size(); ++a) {
             if (struck[a] != 0) continue;
+            // Joining turns the hole round, so that it runs against its outline; a hole that
+            // runs against it already is turned round first.
             const std::span<const PolygonPoint> hole = loops.loop(candidates[a]);
             kept.starts.push_back(kept.points.size());
-            kept.points.insert(kept.points.end(), hole.begin(), hole.end());
+            if (zone.clockwise[candidates[a]] == zone.clockwise[o]) {
+                kept.points.insert(kept.points.end(), hole.begin(), hole.end());
+            } else {
+                kept.points.insert(kept.points.end(), hole.rbegin(), hole.rend());
+            }
             joined[candidates[a]] = 1;
         }
         polygons.starts.push_back(polygons.points.size());
@@ -803,9 +855,9 @@ void contour_zones(Console& console, std::span<float> matrix, std::span<const fl
 
     ZoneCells cells;
     prepare_zone_cells(cells, ncol, nrow, window);
-    LoopList loops;
+    ZoneLoops loops;
     LoopList polygons;
-    std::vector<PolygonPoint> walk;
+    WalkWork walk;
     std::string text;
     std::string line;
     PlotColour colour;
@@ -849,7 +901,7 @@ void contour_zones(Console& console, std::span<float> matrix, std::span<const fl
 
         loops.clear();
         walk_boundaries(cells, xedge, yedge, loops, walk);
-        merge_holes(cells, xedge, yedge, loops, polygons);
+        merge_holes(loops, polygons);
 
         if (ncolors >= 1) {
             int number = (g - 1) % ncolors + (mode % 2 == 0 ? 1 : 0);

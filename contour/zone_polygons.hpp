@@ -86,17 +86,45 @@ bool point_in_polygon(float px, float py, std::span<const PolygonPoint> polygon)
 // straight runs are dropped, the first and last points are always kept.
 void simplify_loop(std::span<const PolygonPoint> loop, std::vector<PolygonPoint>& kept);
 
-// Walks the boundaries between member and non-member cells of the current zone, starting from
-// the nodes of the window in row order; each walk of at least 4 points is thinned and appended
-// to `loops`. `walk` is the buffer of one walk. Clears the edge flags first.
-void walk_boundaries(ZoneCells& cells, std::span<const float> xedge, std::span<const float> yedge,
-                     LoopList& loops, std::vector<PolygonPoint>& walk);
+// The loops of one zone as the boundary walks leave them, thinned, each passing every node at
+// most once, with what the walk knows of each loop: whether it runs clockwise on the map, the
+// centre of a cell inside it beside its first edge (a point inside the loop and clear of every
+// grid line), and whether that cell is a member of the zone (the loop is an outline) or not
+// (a hole).
+struct ZoneLoops {
+    LoopList loops;
+    std::vector<std::uint8_t> clockwise;
+    std::vector<PolygonPoint> inner_point;
+    std::vector<std::uint8_t> outline;
 
-// Classifies the loops as outlines and holes and joins each hole to the outline around it;
-// `polygons` receives the outlines (with their holes) in loop order. A single loop is the
-// zone's one polygon as it stands.
-void merge_holes(const ZoneCells& cells, std::span<const float> xedge, std::span<const float> yedge,
-                 const LoopList& loops, LoopList& polygons);
+    std::size_t size() const { return loops.size(); }
+    void clear() {
+        loops.clear();
+        clockwise.clear();
+        inner_point.clear();
+        outline.clear();
+    }
+};
+
+// Work space of the boundary walks, kept from one zone to the next.
+struct WalkWork {
+    std::vector<std::uint32_t> nodes;   // the nodes of one walk, as cells.index(i, r)
+    std::vector<std::uint32_t> pending; // the nodes of the loop being split off
+    std::vector<std::uint32_t> piece;   // one loop split off a walk
+    std::vector<std::int32_t> place;    // per node: its place in `pending`, or -1
+    std::vector<PolygonPoint> points;   // the points of one loop before thinning
+};
+
+// Walks the boundaries between member and non-member cells of the current zone, starting from
+// the nodes of the window in row order. A walk that comes back to a node where member cells
+// meet only at a corner is split there into loops that each pass the node once. Each loop is
+// thinned and appended to `loops`. Clears the edge flags first.
+void walk_boundaries(ZoneCells& cells, std::span<const float> xedge, std::span<const float> yedge,
+                     ZoneLoops& loops, WalkWork& work);
+
+// Joins each hole to the outline around it; `polygons` receives the outlines (with their
+// holes) in loop order. A single loop is the zone's one polygon as it stands.
+void merge_holes(const ZoneLoops& loops, LoopList& polygons);
 
 // Joins the holes, in order, to an outline and appends the polygon to `merged`: each hole is
 // reversed and spliced in at the nearest pair of points (the first hole point, then the first

@@ -42,7 +42,7 @@ Points as_points(std::span<const PolygonPoint> loop) {
 }
 
 struct Traced {
-    LoopList loops;
+    ZoneLoops zone;
     LoopList polygons;
 };
 
@@ -51,19 +51,19 @@ Traced trace(const TestGrid& grid, const std::vector<std::string>& picture) {
     prepare_zone_cells(cells, grid.ncol, grid.nrow, grid.whole());
     mark(cells, picture);
     Traced traced;
-    std::vector<PolygonPoint> walk;
-    walk_boundaries(cells, grid.xedge, grid.yedge, traced.loops, walk);
-    merge_holes(cells, grid.xedge, grid.yedge, traced.loops, traced.polygons);
+    WalkWork work;
+    walk_boundaries(cells, grid.xedge, grid.yedge, traced.zone, work);
+    merge_holes(traced.zone, traced.polygons);
     return traced;
 }
 
 TEST(ZoneBoundaries, SingleCellRunsClockwiseFromItsNorthEastCorner) {
     const Traced t = trace(TestGrid(3, 3), {"...", ".#.", "..."});
-    ASSERT_EQ(t.loops.size(), 1U);
-    EXPECT_EQ(as_points(t.loops.loop(0)),
+    ASSERT_EQ(t.zone.loops.size(), 1U);
+    EXPECT_EQ(as_points(t.zone.loops.loop(0)),
               (Points{{20, 20}, {20, 10}, {10, 10}, {10, 20}, {20, 20}}));
     ASSERT_EQ(t.polygons.size(), 1U);
-    EXPECT_EQ(as_points(t.polygons.loop(0)), as_points(t.loops.loop(0)));
+    EXPECT_EQ(as_points(t.polygons.loop(0)), as_points(t.zone.loops.loop(0)));
 }
 
 TEST(ZoneBoundaries, SquareBlockKeepsOnlyItsCornersAndStartNode) {
@@ -76,8 +76,8 @@ TEST(ZoneBoundaries, SquareBlockKeepsOnlyItsCornersAndStartNode) {
 
 TEST(ZoneBoundaries, RingJoinsItsHoleThroughTheNearestCorner) {
     const Traced t = trace(TestGrid(5, 5), {".....", ".###.", ".#.#.", ".###.", "....."});
-    ASSERT_EQ(t.loops.size(), 2U);
-    EXPECT_EQ(as_points(t.loops.loop(1)),
+    ASSERT_EQ(t.zone.loops.size(), 2U);
+    EXPECT_EQ(as_points(t.zone.loops.loop(1)),
               (Points{{30, 30}, {30, 20}, {20, 20}, {20, 30}, {30, 30}}));
     ASSERT_EQ(t.polygons.size(), 1U);
     // In from the start node to the hole's north-west corner, round the hole against the
@@ -111,9 +111,10 @@ TEST(ZoneBoundaries, IslandInsideAHoleIsItsOwnPolygon) {
     // outline of its own, the ring keeps its hole.
     const Traced t = trace(TestGrid(7, 7), {".......", ".#####.", ".#...#.", ".#.#.#.", ".#...#.",
                                             ".#####.", "......."});
-    ASSERT_EQ(t.loops.size(), 3U);
+    ASSERT_EQ(t.zone.loops.size(), 3U);
     ASSERT_EQ(t.polygons.size(), 2U);
-    EXPECT_EQ(t.polygons.loop(0).size(), t.loops.loop(0).size() + t.loops.loop(1).size() + 2);
+    EXPECT_EQ(t.polygons.loop(0).size(),
+              t.zone.loops.loop(0).size() + t.zone.loops.loop(1).size() + 2);
     EXPECT_EQ(as_points(t.polygons.loop(1)),
               (Points{{40, 40}, {40, 30}, {30, 30}, {30, 40}, {40, 40}}));
 }
@@ -136,7 +137,7 @@ TEST(ZoneBoundaries, OutlinesAndHolesAreToldApartOnCellsOfAnySize) {
 
 TEST(ZoneBoundaries, NoMemberCellsGiveNoLoops) {
     const Traced t = trace(TestGrid(3, 3), {"...", "...", "..."});
-    EXPECT_EQ(t.loops.size(), 0U);
+    EXPECT_EQ(t.zone.loops.size(), 0U);
     EXPECT_EQ(t.polygons.size(), 0U);
 }
 
@@ -192,16 +193,16 @@ TEST(JoinHoles, ChoosesThePairThePlainSearchChooses) {
             for (char& c : row) c = member(random) ? '#' : '.';
         }
         const Traced t = trace(grid, picture);
-        if (t.loops.size() < 2) continue;
+        if (t.zone.loops.size() < 2) continue;
         LoopList holes;
-        for (std::size_t k = 1; k < t.loops.size(); ++k) {
+        for (std::size_t k = 1; k < t.zone.loops.size(); ++k) {
             holes.starts.push_back(holes.points.size());
-            const std::span<const PolygonPoint> loop = t.loops.loop(k);
+            const std::span<const PolygonPoint> loop = t.zone.loops.loop(k);
             holes.points.insert(holes.points.end(), loop.begin(), loop.end());
         }
         Points joined;
-        join_holes(t.loops.loop(0), holes, joined);
-        ASSERT_EQ(joined, plain_join(t.loops.loop(0), holes)) << "round " << round;
+        join_holes(t.zone.loops.loop(0), holes, joined);
+        ASSERT_EQ(joined, plain_join(t.zone.loops.loop(0), holes)) << "round " << round;
     }
 }
 
@@ -217,11 +218,11 @@ TEST(ZoneBoundaries, NestedRingsEachKeepTheirOwnHole) {
         }
     }
     const Traced t = trace(TestGrid(n, n), picture);
-    ASSERT_EQ(t.loops.size(), 10U);
+    ASSERT_EQ(t.zone.loops.size(), 10U);
     ASSERT_EQ(t.polygons.size(), 5U);
     for (std::size_t k = 0; k < 5; ++k) {
         EXPECT_EQ(t.polygons.loop(k).size(),
-                  t.loops.loop(2 * k).size() + t.loops.loop(2 * k + 1).size() + 2)
+                  t.zone.loops.loop(2 * k).size() + t.zone.loops.loop(2 * k + 1).size() + 2)
             << k;
     }
 }
