@@ -1,0 +1,24 @@
+// Reads the input as the grid description file, named in the dialogue, in confill's and
+// conarc's form.
+
+#include <cstdint>
+
+#include "common/grid2d.hpp"
+#include "fuzz/fuzz_support.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    gw::fuzz::folder().write("grid.txt", data, size);
+    gw::fuzz::InFolder in_folder;
+    for (const char* program : {"confill", "conarc"}) {
+        gw::fuzz::run_reader([&] {
+            gw::fuzz::TextConsole console("grid.txt\n");
+            gw::UnitTable units;
+            const gw::Grid2D grid =
+                gw::read_grid2d(console.console, units, gw::grid2d_options_for(program));
+            if (grid.XEDGE.size() != static_cast<std::size_t>(grid.NCOL) + 1 ||
+                grid.YEDGE.size() != static_cast<std::size_t>(grid.NROW) + 1)
+                __builtin_trap();
+        });
+    }
+    return 0;
+}

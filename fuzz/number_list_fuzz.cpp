@@ -1,0 +1,28 @@
+// Pulls numbers out of the input as a line of labels and numbers, for several counts and
+// parse lengths, and rounds each number found.
+
+#include <array>
+#include <cstdint>
+
+#include "common/number_list.hpp"
+#include "fuzz/fuzz_support.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input = gw::fuzz::bytes_of(data, size);
+    static std::array<float, 600> values;
+    const std::size_t counts[] = {1, 3, 8, values.size()};
+    const std::size_t lengths[] = {gw::NUMBER_LIST_LENGTH, gw::NUMBER_LIST_LENGTH_POSTOBS, size, 1};
+    volatile unsigned sink = 0;
+    for (std::size_t count : counts) {
+        for (std::size_t length : lengths) {
+            values.fill(0.0f);
+            const gw::NumberListResult r =
+                gw::parse_number_list(std::span<float>(values.data(), count), input, length);
+            const int found = r.found(count);
+            if (found < 0 || found > static_cast<int>(count)) __builtin_trap();
+            for (int i = 0; i < found; ++i)
+                sink = sink ^ static_cast<unsigned>(gw::nearest_int(values[i]));
+        }
+    }
+    return 0;
+}
