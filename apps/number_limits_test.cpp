@@ -135,6 +135,21 @@ std::vector<Case> cases() {
          1,
          "definition DA-B (line 2 of definition file define.txt): the difference is beyond",
          {"diff.txt"}},
+        // A unit array times the multiplier beyond single precision; a cell whose code has no
+        // array takes no product.
+        {"hsuarrays",
+         {{"codes.txt", "2 1 1\n1 2\n"}, {"k_hsu0001.txt", "3e38 5\n"}, {"mult.txt", "10 10\n"}},
+         "codes.txt\nk_hsu0001.txt\n\nout_\n.txt\nmult.txt\n",
+         1,
+         "the unit array k_hsu0001.txt times the multiplier is beyond the single-precision range "
+         "at column 1, row 1",
+         {"out_0001.txt"}},
+        {"hsuarrays",
+         {{"codes.txt", "2 1 1\n2 1\n"}, {"k_hsu0001.txt", "3e38 5\n"}, {"mult.txt", "10 10\n"}},
+         "codes.txt\nk_hsu0001.txt\n\nout_\n.txt\nmult.txt\n",
+         0,
+         "",
+         {}},
         // Unit-code map dimensions: beyond the capacity, or beyond a 4-byte integer.
         {"hsuarrays",
          {{"codes.txt", "65536 65536 1\n1\n"}},
@@ -166,8 +181,17 @@ TEST(NumberLimits, RefusedBeforeAnythingIsWritten) {
         EXPECT_NE(folder.result.err.find(c.message), std::string::npos) << what << "\n"
                                                                         << folder.result.err;
         for (const std::string& name : c.absent) EXPECT_FALSE(folder.exists(name)) << what << name;
-        EXPECT_EQ(folder.result.out.find("Infinity"), std::string::npos) << what;
-        EXPECT_EQ(folder.result.out.find("NaN"), std::string::npos) << what;
+        // Neither the console nor a file written holds a value that is not finite.
+        std::vector<std::string> texts = {folder.result.out};
+        for (const std::string& name : gw::testing::file_names(folder.dir.path)) {
+            const bool given = std::any_of(c.files.begin(), c.files.end(),
+                                           [&](const auto& file) { return file.first == name; });
+            if (!given) texts.push_back(folder.read(name));
+        }
+        for (const std::string& text : texts) {
+            EXPECT_EQ(text.find("Inf"), std::string::npos) << what;
+            EXPECT_EQ(text.find("NaN"), std::string::npos) << what;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "arraytools/hsuarrays.hpp"
 
+#include <cmath>
 #include <span>
 #include <unordered_map>
 
@@ -195,6 +196,26 @@ void write_layer_arrays(HsuarraysState& state) {
     // The first array given for each code.
     std::unordered_map<std::int32_t, const UnitArray*> array_of;
     for (const UnitArray& array : state.arrays) array_of.emplace(array.code, &array);
+
+    // A product beyond single precision would be written as Infinity: refused before any file.
+    std::int32_t checked_code = 0;
+    const UnitArray* checked_array = nullptr;
+    for (std::size_t i = 0; i < map.codes.size(); ++i) {
+        if (i == 0 || map.codes[i] != checked_code) {
+            checked_code = map.codes[i];
+            const auto found = array_of.find(checked_code);
+            checked_array = found == array_of.end() ? nullptr : found->second;
+        }
+        const std::size_t cell = i % cells;
+        const float factor = state.multiplier[cell];
+        if (checked_array == nullptr || !(factor > HSU_NO_UNIT_VALUE)) continue;
+        if (!std::isfinite(checked_array->values[cell] * factor)) {
+            stop_refused("the unit array " + checked_array->name +
+                         " times the multiplier is beyond the single-precision range at column " +
+                         std::to_string(cell % ncol + 1) + ", row " +
+                         std::to_string(cell / ncol + 1) + " of the code file");
+        }
+    }
 
     const Layout layout = compile_layout(HSU_ARRAY_LAYOUT);
     std::vector<float> row_values(ncol);
