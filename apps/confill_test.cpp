@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "contour/zone_fill_check.hpp"
 #include "testsupport/expected_text.hpp"
 #include "testsupport/head_file_fixture.hpp"
 #include "testsupport/program_folder.hpp"
@@ -607,6 +608,41 @@ TEST(Confill, EveryListedMatrixCanBeChosen) {
     EXPECT_EQ(r.read("good_dat.ci"), POLYGON_HEAD + colour_text_lines(" 1.00 0.00 0.00 rgb") +
                                          range_caption("2.5000", "3.5000") + vertices(CELL_1_2) +
                                          POLYGON_END);
+}
+
+TEST(Confill, CellsMeetingAtACornerAreFilledExactlyUnderBothFillRules) {
+    // Zone 10 to 20 (the 1s) has cells that meet only at a corner inside its walks, round the
+    // 0s of rows 2 and 4: every cell centre must lie inside the rings of its own zone and of
+    // no other, by winding number and by crossing parity alike.
+    const std::vector<std::string> picture = {"010000", "101100", "111000",
+                                              "101000", "010000", "010001"};
+    std::string data = "m\n";
+    for (const std::string& row : picture) {
+        for (const char cell : row) data += cell == '1' ? " 15" : " 5";
+        data += "\n";
+    }
+    ConfillRun r;
+    r.file("INPUT_WXLM.gr2.txt", "NCOL= 6\nDX= 10.0\nNROW= 6\nDY= 10.0\n");
+    r.file("contour.def", "[]\nCO = 0 10 20\n");
+    r.file("WXLM.dat", data);
+    r.run("\nfree\ndat\n\ny\n");
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    const std::string file = r.read("m_dat.ci");
+    EXPECT_TRUE(file.starts_with(POLYGON_HEAD));
+    EXPECT_TRUE(file.ends_with(POLYGON_END));
+    const std::vector<gw::testing::FilledZone> zones = gw::testing::read_polygon_zones(file);
+    ASSERT_EQ(zones.size(), 2U) << file;
+    const std::vector<float> xedge = {0, 10, 20, 30, 40, 50, 60};
+    const std::vector<float> yedge = {60, 50, 40, 30, 20, 10, 0};
+    for (const char value : {'0', '1'}) {
+        const auto member = [&](int c, int r) {
+            return picture[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] ==
+                   value;
+        };
+        EXPECT_EQ(gw::testing::zone_fill_faults(zones[value - '0'], xedge, yedge, member), "")
+            << "zone of the " << value << "s\n"
+            << file;
+    }
 }
 
 } // namespace
