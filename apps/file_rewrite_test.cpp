@@ -291,4 +291,27 @@ TEST(FileRewrite, ReadOnlyOutputIsTheOpenError) {
     }
 }
 
+// conarc writes two files per matrix: a label file that may not be written is refused before
+// the Arc file is touched.
+TEST(FileRewrite, ConarcRefusesAReadOnlyLabelFileBeforeWritingItsArcFile) {
+    const Program conarc = programs()[3];
+    ASSERT_EQ(conarc.name, "conarc");
+    if (!can_run_as_ordinary_user(program_path(conarc))) {
+        GTEST_SKIP() << "cannot run the programs as an unprivileged user here";
+    }
+    TempDir dir;
+    put_inputs(dir, conarc);
+    write_file(dir / "M1_dat.ci", "older arcs\n");
+    write_file(dir / "M1_dat.ARC.ci", "older labels\n");
+    fs::permissions(dir / "M1_dat.ARC.ci",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const ProgramRun run = run_as_ordinary_user(dir, conarc);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("open error on unit 70, file M1_dat.ARC.ci"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(read_file(dir / "M1_dat.ci"), "older arcs\n");
+    EXPECT_EQ(read_file(dir / "M1_dat.ARC.ci"), "older labels\n");
+    EXPECT_FALSE(has_temporary_file(dir.path));
+}
+
 } // namespace

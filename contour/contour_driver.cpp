@@ -181,6 +181,9 @@ void contour_matrix(Console& console, const ContourProgram& program, ContourRun&
 }
 
 void close_matrix_files(const ContourProgram& program, ContourRun& run) {
+    // A label file that may not be written is refused before the Arc file is replaced.
+    if (program.label_file)
+        check_output_writable(run.second_name, IoPlace{CONTOUR_LABEL_UNIT, run.second_name});
     replace_file_contents(run.first_name, run.first_text,
                           IoPlace{CONTOUR_OUTPUT_UNIT, run.first_name});
     if (program.label_file) {
