@@ -1,5 +1,6 @@
 #include "common/program_stop.hpp"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -63,6 +64,9 @@ void raise_io_error(IoErrorKind kind, const IoPlace& place, std::string_view det
 
 int run_program(std::string_view program_name, const std::function<void()>& body) {
     std::ios::sync_with_stdio(false);
+    // A pipe or FIFO whose reader has gone makes a write fail (the run-time write error)
+    // instead of ending the process without a message.
+    std::signal(SIGPIPE, SIG_IGN);
     int status = EXIT_NORMAL;
     std::string console_text;
     std::string error_text;

@@ -1,0 +1,45 @@
+// How a program's stops become its exit status.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+#include "common/program_stop.hpp"
+#include "common/unit_table.hpp"
+
+namespace {
+
+TEST(RunProgram, StopsBecomeExitStatuses) {
+    EXPECT_EQ(gw::run_program("t", [] {}), gw::EXIT_NORMAL);
+    EXPECT_EQ(gw::run_program("t", [] { gw::stop_normally(); }), gw::EXIT_NORMAL);
+    EXPECT_EQ(gw::run_program("t", [] { gw::stop_refused("too many lines"); }),
+              gw::EXIT_INPUT_STOP);
+    EXPECT_EQ(gw::run_program("t",
+                              [] { gw::raise_io_error(gw::IoErrorKind::Read, {10, "f.txt"}); }),
+              gw::EXIT_RUNTIME_ERROR);
+}
+
+// Writing into a pipe that nobody reads any more is the run-time write error, not a process
+// killed by a signal.
+TEST(RunProgram, APipeWithoutReaderIsAWriteError) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    std::FILE* handle = fdopen(ends[1], "wb");
+    ASSERT_NE(handle, nullptr);
+    gw::UnitFile file;
+    file.unit = 20;
+    file.name = "pipe";
+    file.mode = gw::FileMode::WriteBinary;
+    file.handle = handle;
+    const int status = gw::run_program("t", [&file] {
+        gw::write_bytes(file, "x", 1);
+        if (std::fflush(file.handle) != 0)
+            gw::raise_io_error(gw::IoErrorKind::Write, gw::place_of(file));
+    });
+    std::fclose(handle);
+    EXPECT_EQ(status, gw::EXIT_RUNTIME_ERROR);
+}
+
+} // namespace
