@@ -16,7 +16,9 @@ TEST(RunProgram, StopsBecomeExitStatuses) {
     EXPECT_EQ(gw::run_program("t", [] { gw::stop_refused("too many lines"); }),
               gw::EXIT_INPUT_STOP);
     EXPECT_EQ(gw::run_program("t",
-                              [] { gw::raise_io_error(gw::IoErrorKind::Read, {10, "f.txt"}); }),
+                              [] {
+                                  gw::raise_io_error(gw::IoErrorKind::Read, {10, "f.txt"});
+                              }),
               gw::EXIT_RUNTIME_ERROR);
 }
 
