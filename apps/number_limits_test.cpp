@@ -85,6 +85,14 @@ std::vector<Case> cases() {
          "NROW = 2147483648 is more than the 550 rows", confill_maps},
         {"confill", confill("NCOL= 3 0 1e10\nDX= 100\nNROW= 2\nDY= 100\n"), CONFILL_ANSWERS, 1,
          "the reference index 1e10 lies beyond NCOL = 3", confill_maps},
+        // Data near the single-precision limits, whose range overflows the contour levels.
+        {"conarc",
+         {{"INPUT_HSKT.gr2.txt", "NCOL= 3\nDX= 100\nNROW= 3\nDY= 100\n"},
+          {"HSKT.dat", "M1\n3e38 3e38 3e38\n3e38 -3e38 3e38\n3e38 3e38 3e38\n"}},
+         CONARC_ANSWERS,
+         1,
+         "the contour levels of the data range -3e+38 to -1e+23 are beyond the single-precision",
+         conarc_maps},
         // Head-file records whose rows alone, or whose product, is beyond the record capacity.
         {"headsplit",
          {{"heads.bin", header_only(0, BIG)}},

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -95,6 +96,17 @@ void write_line(Console& console, std::initializer_list<FieldValue> items) {
     console.out << free_form_line(items);
 }
 
+// Levels that single precision cannot carry (data near its limits, whose range overflows) are
+// refused before they are shown or used.
+void refuse_unless_finite(float value, float data_min, float data_max) {
+    if (std::isfinite(value)) return;
+    char text[80];
+    std::snprintf(text, sizeof text, "%.7g to %.7g", static_cast<double>(data_min),
+                  static_cast<double>(data_max));
+    stop_refused(std::string("the contour levels of the data range ") + text +
+                 " are beyond the single-precision range");
+}
+
 } // namespace
 
 RoundedRange round_contour_range(float a, float b) {
@@ -118,10 +130,13 @@ void set_contour_levels(Console& console, const ContourProgram& program,
     levels.level = params.levels;
     int nlevs = params.nlevs;
     float zstp = 0.0f;
+    const float data_min = zmin;
+    const float data_max = zmax;
     write_line(console, {text_value(" zn, zm, zstp"), single_value(zmin), single_value(zmax),
                          single_value(0.0f)});
     if (program.level_rule == LevelRule::RoundedRange) {
         const RoundedRange r = round_contour_range(zmin, zmax);
+        for (float v : {r.lower, r.upper, r.minor}) refuse_unless_finite(v, data_min, data_max);
         zmin = r.lower;
         zmax = r.upper;
         zstp = r.minor * 0.5f;
@@ -130,6 +145,7 @@ void set_contour_levels(Console& console, const ContourProgram& program,
         write_line(console, {text_value(" nlevs"), int_value(nlevs)});
     } else {
         zstp = (zmax - zmin) * 0.25f;
+        refuse_unless_finite(zstp, data_min, data_max);
         write_line(console, {text_value(" zn, zm, zstp"), single_value(zmin), single_value(zmax),
                              single_value(zstp)});
         write_line(console, {text_value(" nlevs "), int_value(nlevs)});
@@ -171,6 +187,8 @@ void set_contour_levels(Console& console, const ContourProgram& program,
         // The levels are given in data units while the data were logged.
         for (float& v : levels.level) v = v > 0.0f ? std::log10(v) : zmin;
     }
+
+    for (float v : levels.level) refuse_unless_finite(v, data_min, data_max);
 
     static const Layout level_layout = compile_layout("(10F8.1)");
     std::string text;
