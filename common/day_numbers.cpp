@@ -1,6 +1,7 @@
 #include "common/day_numbers.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "common/number_list.hpp"
@@ -31,8 +32,9 @@ float time_fraction(std::string field) {
     return hms[0] / 24.0f + hms[1] / 1440.0f + hms[2] / 86400.0f;
 }
 
-// Whole days of the date, or 0 when the field holds no date.
-int date_days(std::string field) {
+// Whole days of the date, or 0 when the field holds no date. Counted in 64 bits, since a year
+// or day written as a large real (such as 3.4e38) reads as the largest integer.
+std::int64_t date_days(std::string field) {
     replace_all(field, '/', ' ');
     replace_all(field, '-', ' ');
     float mdy[3] = {0.0f, 0.0f, 0.0f};
@@ -40,14 +42,14 @@ int date_days(std::string field) {
     if (r.missing != 0 || r.words_passed != 0) return 0;
     const int month = nearest_int(mdy[0]);
     if (month < 1 || month > 12) return 0;
-    int y = nearest_int(mdy[2]);
+    std::int64_t y = nearest_int(mdy[2]);
     if (y >= 1900) {
         y -= 1900;
     } else if (y < 50) {
         y += 100;
     }
     const bool leap = y % 4 == 0;
-    return nearest_int(mdy[1]) + 365 * y + (y - 1) / 4 +
+    return std::int64_t{nearest_int(mdy[1])} + 365 * y + (y - 1) / 4 +
            DAYS_BEFORE_MONTH[leap ? 1 : 0][month - 1] + 1;
 }
 
@@ -69,7 +71,7 @@ double date_to_days(std::string_view text) {
     if (date_field.size() > FIELD_LENGTH) date_field.resize(FIELD_LENGTH);
     if (time_field.size() > FIELD_LENGTH) time_field.resize(FIELD_LENGTH);
     const float fraction = time_fraction(time_field);
-    const int days = date_days(date_field);
+    const std::int64_t days = date_days(date_field);
     return static_cast<double>(days) + static_cast<double>(fraction);
 }
 

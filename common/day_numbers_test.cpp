@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,15 @@ TEST(DateToDays, DifferencesAreElapsedDays) {
     EXPECT_EQ(date_to_days("01/01/2001") - date_to_days("01/01/2000"), 366.0);
     EXPECT_NEAR(date_to_days("01/01/2000") - date_to_days("12/31/1999 23:59:59"), 1.0 / 86400.0,
                 2.0e-6);
+}
+
+// A year or day written as a large real reads as the largest integer; the day number is counted
+// without overflow.
+TEST(DateToDays, LargeYearsAndDaysDoNotOverflow) {
+    const double year = 2147483647.0 - 1900.0;
+    EXPECT_EQ(date_to_days("1/1/3.4e38"),
+              1.0 + 365.0 * year + std::floor((year - 1.0) / 4.0) + 1.0);
+    EXPECT_EQ(date_to_days("1/3.4e38/0"), 2147483647.0 + 36525.0);
 }
 
 } // namespace
