@@ -85,12 +85,15 @@ bool quick_significant_digits(double magnitude, int count, char* digits, int& ex
     return true;
 }
 
+constexpr int MAX_FIELD = 512;
+
 // The significant digits of |value| rounded to `count` digits, and the decimal exponent N with
 // value = 0.D1D2... x 10^N. `digits` receives exactly `count` characters.
 int significant_digits(double magnitude, int count, char* digits) {
     int quick_n = 0;
     if (quick_significant_digits(magnitude, count, digits, quick_n)) return quick_n;
-    char buffer[64];
+    // d.ddd...e+xxx for up to MAX_FIELD digits.
+    char buffer[MAX_FIELD + 16];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                 std::chars_format::scientific, count - 1);
     // buffer: d[.ddd]e[+-]xx
@@ -106,8 +109,6 @@ int significant_digits(double magnitude, int count, char* digits) {
     std::from_chars(*p == '+' ? p + 1 : p, result.ptr, exponent);
     return exponent + 1;
 }
-
-constexpr int MAX_FIELD = 512;
 
 // Writes 0.DDD or D.DDD mantissa + exponent into `text` and returns its length, for
 // `sig` significant digits with exponent form and scale factor k.

@@ -152,6 +152,20 @@ void expect_exact_digits(double x, int decimals) {
 }
 
 // Float bit patterns of every magnitude, at the digit counts the layouts use.
+TEST(FieldFormat, ManySignificantDigits) {
+    // More digits than a double holds: the exact binary value, digit by digit.
+    std::string zeros(97, '0');
+    std::string out;
+    append_general_field(out, 551.0, 110, 100);
+    EXPECT_EQ(out, std::string(5, ' ') + "551." + zeros + "    ");
+    out.clear();
+    append_exponent_field(out, -551.0, 110, 100);
+    EXPECT_EQ(out, std::string(3, ' ') + "-0.551" + zeros + "E+03");
+    out.clear();
+    append_general_field(out, 551.0, 1, 72); // no room at all
+    EXPECT_EQ(out, "*");
+}
+
 TEST(FieldFormat, SingleDigitsMatchExactRounding) {
     std::uint32_t state = 12345;
     for (int i = 0; i < 200000; ++i) {
