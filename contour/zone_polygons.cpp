@@ -148,11 +148,30 @@ PolygonPoint node_point(std::span<const float> xedge, std::span<const float> yed
                         yedge[static_cast<std::size_t>(r - 1)]};
 }
 
-// One walk from node (i, r), trying the first move in the order after a move `first`; the
-// nodes passed, the first repeated at the end, go to `nodes`.
-void walk_from(ZoneCells& cells, int i, int r, Direction first, std::vector<std::uint32_t>& nodes) {
-    nodes.clear();
-    nodes.push_back(static_cast<std::uint32_t>(cells.index(i, r)));
+// Whether member cells meet at node (i, r) only at a corner (NW and SE members, NE and SW not,
+// or the other way round): the only nodes where all four segments are boundary, and so the
+// only nodes a walk can pass twice.
+bool corner_contact(const ZoneCells& cells, int i, int r) {
+    const std::uint8_t* north = cells.member.data() + cells.index(i - 1, r - 1);
+    const std::uint8_t* south = cells.member.data() + cells.index(i - 1, r);
+    const unsigned nw = north[0], ne = north[1], sw = south[0], se = south[1];
+    return (((nw ^ se) | (ne ^ sw)) == 0) & ((nw ^ ne) != 0);
+}
+
+// One walk from node (i, r), trying the first move in the order after a move `first`: the
+// nodes passed and their points, the first repeated at the end, where it passes corner
+// contacts, and twice its area in node numbers with rows counting south (positive when the
+// walk runs clockwise on the map).
+void walk_from(ZoneCells& cells, std::span<const float> xedge, std::span<const float> yedge, int i,
+               int r, Direction first, WalkWork& work) {
+    work.nodes.clear();
+    work.points.clear();
+    work.corners.clear();
+    work.area = 0;
+    work.nodes.push_back(static_cast<std::uint32_t>(cells.index(i, r)));
+    work.points.push_back(node_point(xedge, yedge, i, r));
+    const bool start_at_contact = corner_contact(cells, i, r);
+    if (start_at_contact) work.corners.push_back(0);
     Direction last = first;
     for (;;) {
         const Direction tries[3] = {right_of(last), last, left_of(last)};
@@ -162,6 +181,7 @@ void walk_from(ZoneCells& cells, int i, int r, Direction first, std::vector<std:
             bool east_west = false;
             if (!can_move(cells, i, r, d, segment, east_west)) continue;
             (east_west ? cells.east_west : cells.north_south)[segment] = 1;
+            const int from_i = i, from_r = r;
             switch (d) {
             case WEST:
                 --i;
@@ -176,22 +196,24 @@ void walk_from(ZoneCells& cells, int i, int r, Direction first, std::vector<std:
                 --r;
                 break;
             }
-            nodes.push_back(static_cast<std::uint32_t>(cells.index(i, r)));
+            work.area += static_cast<long long>(from_i) * r - static_cast<long long>(i) * from_r;
+            // The walk turns at every corner contact it leaves but its start, where it may go
+            // straight on when it comes back to it; the start is listed wherever it is passed.
+            if (d != last && work.nodes.back() != work.nodes[0] &&
+                corner_contact(cells, from_i, from_r)) {
+                work.corners.push_back(work.nodes.size() - 1);
+            }
+            const auto node = static_cast<std::uint32_t>(cells.index(i, r));
+            if (node == work.nodes[0] && start_at_contact)
+                work.corners.push_back(work.nodes.size());
+            work.nodes.push_back(node);
+            work.points.push_back(node_point(xedge, yedge, i, r));
             last = d;
             moved = true;
             break;
         }
         if (!moved) return;
     }
-}
-
-// Whether member cells meet at node (i, r) only at a corner (NW and SE members, NE and SW not,
-// or the other way round): the only nodes where all four segments are boundary, and so the
-// only nodes a walk can pass twice.
-bool corner_contact(const ZoneCells& cells, int i, int r) {
-    const bool nw = cells.is_member(i - 1, r - 1);
-    const bool ne = cells.is_member(i, r - 1);
-    return nw != ne && nw == cells.is_member(i, r) && ne == cells.is_member(i - 1, r);
 }
 
 void node_of(const ZoneCells& cells, std::uint32_t node, int& i, int& r) {
@@ -206,25 +228,15 @@ bool at_corner_contact(const ZoneCells& cells, std::uint32_t node) {
     return corner_contact(cells, i, r);
 }
 
-// Thins one closed loop of nodes (each passed once) and appends it to `loops` with its sense
-// and the cell on its inner side of its first edge.
+// Thins one closed loop (each node passed once) and appends it to `loops` with its sense and
+// the cell on its inner side of its first edge. `points` are the nodes' points and `area`
+// twice the loop's area in node numbers (positive when it runs clockwise on the map).
 void store_loop(const ZoneCells& cells, std::span<const float> xedge, std::span<const float> yedge,
-                std::span<const std::uint32_t> nodes, ZoneLoops& loops, WalkWork& work) {
-    // Twice the area in node numbers, with rows counting south: positive when the loop runs
-    // clockwise on the map.
-    long long area = 0;
-    int i0 = 0, r0 = 0;
-    node_of(cells, nodes[0], i0, r0);
-    int pi = i0, pr = r0;
-    for (std::size_t k = 1; k < nodes.size(); ++k) {
-        int i = 0, r = 0;
-        node_of(cells, nodes[k], i, r);
-        area += static_cast<long long>(pi) * r - static_cast<long long>(i) * pr;
-        pi = i;
-        pr = r;
-    }
+                std::span<const std::uint32_t> nodes, std::span<const PolygonPoint> points,
+                long long area, ZoneLoops& loops) {
     const bool clockwise = area > 0;
-    int i1 = 0, r1 = 0;
+    int i0 = 0, r0 = 0, i1 = 0, r1 = 0;
+    node_of(cells, nodes[0], i0, r0);
     node_of(cells, nodes[1], i1, r1);
     // The cells on the two sides of the first edge; the inner one is on the right of a
     // clockwise loop.
@@ -247,27 +259,38 @@ void store_loop(const ZoneCells& cells, std::span<const float> xedge, std::span<
     loops.clockwise.push_back(clockwise ? 1 : 0);
     loops.inner_point.push_back(PolygonPoint{0.5F * (xedge[column - 1] + xedge[column]),
                                              0.5F * (yedge[row - 1] + yedge[row])});
-    work.points.clear();
-    for (const std::uint32_t node : nodes) {
-        int i = 0, r = 0;
-        node_of(cells, node, i, r);
-        work.points.push_back(node_point(xedge, yedge, i, r));
-    }
     loops.loops.starts.push_back(loops.loops.points.size());
-    simplify_loop(work.points, loops.loops.points);
+    simplify_loop(points, loops.loops.points);
 }
 
-// Whether the walk in work.nodes passes some node twice (apart from closing at its start).
-bool passes_a_node_twice(const ZoneCells& cells, WalkWork& work) {
-    bool twice = false;
-    const std::size_t n = work.nodes.size() - 1;
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::uint32_t node = work.nodes[k];
-        if (!at_corner_contact(cells, node)) continue;
-        if (work.place[node] >= 0) twice = true;
-        work.place[node] = 0;
+// A loop split off a walk: its points and area from its nodes.
+void store_piece(const ZoneCells& cells, std::span<const float> xedge, std::span<const float> yedge,
+                 std::span<const std::uint32_t> nodes, ZoneLoops& loops, WalkWork& work) {
+    work.points.clear();
+    long long area = 0;
+    int pi = 0, pr = 0;
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        int i = 0, r = 0;
+        node_of(cells, nodes[k], i, r);
+        if (k > 0) area += static_cast<long long>(pi) * r - static_cast<long long>(i) * pr;
+        pi = i;
+        pr = r;
+        work.points.push_back(node_point(xedge, yedge, i, r));
     }
-    for (std::size_t k = 0; k < n; ++k) work.place[work.nodes[k]] = -1;
+    store_loop(cells, xedge, yedge, nodes, work.points, area, loops);
+}
+
+// Whether the walk in `work` passes some node twice (apart from closing at its start).
+bool passes_a_node_twice(WalkWork& work) {
+    if (work.corners.size() < 2) return false;
+    const std::size_t last = work.nodes.size() - 1;
+    bool twice = false;
+    for (const std::size_t k : work.corners) {
+        if (k == last) continue;
+        if (work.place[work.nodes[k]] >= 0) twice = true;
+        work.place[work.nodes[k]] = 0;
+    }
+    for (const std::size_t k : work.corners) work.place[work.nodes[k]] = -1;
     return twice;
 }
 
@@ -289,7 +312,7 @@ void split_walk(const ZoneCells& cells, std::span<const float> xedge, std::span<
                 work.place[work.pending[k]] = -1;
             }
             work.pending.resize(from + 1);
-            store_loop(cells, xedge, yedge, work.piece, loops, work);
+            store_piece(cells, xedge, yedge, work.piece, loops, work);
             continue;
         }
         if (at_corner_contact(cells, node)) {
@@ -297,7 +320,7 @@ void split_walk(const ZoneCells& cells, std::span<const float> xedge, std::span<
         }
         work.pending.push_back(node);
     }
-    if (work.pending.size() > 1) store_loop(cells, xedge, yedge, work.pending, loops, work);
+    if (work.pending.size() > 1) store_piece(cells, xedge, yedge, work.pending, loops, work);
     for (const std::uint32_t node : work.pending) work.place[node] = -1;
 }
 
@@ -745,12 +768,12 @@ void walk_boundaries(ZoneCells& cells, std::span<const float> xedge, std::span<c
             } else {
                 continue;
             }
-            walk_from(cells, i, r, after, work.nodes);
+            walk_from(cells, xedge, yedge, i, r, after, work);
             if (work.nodes.size() < 4) continue;
-            if (passes_a_node_twice(cells, work)) {
+            if (passes_a_node_twice(work)) {
                 split_walk(cells, xedge, yedge, loops, work);
             } else {
-                store_loop(cells, xedge, yedge, work.nodes, loops, work);
+                store_loop(cells, xedge, yedge, work.nodes, work.points, work.area, loops);
             }
         }
     }

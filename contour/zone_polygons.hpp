@@ -109,10 +109,12 @@ struct ZoneLoops {
 // Work space of the boundary walks, kept from one zone to the next.
 struct WalkWork {
     std::vector<std::uint32_t> nodes;   // the nodes of one walk, as cells.index(i, r)
+    std::vector<PolygonPoint> points;   // their points (of one loop before thinning)
+    std::vector<std::size_t> corners;   // where the walk passes a corner contact
+    long long area = 0;                 // twice the walk's area in node numbers
     std::vector<std::uint32_t> pending; // the nodes of the loop being split off
     std::vector<std::uint32_t> piece;   // one loop split off a walk
     std::vector<std::int32_t> place;    // per node: its place in `pending`, or -1
-    std::vector<PolygonPoint> points;   // the points of one loop before thinning
 };
 
 // Walks the boundaries between member and non-member cells of the current zone, starting from

@@ -722,6 +722,28 @@ std::string picture_of(const ValueMatrix& m) {
     return text;
 }
 
+// Whether every loop of the cells of value v passes each of its points once.
+std::string repeated_points(const ValueMatrix& m, int v) {
+    std::vector<std::string> members;
+    for (int r = 1; r <= m.grid.nrow; ++r) {
+        members.emplace_back();
+        for (int c = 1; c <= m.grid.ncol; ++c) members.back() += m.at(c, r) == v ? '#' : '.';
+    }
+    const Traced t = trace(m.grid, members);
+    std::string faults;
+    for (std::size_t k = 0; k < t.zone.loops.size(); ++k) {
+        Points loop = as_points(t.zone.loops.loop(k));
+        loop.pop_back();
+        std::sort(loop.begin(), loop.end(), [](const PolygonPoint& a, const PolygonPoint& b) {
+            return a.x < b.x || (a.x == b.x && a.y < b.y);
+        });
+        if (std::adjacent_find(loop.begin(), loop.end()) != loop.end()) {
+            faults += " loop " + std::to_string(k) + " of value " + std::to_string(v);
+        }
+    }
+    return faults;
+}
+
 TEST(ZoneFill, EveryZonePaintsExactlyItsCellsUnderBothRules) {
     // Winding number and crossing parity of every cell centre, counted over every edge of the
     // written rings (the cuts to the holes too), and the ring areas against the cell areas.
@@ -730,8 +752,10 @@ TEST(ZoneFill, EveryZonePaintsExactlyItsCellsUnderBothRules) {
     for (int round = 0; round < 1200; ++round) {
         const ValueMatrix m = random_matrix(random, round);
         if (has_corner_contact(m)) ++with_contacts;
-        const std::string faults = fill_faults(m);
-        ASSERT_EQ(faults, "") << "round " << round << picture_of(m);
+        ASSERT_EQ(fill_faults(m), "") << "round " << round << picture_of(m);
+        for (int v = 0; v < m.kinds; ++v) {
+            ASSERT_EQ(repeated_points(m, v), "") << "round " << round << picture_of(m);
+        }
     }
     EXPECT_GT(with_contacts, 600);
 }
@@ -754,23 +778,7 @@ TEST(ZoneFill, TheSixBySixCaseAndCornerContactsInsideHoles) {
             }
         }
         EXPECT_EQ(fill_faults(m), "") << picture_of(m);
-        // Every loop of the member cells passes each of its corners once.
-        std::vector<std::string> members;
-        for (const std::string& row : picture) {
-            std::string marked = row;
-            std::replace(marked.begin(), marked.end(), '1', '#');
-            members.push_back(marked);
-        }
-        const Traced t = trace(m.grid, members);
-        for (std::size_t k = 0; k < t.zone.loops.size(); ++k) {
-            Points loop = as_points(t.zone.loops.loop(k));
-            loop.pop_back();
-            std::sort(loop.begin(), loop.end(), [](const PolygonPoint& a, const PolygonPoint& b) {
-                return a.x < b.x || (a.x == b.x && a.y < b.y);
-            });
-            EXPECT_EQ(std::adjacent_find(loop.begin(), loop.end()), loop.end())
-                << "loop " << k << picture_of(m);
-        }
+        EXPECT_EQ(repeated_points(m, 1), "") << picture_of(m);
     }
 }
 
