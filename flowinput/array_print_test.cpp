@@ -1,0 +1,85 @@
+#include "flowinput/array_print.hpp"
+
+#include <gtest/gtest.h>
+
+#include "flowinput/flow_test_support.hpp"
+
+namespace gw::flow {
+namespace {
+
+// A listing file on unit 6 in a temporary folder.
+struct Listing {
+    gw::testing::TempDir dir;
+    FlowFiles files;
+    Listing() {
+        open_unit_or_raise(files.units, 6, (dir / "listing").string(), FileMode::WriteText);
+        files.LIST_UNIT = 6;
+    }
+    std::string text() {
+        close_unit(files.units, 6);
+        return gw::testing::read_file(dir / "listing");
+    }
+};
+
+std::string repeat(std::string_view piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+TEST(ColumnHeader, FourDigitsAndTheXRule) {
+    EXPECT_EQ(column_header_text(1000, 1000, 4, 10, 12),
+              " \n " + std::string(12, ' ') + "1000\n " + std::string(16, '.') + "\n");
+    EXPECT_EQ(column_header_text(12345, 12345, 4, 10, 12),
+              " \n " + std::string(12, ' ') + "X345\n " + std::string(16, '.') + "\n");
+    // Wider than 130 columns: only the dots, 130 of them.
+    EXPECT_EQ(column_header_text(1, 20, 4, 20, 12), " \n " + std::string(130, '.') + "\n");
+}
+
+TEST(IntegerPrintout, CodeEightWrapsFifteenThenTen) {
+    Listing listing;
+    const std::vector<std::int32_t> values(75, 7);
+    print_integer_array(listing.files, values, 3, 25, 8, 6);
+    // The units digit of each number stands above the last digit of its values.
+    std::string header = " \n     ";
+    std::string second = "     ";
+    for (int j = 1; j <= 15; ++j) header += std::string(j < 10 ? 4 : 3, ' ') + std::to_string(j);
+    for (int j = 16; j <= 25; ++j) second += std::string(3, ' ') + std::to_string(j);
+    header += "\n" + second + "\n " + std::string(79, '.') + "\n";
+    std::string rows;
+    for (int i = 1; i <= 3; ++i)
+        rows += "   " + std::to_string(i) + " " + repeat("    7", 15) + "\n     " +
+                repeat("    7", 10) + "\n";
+    EXPECT_EQ(listing.text(), header + rows);
+}
+
+TEST(RealPrintout, TabSeparatedCodeAndTheGeneralLayouts) {
+    Listing listing;
+    const std::vector<float> values{1.5f, -2.0f};
+    print_real_array(listing.files, values, "X", 0, 0, 2, 1, 0, 22, 6);
+    print_real_array(listing.files, std::vector<float>{1234.5f}, "X", 0, 0, 1, 1, 0, 21, 6);
+    print_real_array(listing.files, std::vector<float>{3.0f}, "HEAD", 2, 1, 1, 1, 4, 3, 6);
+    EXPECT_EQ(listing.text(),
+              "\t  1.500000    \t -2.000000    \n"
+              " \n          1\n ..........\n"
+              "   1   1.23E+03 \n" // the blank before the next value's field
+              "1\n  HEAD IN LAYER   4 AT END OF TIME STEP   2 IN STRESS PERIOD    1\n"
+              "  " +
+                  std::string(75, '-') + "\n \n           1\n " + std::string(11, '.') +
+                  "\n   1      3.0 \n");
+}
+
+TEST(RealPrintout, AnArrayOfEqualElementsIsOneLine) {
+    Listing listing;
+    print_real_array_or_constant(listing.files, std::vector<float>(6, 2.5f), 3, 2, 0, 6, 0,
+                                 " MULT. ARRAY: A         ");
+    print_real_array_or_constant(listing.files, std::vector<float>(2, 2.5f), 2, 1, 3, 6, 0, "B");
+    print_real_array_or_constant(listing.files, std::vector<float>{1.0f, 2.0f}, 2, 1, -1, 6, -1,
+                                 "C");
+    EXPECT_EQ(listing.text(), " \n  MULT. ARRAY: A          =   2.50000    \n"
+                              " \n B =   2.50000     FOR LAYER   3\n"
+                              " \n\n           C FOR CROSS SECTION\n");
+}
+
+} // namespace
+} // namespace gw::flow

@@ -1,0 +1,341 @@
+#include "flowinput/array_read.hpp"
+
+#include <bit>
+#include <cstring>
+#include <vector>
+
+#include "common/field_read.hpp"
+#include "common/free_form.hpp"
+#include "common/layer_array.hpp"
+#include "common/program_stop.hpp"
+#include "common/text_helpers.hpp"
+#include "flowinput/array_print.hpp"
+#include "flowinput/words.hpp"
+
+namespace gw::flow {
+
+namespace {
+
+enum class ArrayKind { Vector, Integer, Real };
+
+struct ControlRecord {
+    int location = 0; // 0 constant, > 0 a unit read with the layout, < 0 a unit read in binary
+    std::int32_t integer_multiplier = 0;
+    float real_multiplier = 0.0f;
+    std::string layout; // 20 characters
+    int print_code = 0;
+    UnitFile* opened = nullptr; // the file of an OPEN/CLOSE record
+};
+
+std::string fitted(std::string_view text, std::size_t length) {
+    std::string out(text.substr(0, std::min(text.size(), length)));
+    out.resize(length, ' ');
+    return out;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
+std::string_view layout_word(const std::string& layout) {
+    const std::size_t start = layout.find_first_not_of(' ');
+    return start == std::string::npos ? std::string_view{} : trimmed(layout).substr(start);
+}
+
+// Whether the layout text is the word (FREE) or (BINARY), in any case.
+bool is_layout_word(const std::string& layout, std::string_view word) {
+    std::string text(layout_word(layout));
+    to_upper_case(text);
+    return text == word;
+}
+
+[[noreturn]] void control_record_error(FlowFiles& files, std::string_view label, int k,
+                                       const std::string& line, int listing_unit) {
+    static const Layout LAYER =
+        compile_layout("1X,/1X,'ERROR READING ARRAY CONTROL RECORD FOR ',A,' FOR LAYER',I4,':'");
+    static const Layout PLAIN =
+        compile_layout("1X,/1X,'ERROR READING ARRAY CONTROL RECORD FOR ',A,':'");
+    write_on_unit(files, listing_unit,
+                  k > 0 ? layout_lines(LAYER, {text_value(label), int_value(k)})
+                        : layout_lines(PLAIN, {text_value(label)}));
+    write_on_unit(files, listing_unit, " " + line + "\n");
+    stop_with_message(files, "");
+}
+
+ControlRecord read_control_record(FlowFiles& files, ArrayKind kind, std::string_view label, int k,
+                                  int in, int out) {
+    static const Layout OPENING = compile_layout("1X,/1X,'OPENING FILE ON UNIT ',I4,':',/1X,A");
+    UnitFile& input = input_file(files, in);
+    std::string line;
+    read_required_line(input, line, CONTROL_LINE_LENGTH);
+    ControlRecord r;
+    int cursor = 1;
+    const Word first = next_word(files, line, cursor, WordCode::Upper, out, in);
+    const std::string_view keyword = word_text(line, first);
+    bool word_form = true;
+    std::string open_name;
+    if (keyword == "CONSTANT") {
+        r.location = 0;
+    } else if (keyword == "INTERNAL") {
+        r.location = in;
+    } else if (keyword == "EXTERNAL") {
+        r.location = next_word(files, line, cursor, WordCode::Integer, out, in).integer;
+    } else if (keyword == "OPEN/CLOSE") {
+        const Word name = next_word(files, line, cursor, WordCode::Plain, out, in);
+        open_name = fitted(word_text(line, name), NAME_PATH_LENGTH);
+        r.location = OPEN_CLOSE_UNIT;
+        write_on_unit(files, out,
+                      layout_lines(OPENING, {int_value(OPEN_CLOSE_UNIT), text_value(open_name)}));
+        if (kind == ArrayKind::Vector)
+            r.opened = &open_unit_or_raise(files.own, OPEN_CLOSE_UNIT, trimmed(open_name),
+                                           FileMode::ReadText);
+    } else {
+        word_form = false;
+    }
+    if (word_form) {
+        const Word multiplier =
+            next_word(files, line, cursor,
+                      kind == ArrayKind::Integer ? WordCode::Integer : WordCode::Real, out, in);
+        r.integer_multiplier = multiplier.integer;
+        r.real_multiplier = multiplier.real;
+        const bool read_rest = kind == ArrayKind::Vector ? r.location > 0 : r.location != 0;
+        if (read_rest) {
+            const Word layout = next_word(files, line, cursor, WordCode::Upper, out, in);
+            r.layout = fitted(word_text(line, layout), LAYOUT_TEXT_LENGTH);
+            const bool binary = kind != ArrayKind::Vector && is_layout_word(r.layout, "(BINARY)");
+            if (!open_name.empty() && kind != ArrayKind::Vector)
+                r.opened = &open_unit_or_raise(files.own, OPEN_CLOSE_UNIT, trimmed(open_name),
+                                               binary ? FileMode::ReadBinary : FileMode::ReadText);
+            if (r.location > 0 && binary) r.location = -r.location;
+            r.print_code = next_word(files, line, cursor, WordCode::Integer, out, in).integer;
+        }
+    } else {
+        const std::string_view record(line);
+        bool ok = parse_integer_field(record.substr(0, 10), r.location);
+        if (kind == ArrayKind::Integer)
+            ok = ok && parse_integer_field(record.substr(10, 10), r.integer_multiplier);
+        else
+            ok = ok && parse_real_field(record.substr(10, 10), 0, 0, r.real_multiplier);
+        r.layout = std::string(record.substr(20, 20));
+        ok = ok && parse_integer_field(record.substr(40, 10), r.print_code);
+        if (!ok) control_record_error(files, label, kind == ArrayKind::Vector ? 0 : k, line, out);
+        if (kind == ArrayKind::Vector && r.location < 0) r.location = 0;
+    }
+    if (r.layout.empty()) r.layout.assign(LAYOUT_TEXT_LENGTH, ' ');
+    return r;
+}
+
+// The file the values come from.
+UnitFile& value_file(FlowFiles& files, const ControlRecord& r, int unit) {
+    return r.opened != nullptr ? *r.opened : input_file(files, unit);
+}
+
+void write_reading_message(FlowFiles& files, ArrayKind kind, std::string_view label, int k,
+                           int unit, const std::string& layout, bool binary, int out) {
+    static const Layout LAYER =
+        compile_layout("1X,///11X,A,' FOR LAYER',I4,/1X,'READING ON UNIT ',I4,' WITH FORMAT: ',A");
+    static const Layout PLAIN =
+        compile_layout("1X,///11X,A,/1X,'READING ON UNIT ',I4,' WITH FORMAT: ',A");
+    static const Layout SECTION = compile_layout(
+        "1X,///11X,A,' FOR CROSS SECTION',/1X,'READING ON UNIT ',I4,' WITH FORMAT: ',A");
+    static const Layout B_LAYER =
+        compile_layout("1X,///11X,A,' FOR LAYER',I4,/1X,'READING BINARY ON UNIT ',I4");
+    static const Layout B_INT = compile_layout("1X,///11X,A,/1X,'READING BINARY ON UNIT ',I4");
+    static const Layout B_INT_SECTION =
+        compile_layout("1X,///11X,A,' FOR CROSS SECTION',/1X,'READING BINARY ON UNIT ',I4");
+    static const Layout B_REAL = compile_layout("1X,///1X,A,/1X,'READING BINARY ON UNIT ',I4");
+    static const Layout B_REAL_SECTION =
+        compile_layout("1X,///1X,A,' FOR CROSS SECTION',/1X,'READING BINARY ON UNIT ',I4");
+    const FieldValue a = text_value(label);
+    const FieldValue u = int_value(unit);
+    std::string text;
+    if (!binary) {
+        const FieldValue f = text_value(layout);
+        text = k > 0 && kind != ArrayKind::Vector   ? layout_lines(LAYER, {a, int_value(k), u, f})
+               : k < 0 && kind != ArrayKind::Vector ? layout_lines(SECTION, {a, u, f})
+                                                    : layout_lines(PLAIN, {a, u, f});
+    } else if (k > 0) {
+        text = layout_lines(B_LAYER, {a, int_value(k), u});
+    } else if (kind == ArrayKind::Integer) {
+        text = layout_lines(k < 0 ? B_INT_SECTION : B_INT, {a, u});
+    } else {
+        text = layout_lines(k < 0 ? B_REAL_SECTION : B_REAL, {a, u});
+    }
+    write_on_unit(files, out, text);
+}
+
+LineSource lines_of(UnitFile& file) {
+    return [&file](std::string& line) {
+        return read_text_line(file, line, ARRAY_LINE_KEEP, LongLine::Refuse);
+    };
+}
+
+Layout compiled_layout(const std::string& layout, const UnitFile& file) {
+    try {
+        return compile_layout(layout_word(layout));
+    } catch (const LayoutSyntaxError& e) {
+        raise_io_error(IoErrorKind::Conversion, place_of(file),
+                       "the layout " + std::string(layout_word(layout)) + ": " + e.what());
+    }
+}
+
+// Reads `count` values per row for `rows` rows with the layout or free-form.
+template <typename T>
+void read_text_values(UnitFile& file, const std::string& layout_text, std::span<T> values,
+                      std::size_t rows, std::size_t per_row) {
+    const IoPlace place = place_of(file);
+    const LineSource next_line = lines_of(file);
+    if (is_layout_word(layout_text, "(FREE)")) {
+        for (std::size_t i = 0; i < rows; ++i) {
+            const std::span<T> row = values.subspan(i * per_row, per_row);
+            ReadStatus status;
+            if constexpr (std::is_same_v<T, float>)
+                status = read_free_form_singles(next_line, row, place);
+            else
+                status = read_free_form_integers(next_line, row, place);
+            if (status == ReadStatus::End) raise_io_error(IoErrorKind::EndOfFile, place);
+        }
+        return;
+    }
+    const Layout layout = compiled_layout(layout_text, file);
+    std::vector<FieldTarget> targets(per_row);
+    for (std::size_t i = 0; i < rows; ++i) {
+        T* row = values.data() + i * per_row;
+        for (std::size_t j = 0; j < per_row; ++j) {
+            if constexpr (std::is_same_v<T, float>)
+                targets[j] = single_target(row[j]);
+            else
+                targets[j] = int_target(row[j]);
+        }
+        if (read_values(layout, next_line, targets, place) == ReadStatus::End)
+            raise_io_error(IoErrorKind::EndOfFile, place);
+    }
+}
+
+template <typename T>
+void read_binary_values(UnitFile& file, std::span<T> values, bool with_header) {
+    if (with_header) {
+        char header[LAYER_ARRAY_HEADER_BYTES];
+        if (read_bytes(file, header, sizeof header) != sizeof header)
+            raise_io_error(IoErrorKind::EndOfFile, place_of(file));
+    }
+    const std::size_t bytes = values.size() * sizeof(T);
+    if (read_bytes(file, values.data(), bytes) != bytes)
+        raise_io_error(IoErrorKind::EndOfFile, place_of(file));
+    if constexpr (std::endian::native == std::endian::big) {
+        for (T& v : values) {
+            std::uint32_t u;
+            std::memcpy(&u, &v, 4);
+            u = (u >> 24) | ((u >> 8) & 0xff00u) | ((u << 8) & 0xff0000u) | (u << 24);
+            std::memcpy(&v, &u, 4);
+        }
+    }
+}
+
+void finish(FlowFiles& files, const ControlRecord& r) {
+    if (r.opened != nullptr) close_unit(files.own, OPEN_CLOSE_UNIT);
+}
+
+} // namespace
+
+void read_real_vector(FlowFiles& files, std::span<float> values, std::string_view label, int cols,
+                      int input_unit, int listing_unit) {
+    static const Layout CONSTANT = compile_layout("1X,/1X,A,' =',1P,G14.6");
+    static const Layout TEN = compile_layout("((1X,1P,G12.5,9(1X,G12.5)))");
+    static const Layout FIVE = compile_layout("((1X,1P,G12.5,4(1X,G12.5)))");
+    const ControlRecord r =
+        read_control_record(files, ArrayKind::Vector, label, 0, input_unit, listing_unit);
+    const std::span<float> v = values.first(static_cast<std::size_t>(cols));
+    if (r.location <= 0) {
+        std::fill(v.begin(), v.end(), r.real_multiplier);
+        write_on_unit(files, listing_unit,
+                      layout_lines(CONSTANT, {text_value(label), single_value(r.real_multiplier)}));
+        finish(files, r);
+        return;
+    }
+    write_reading_message(files, ArrayKind::Vector, label, 0, r.location, r.layout, false,
+                          listing_unit);
+    read_text_values(value_file(files, r, r.location), r.layout, v, 1, v.size());
+    finish(files, r);
+    if (r.real_multiplier != 0.0f)
+        for (float& x : v) x *= r.real_multiplier;
+    if (r.print_code < 0) return;
+    std::string text;
+    format_singles(r.print_code == 0 ? TEN : FIVE, v, text);
+    write_on_unit(files, listing_unit, text);
+}
+
+void read_integer_array(FlowFiles& files, std::span<std::int32_t> values, std::string_view label,
+                        int rows, int cols, int k, int input_unit, int listing_unit) {
+    static const Layout CONSTANT_LAYER = compile_layout("1X,/1X,A,' =',I15,' FOR LAYER',I4");
+    static const Layout CONSTANT = compile_layout("1X,/1X,A,' =',I15");
+    const ControlRecord r =
+        read_control_record(files, ArrayKind::Integer, label, k, input_unit, listing_unit);
+    const std::size_t count = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+    const std::span<std::int32_t> v = values.first(count);
+    if (r.location == 0) {
+        std::fill(v.begin(), v.end(), r.integer_multiplier);
+        const FieldValue a = text_value(label);
+        const FieldValue x = int_value(r.integer_multiplier);
+        write_on_unit(files, listing_unit,
+                      k > 0 ? layout_lines(CONSTANT_LAYER, {a, x, int_value(k)})
+                            : layout_lines(CONSTANT, {a, x}));
+        finish(files, r);
+        return;
+    }
+    if (r.location > 0) {
+        write_reading_message(files, ArrayKind::Integer, label, k, r.location, r.layout, false,
+                              listing_unit);
+        read_text_values(value_file(files, r, r.location), r.layout, v,
+                         static_cast<std::size_t>(rows), static_cast<std::size_t>(cols));
+    } else {
+        write_reading_message(files, ArrayKind::Integer, label, k, -r.location, r.layout, true,
+                              listing_unit);
+        read_binary_values(value_file(files, r, -r.location), v, false);
+    }
+    finish(files, r);
+    if (r.integer_multiplier != 0) {
+        const std::uint32_t m = static_cast<std::uint32_t>(r.integer_multiplier);
+        for (std::int32_t& x : v)
+            x = static_cast<std::int32_t>(static_cast<std::uint32_t>(x) * m); // wraps, as stored
+    }
+    if (r.print_code >= 0) print_integer_array(files, v, rows, cols, r.print_code, listing_unit);
+}
+
+void read_real_array(FlowFiles& files, std::span<float> values, std::string_view label, int rows,
+                     int cols, int k, int input_unit, int listing_unit) {
+    static const Layout CONSTANT_LAYER = compile_layout("1X,/1X,A,' =',1P,G14.6,' FOR LAYER',I4");
+    static const Layout CONSTANT = compile_layout("1X,/1X,A,' =',1P,G14.6");
+    const ControlRecord r =
+        read_control_record(files, ArrayKind::Real, label, k, input_unit, listing_unit);
+    const std::size_t count = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+    const std::span<float> v = values.first(count);
+    if (r.location == 0) {
+        std::fill(v.begin(), v.end(), r.real_multiplier);
+        const FieldValue a = text_value(label);
+        const FieldValue x = single_value(r.real_multiplier);
+        write_on_unit(files, listing_unit,
+                      k > 0 ? layout_lines(CONSTANT_LAYER, {a, x, int_value(k)})
+                            : layout_lines(CONSTANT, {a, x}));
+        finish(files, r);
+        return;
+    }
+    if (r.location > 0) {
+        write_reading_message(files, ArrayKind::Real, label, k, r.location, r.layout, false,
+                              listing_unit);
+        read_text_values(value_file(files, r, r.location), r.layout, v,
+                         static_cast<std::size_t>(rows), static_cast<std::size_t>(cols));
+    } else {
+        write_reading_message(files, ArrayKind::Real, label, k, -r.location, r.layout, true,
+                              listing_unit);
+        read_binary_values(value_file(files, r, -r.location), v, true);
+    }
+    finish(files, r);
+    if (r.real_multiplier != 0.0f)
+        for (float& x : v) x *= r.real_multiplier;
+    if (r.print_code >= 0)
+        print_real_array(files, v, label, 0, 0, cols, rows, 0, r.print_code, listing_unit);
+}
+
+} // namespace gw::flow
