@@ -1,4 +1,5 @@
 #include "arraytools/headsplit.hpp"
+#include "arraytools/output_affix.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "common/program_stop.hpp"
 #include "common/replace_file.hpp"
+#include "common/text_helpers.hpp"
 
 namespace gw {
 
@@ -77,19 +79,8 @@ std::string record_text(const HeadsplitState& state) {
 
 } // namespace
 
-std::string headsplit_affix(std::string_view answer) {
-    const std::size_t blank = answer.find(' ');
-    if (blank != std::string_view::npos) answer = answer.substr(0, blank);
-    if (answer.size() > HEADSPLIT_AFFIX_LENGTH) answer = answer.substr(0, HEADSPLIT_AFFIX_LENGTH);
-    return std::string(answer);
-}
-
 std::string headsplit_output_name(std::string_view prefix, std::int32_t layer,
                                   std::string_view suffix) {
-    if (layer < 0) {
-        stop_refused("layer " + std::to_string(layer) +
-                     " cannot name a text array file: a layer number cannot be negative");
-    }
     std::string name(prefix);
     if (layer < 10) name += '0';
     name += std::to_string(layer);
@@ -100,7 +91,7 @@ std::string headsplit_output_name(std::string_view prefix, std::int32_t layer,
 void open_head_file(Console& console, HeadsplitState& state) {
     for (;;) {
         std::string name = ask(console, "  Enter BINARY  file ........", 128);
-        while (!name.empty() && name.back() == ' ') name.pop_back();
+        trim_trailing_blanks(name);
         if (open_layer_array(state.heads, name, HEADSPLIT_HEAD_UNIT, HEADSPLIT_CAPACITY)) return;
     }
 }
@@ -141,8 +132,10 @@ void split_head_file(HeadsplitState& state) {
 }
 
 void run_headsplit(Console& console, HeadsplitState& state) {
-    state.prefix = headsplit_affix(ask(console, "  Enter Output Prefix ........", 128));
-    state.suffix = headsplit_affix(ask(console, "  Enter Output Suffix ........", 128));
+    state.prefix =
+        output_affix(ask(console, "  Enter Output Prefix ........", 128), HEADSPLIT_AFFIX_LENGTH);
+    state.suffix =
+        output_affix(ask(console, "  Enter Output Suffix ........", 128), HEADSPLIT_AFFIX_LENGTH);
     open_head_file(console, state);
     split_head_file(state);
 }

@@ -35,11 +35,8 @@ struct HeadsplitState {
     bool output_written = false; // whether that file has been opened for writing
 };
 
-// The prefix or suffix an answer gives: the characters before its first blank.
-std::string headsplit_affix(std::string_view answer);
-
-// prefix + layer (at least two digits: 3 gives 03, 100 gives 100) + suffix. A negative layer
-// is refused with a stop naming it.
+// prefix + layer (at least two digits: 3 gives 03, 100 gives 100) + suffix. The layer is not
+// negative (the split refuses a record of a negative layer, naming the record).
 std::string headsplit_output_name(std::string_view prefix, std::int32_t layer,
                                   std::string_view suffix);
 

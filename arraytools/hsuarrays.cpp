@@ -1,4 +1,5 @@
 #include "arraytools/hsuarrays.hpp"
+#include "arraytools/output_affix.hpp"
 
 #include <cmath>
 #include <span>
@@ -9,6 +10,7 @@
 #include "common/free_form.hpp"
 #include "common/layout.hpp"
 #include "common/program_stop.hpp"
+#include "common/text_helpers.hpp"
 
 namespace gw {
 
@@ -22,7 +24,7 @@ LineSource lines_of(UnitFile& file) {
 }
 
 std::string trimmed_name(std::string answer) {
-    while (!answer.empty() && answer.back() == ' ') answer.pop_back();
+    trim_trailing_blanks(answer);
     return answer;
 }
 
@@ -63,11 +65,6 @@ std::int32_t unit_code_from_name(std::string_view name) {
                      " cannot be read: the four characters before \".txt\" are not an integer");
     }
     return code;
-}
-
-std::string hsu_affix(std::string_view answer) {
-    const std::size_t blank = answer.find(' ');
-    return std::string(answer.substr(0, blank));
 }
 
 std::string hsu_output_name(std::string_view prefix, std::int32_t number, std::string_view suffix) {
@@ -289,8 +286,8 @@ void run_hsuarrays(Console& console, HsuarraysState& state) {
     }
 
     // 4 and 5. The output names.
-    state.prefix = hsu_affix(ask(console, " Enter prefix output arrays ...", HSU_ANSWER_LENGTH));
-    state.suffix = hsu_affix(ask(console, " Enter suffix output arrays ...", HSU_ANSWER_LENGTH));
+    state.prefix = output_affix(ask(console, " Enter prefix output arrays ...", HSU_ANSWER_LENGTH));
+    state.suffix = output_affix(ask(console, " Enter suffix output arrays ...", HSU_ANSWER_LENGTH));
 
     if (state.arrays.empty()) {
         write_unit_extents(state);

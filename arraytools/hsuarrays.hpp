@@ -78,9 +78,6 @@ inline int file_layer(const UnitCodeMap& map, int layer) {
 // (k_hsu0012.txt gives 12). A name without them is refused with a stop.
 std::int32_t unit_code_from_name(std::string_view name);
 
-// The characters of an answer before its first blank.
-std::string hsu_affix(std::string_view answer);
-
 // prefix + number (I4.4) + suffix.
 std::string hsu_output_name(std::string_view prefix, std::int32_t number, std::string_view suffix);
 

@@ -12,12 +12,9 @@ TEST(HsuarraysNames, UnitCodeFromTheFourCharactersBeforeTxt) {
     EXPECT_EQ(unit_code_from_name("a-001.txt"), -1);
 }
 
-TEST(HsuarraysNames, OutputNameAndAffixes) {
+TEST(HsuarraysNames, OutputName) {
     EXPECT_EQ(hsu_output_name("hsu_", 7, ".txt"), "hsu_0007.txt");
     EXPECT_EQ(hsu_output_name("", 12, ""), "0012");
-    EXPECT_EQ(hsu_affix("out_ trailing words"), "out_");
-    EXPECT_EQ(hsu_affix(" leading"), "");
-    EXPECT_EQ(hsu_affix(".txt"), ".txt");
 }
 
 TEST(HsuarraysOrientation, FileRowAndLayerOfOutputRowAndLayer) {

@@ -118,8 +118,8 @@ std::size_t build_exponent(char* text, bool negative, const char* digits, int si
     if (negative) text[n++] = '-';
     const int exponent = exponent_n - scale;
     const int abs_exp = exponent < 0 ? -exponent : exponent;
-    const int exp_chars = abs_exp <= 99 ? 4 : 4; // E+xx or +xxx
-    int body;                                    // characters from the point to the end
+    constexpr int exp_chars = 4; // E+xx, or +xxx beyond 99
+    int body;                    // characters from the point to the end
     bool lead_zero = false;
     if (scale <= 0) {
         body = 1 + decimals;

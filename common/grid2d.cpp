@@ -287,7 +287,7 @@ Grid2D read_grid2d(Console& console, UnitTable& units, const Grid2DOptions& opti
         if (name.empty() || name[0] == ' ') {
             name = options.default_file;
         } else {
-            name.erase(name.find_last_not_of(' ') + 1);
+            trim_trailing_blanks(name);
         }
         file = open_unit(units, options.unit, name, FileMode::ReadText);
     }

@@ -28,10 +28,6 @@ void store_le32(unsigned char* p, std::uint32_t v) {
     p[3] = static_cast<unsigned char>(v >> 24);
 }
 
-std::uint32_t swap32(std::uint32_t v) {
-    return (v >> 24) | ((v >> 8) & 0xff00u) | ((v << 8) & 0xff0000u) | (v << 24);
-}
-
 // Refills the block; false when nothing more could be read.
 bool refill(LayerArrayReader& reader) {
     if (reader.at_end || reader.failed) return false;
@@ -194,8 +190,9 @@ LayerArrayStatus read_layer_array_values(LayerArrayReader& reader, const LayerAr
         return short_read_status(reader);
     }
     if constexpr (std::endian::native != std::endian::little) {
+        // The file's bytes are little-endian; the values were copied as they lie.
         for (std::size_t i = 0; i < n; ++i) {
-            values[i] = std::bit_cast<float>(swap32(std::bit_cast<std::uint32_t>(values[i])));
+            values[i] = std::bit_cast<float>(load_le32(out + i * sizeof(float)));
         }
     }
     return LayerArrayStatus::Ok;

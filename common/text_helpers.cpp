@@ -21,6 +21,24 @@ void left_adjust(std::string& text) {
     text.append(size - text.size(), ' ');
 }
 
+std::string blank_padded(std::string_view text, std::size_t length) {
+    std::string out(text.substr(0, length));
+    out.resize(length, ' ');
+    return out;
+}
+
+void trim_trailing_blanks(std::string& text, bool tabs_too) {
+    std::size_t end = text.size();
+    while (end > 0 && (text[end - 1] == ' ' || (tabs_too && text[end - 1] == '\t'))) --end;
+    text.resize(end);
+}
+
+std::string upper_case_copy(std::string_view text) {
+    std::string copy(text);
+    to_upper_case(copy);
+    return copy;
+}
+
 void to_upper_case(std::string& text, std::size_t count) {
     if (count > text.size()) count = text.size();
     for (std::size_t i = 0; i < count; ++i) {

@@ -1,16 +1,23 @@
 #pragma once
-// Small text and number helpers: left adjustment, upper-case conversion, blank squeezing,
-// and the compact number texts of postobs' labels.
-// Texts are blank-padded buffers: trailing blanks carry no meaning and every helper keeps the
-// length of the text it changes.
+// Small text and number helpers: left adjustment, blank padding and trimming, upper-case
+// conversion, blank squeezing, and compact number texts.
+// Texts are blank-padded buffers: trailing blanks carry no meaning and every helper that
+// changes a text in place keeps its length (trim_trailing_blanks excepted).
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace gw {
 
 // Removes the leading blanks by shifting the text left, padding with blanks on the right.
 void left_adjust(std::string& text);
+
+// The first `length` characters of `text`, padded with blanks to `length`.
+std::string blank_padded(std::string_view text, std::size_t length);
+
+// Removes the trailing blanks (and, with `tabs_too`, trailing tabs among them).
+void trim_trailing_blanks(std::string& text, bool tabs_too = false);
 
 // Changes the letters a to z among the first `count` characters to A to Z.
 void to_upper_case(std::string& text, std::size_t count);
@@ -18,15 +25,15 @@ void to_upper_case(std::string& text, std::size_t count);
 inline void to_upper_case(std::string& text) {
     to_upper_case(text, text.size());
 }
+// A copy of the whole text with a to z changed to A to Z.
+std::string upper_case_copy(std::string_view text);
 
-// The cap a program puts on squeeze_blanks' count.
+// The cap a caller puts on squeeze_blanks' count.
 struct SqueezeCap {
     int limit = 0;           // 0 or less: no cap
     bool write_back = false; // the capped count is written back to the caller's count
 };
 inline constexpr SqueezeCap SQUEEZE_NO_CAP{0, false};
-inline constexpr SqueezeCap SQUEEZE_CAP_CONFILL{1024, true};
-inline constexpr SqueezeCap SQUEEZE_CAP_CONARC{64, false};
 
 // Caps `count` (see SqueezeCap), blanks the text from column count + 1 to its end and removes
 // the blanks among columns 1 to count, the other characters moving left in order

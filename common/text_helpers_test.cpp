@@ -29,6 +29,21 @@ TEST(ToUpperCase, ChangesOnlyLettersAmongTheFirstCount) {
     EXPECT_EQ(t, "ABC1Z_ä");
 }
 
+TEST(BlankPadding, PadsOrCutsAndTrimsTrailingBlanks) {
+    EXPECT_EQ(blank_padded("ab", 4), "ab  ");
+    EXPECT_EQ(blank_padded("abcdef", 3), "abc");
+    EXPECT_EQ(blank_padded("", 0), "");
+    std::string t = " a b \t ";
+    trim_trailing_blanks(t);
+    EXPECT_EQ(t, " a b \t");
+    trim_trailing_blanks(t, true);
+    EXPECT_EQ(t, " a b");
+    t = "   ";
+    trim_trailing_blanks(t);
+    EXPECT_EQ(t, "");
+    EXPECT_EQ(upper_case_copy("mixed Case 1"), "MIXED CASE 1");
+}
+
 TEST(SqueezeBlanks, RemovesBlanksAndClearsTheRest) {
     std::string t = "l 01 _sp";
     int n = 8;
@@ -41,18 +56,18 @@ TEST(SqueezeBlanks, RemovesBlanksAndClearsTheRest) {
     EXPECT_EQ(t, "abc     ");
 }
 
-TEST(SqueezeBlanks, ProgramCaps) {
+TEST(SqueezeBlanks, CapKeptOrWrittenBack) {
     const std::string seventy(70, 'x');
     std::string t = seventy;
     int n = 70;
-    squeeze_blanks(t, n, SQUEEZE_CAP_CONARC);
+    squeeze_blanks(t, n, SqueezeCap{64, false});
     EXPECT_EQ(t, std::string(64, 'x') + std::string(6, ' '));
-    EXPECT_EQ(n, 70) << "conarc keeps the caller's count";
+    EXPECT_EQ(n, 70) << "the caller's count is kept";
 
     t = std::string(1100, 'y');
     n = 2000;
-    squeeze_blanks(t, n, SQUEEZE_CAP_CONFILL);
-    EXPECT_EQ(n, 1024) << "confill writes the capped count back";
+    squeeze_blanks(t, n, SqueezeCap{1024, true});
+    EXPECT_EQ(n, 1024) << "the capped count is written back";
     EXPECT_EQ(t.find(' '), 1024u);
 }
 

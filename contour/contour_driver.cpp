@@ -11,16 +11,11 @@
 #include "common/plot_attributes.hpp"
 #include "common/program_stop.hpp"
 #include "common/replace_file.hpp"
+#include "common/text_helpers.hpp"
 
 namespace gw {
 
 namespace {
-
-std::string padded(std::string_view text, std::size_t length) {
-    std::string out(text.substr(0, length));
-    out.resize(length, ' ');
-    return out;
-}
 
 // Calls `action` with a reference to every window value of the prepared matrix.
 template <typename Action>
@@ -124,7 +119,7 @@ void prepare_matrix(Console& console, const ContourProgram& program, ContourRun&
 
 void open_matrix_files(Console& console, const ContourProgram& program, ContourRun& run) {
     static const Layout zdata_layout = compile_layout("('  zdata|',A40,2G13.6)");
-    const std::string title = padded(run.source.title, 40);
+    const std::string title = blank_padded(run.source.title, 40);
     const FieldValue zdata[] = {text_value(title), single_value(run.zmin), single_value(run.zmax)};
     std::string text;
     format_values(zdata_layout, zdata, text);
@@ -134,7 +129,7 @@ void open_matrix_files(Console& console, const ContourProgram& program, ContourR
     run.first_name = run.source.identifier + "_" + type + ".ci";
     run.second_name = run.source.identifier + "_" + type + ".ARC.ci";
     std::string echo = "  open :";
-    echo += padded(run.first_name, static_cast<std::size_t>(program.open_echo_width));
+    echo += blank_padded(run.first_name, static_cast<std::size_t>(program.open_echo_width));
     echo += " on :";
     append_integer_field(echo, CONTOUR_OUTPUT_UNIT, 3);
     echo += '\n';

@@ -24,21 +24,15 @@ constexpr std::size_t SELECTION_NAME_LENGTH = 32;  // stored in the selection li
 constexpr std::size_t SELECTION_SHOWN_LENGTH = 16; // shown to the user
 constexpr std::size_t SELECTION_ANSWER_LENGTH = 64;
 
+// The text without its trailing blanks and tabs.
 std::string trim_right(std::string_view text) {
-    std::size_t end = text.size();
-    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
-    return std::string(text.substr(0, end));
+    std::string trimmed(text);
+    trim_trailing_blanks(trimmed, true);
+    return trimmed;
 }
 
 std::string up_to(std::string_view text, std::string_view stop) {
     return std::string(text.substr(0, text.find(stop)));
-}
-
-// The first `length` characters, blank-padded.
-std::string padded(std::string_view text, std::size_t length) {
-    std::string out(text.substr(0, length));
-    out.resize(length, ' ');
-    return out;
 }
 
 bool is_regular_file(const std::string& name) {
@@ -240,7 +234,7 @@ std::string matrix_name(std::string_view header, bool to_double_blank) {
 
 // The first 32 characters of a header in capitals (the first 40 are converted).
 std::string selection_name(std::string_view header) {
-    std::string name = padded(header, 40);
+    std::string name = blank_padded(header, 40);
     to_upper_case(name, 40);
     return name.substr(0, SELECTION_NAME_LENGTH);
 }
@@ -342,7 +336,7 @@ void read_selected_text_matrix(Console& console, const ContourProgram& program, 
     format_values(list_layout, shown, text);
     console.out << text;
 
-    std::string answer = padded(read_answer(console), SELECTION_ANSWER_LENGTH);
+    std::string answer = blank_padded(read_answer(console), SELECTION_ANSWER_LENGTH);
     to_upper_case(answer);
     std::string search;
     std::int32_t number = 0;
@@ -352,7 +346,7 @@ void read_selected_text_matrix(Console& console, const ContourProgram& program, 
     } else {
         search = answer;
     }
-    search = padded(search, SELECTION_NAME_LENGTH);
+    search = blank_padded(search, SELECTION_NAME_LENGTH);
 
     if (program.free_form == FreeFormReading::Rows) {
         // Rows are read past the line reader, so a listed header may be a line the reader
@@ -372,7 +366,7 @@ void read_selected_text_matrix(Console& console, const ContourProgram& program, 
         const LineStatus status = next_text_line(source, line);
         if (status == LINE_EOF) end_con_line(source);
         source.last_line = line;
-        std::string key = padded(line, SELECTION_NAME_LENGTH);
+        std::string key = blank_padded(line, SELECTION_NAME_LENGTH);
         to_upper_case(key);
         if (key != search) continue;
         header = line;

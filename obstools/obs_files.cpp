@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/replace_file.hpp"
+#include "common/text_helpers.hpp"
 
 namespace gw {
 
@@ -20,7 +21,7 @@ std::string ask_with_default(Console& console, std::string_view question,
     say_empty(console);
     std::string answer = ask(console, question, OBS_LINE_LENGTH);
     if (answer.empty() || answer.front() == ' ') return std::string(default_answer);
-    answer.erase(answer.find_last_not_of(' ') + 1);
+    trim_trailing_blanks(answer);
     return answer;
 }
 
@@ -33,11 +34,6 @@ UnitFile& open_existing_or_stop(UnitTable& table, int unit, std::string_view nam
 void hold_obs_line(std::string_view raw, std::string& held) {
     held.assign(raw.substr(0, std::min(raw.size(), OBS_LINE_LENGTH)));
     held.resize(OBS_LINE_LENGTH, ' ');
-}
-
-void to_capitals(std::string& text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 }
 
 float read_obs_value(const ObsColumns& columns, std::string_view line, const IoPlace& place) {
@@ -74,7 +70,7 @@ std::size_t read_obs_file(UnitFile& file, const ObsColumns& columns, LineCase li
             stop_refused("observation file " + file.name + " holds more than " +
                          std::to_string(MAX_OBS_LINES) + " lines");
         hold_obs_line(raw, held);
-        if (line_case == LineCase::Capitals) to_capitals(held);
+        if (line_case == LineCase::Capitals) to_upper_case(held);
         const float value = read_obs_value(columns, held, place);
         each_line(held, value);
     }

@@ -27,9 +27,6 @@ UnitFile& open_existing_or_stop(UnitTable& table, int unit, std::string_view nam
 // `held` becomes `raw` cut or padded with blanks to OBS_LINE_LENGTH columns.
 void hold_obs_line(std::string_view raw, std::string& held);
 
-// Converts the letters a to z of `text` to capitals.
-void to_capitals(std::string& text);
-
 // The value in the columns of `line`; a field that does not read is the run-time conversion
 // error at `place`.
 float read_obs_value(const ObsColumns& columns, std::string_view line, const IoPlace& place);

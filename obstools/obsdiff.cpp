@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/replace_file.hpp"
+#include "common/text_helpers.hpp"
 #include "common/unit_table.hpp"
 #include "obstools/obs_files.hpp"
 #include "obstools/obs_tools.hpp"
@@ -58,7 +59,7 @@ std::optional<std::uint32_t> find_observation(const DiffState& state, std::strin
 // Removes every blank and converts to capitals.
 void compact(std::string& text) {
     std::erase(text, ' ');
-    to_capitals(text);
+    to_upper_case(text);
 }
 
 std::string held_name(std::string_view name) {
@@ -77,7 +78,7 @@ std::string separator_of(const std::string& line, const std::string& file) {
     if (separator.empty())
         stop_refused("line 1 of definition file " + file +
                      " declares an empty separator (a blank or the line end after \":\")");
-    to_capitals(separator);
+    to_upper_case(separator);
     return separator;
 }
 

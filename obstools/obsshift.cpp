@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/program_stop.hpp"
+#include "common/text_helpers.hpp"
 #include "common/unit_table.hpp"
 #include "obstools/obs_files.hpp"
 #include "obstools/obs_tools.hpp"
@@ -50,7 +51,7 @@ void run_obsshift(Console& console) {
     read_obs_file(measured, columns, LineCase::AsWritten, [&](std::string& line, float value) {
         state.measured.push_back(value);
         capitals = line;
-        to_capitals(capitals);
+        to_upper_case(capitals);
         state.marks.push_back(mark_of(capitals));
     });
     close_unit(table, MEASURED_UNIT);

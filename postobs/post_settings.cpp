@@ -32,12 +32,6 @@ std::size_t after_colon(std::string_view line) {
     return colon == std::string_view::npos ? 0 : colon + 1;
 }
 
-std::string upper_copy(const std::string& line) {
-    std::string upper = line;
-    to_upper_case(upper);
-    return upper;
-}
-
 NumberListResult numbers_of(std::span<float> values, std::string_view text) {
     return parse_number_list(values, text, POST_LINE_LENGTH);
 }
@@ -78,12 +72,12 @@ void read_suffix_line(const std::string& line, Console& console, PostSettings& s
 }
 
 void read_kind_line(const std::string& line, PostSettings& settings) {
-    const std::string upper = upper_copy(line);
+    const std::string upper = upper_case_copy(line);
     settings.kind = field_of(upper, after_colon(upper), 4);
 }
 
 bool read_selection_line(const std::string& line, PostSettings& settings) {
-    const std::string upper = upper_copy(line);
+    const std::string upper = upper_case_copy(line);
     const std::size_t start = after_colon(upper); // column c + 1 as an index; c is `start`
     if (settings.kind == "PILO") {
         float layer[1] = {0.0f};
@@ -113,7 +107,7 @@ bool read_selection_line(const std::string& line, PostSettings& settings) {
 }
 
 bool read_style_line(const std::string& line, Console& console, PostSettings& settings) {
-    const std::string upper = upper_copy(line);
+    const std::string upper = upper_case_copy(line);
     float values[4] = {0.0f, 0.0f, 5.0f, 1.0e31f};
     const int found = numbers_of(values, upper).found(4);
     if (found < 2) return false;

@@ -6,6 +6,7 @@
 #include "common/free_form.hpp"
 #include "common/line_reader.hpp"
 #include "common/program_stop.hpp"
+#include "common/text_helpers.hpp"
 #include "postobs/point_files.hpp"
 
 namespace gw {
@@ -33,7 +34,7 @@ std::string post_file_answer(std::string_view answer, std::string_view default_n
     const std::string_view head = answer.substr(0, std::min<std::size_t>(answer.size(), 5));
     if (head.find_first_not_of(' ') == std::string_view::npos) return std::string(default_name);
     std::string name(answer);
-    while (!name.empty() && name.back() == ' ') name.pop_back();
+    trim_trailing_blanks(name);
     return name;
 }
 
