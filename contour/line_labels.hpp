@@ -21,11 +21,6 @@ namespace gw {
 
 inline constexpr std::string_view LINE_HATCH_TEXT = "LineHatch:  0 pts";
 
-// The items of an alternate-labels text: none when it begins with "="; otherwise the runs of
-// text separated by two or more blanks (an item may hold single blanks). An item that reaches
-// the end of the text ends there.
-std::vector<std::string> split_alternate_labels(std::string_view text);
-
 // A level value as compact text: E10.4 beyond 10^6 (and between 1.0E-9 and 1.0E-8), otherwise
 // F18.7 without trailing zeros of the fraction nor a bare decimal point, blanks removed
 // (25.0 gives 25, 12.5 gives 12.5, 2500000 gives 0.2500E+07).

@@ -16,14 +16,6 @@ TEST(LineLabels, LevelNumberText) {
     for (const auto& [value, text] : cases) EXPECT_EQ(level_number_text(value), text) << value;
 }
 
-TEST(LineLabels, SplitAlternateLabels) {
-    EXPECT_TRUE(split_alternate_labels("======????????????????????").empty());
-    EXPECT_EQ(split_alternate_labels("low  mid  high"),
-              (std::vector<std::string>{"low", "mid", "high"}));
-    EXPECT_EQ(split_alternate_labels("  very low   high  "),
-              (std::vector<std::string>{"very low", "high"}));
-}
-
 TEST(LineLabels, FieldsAndLabelChoice) {
     const float levels3[] = {1, 2, 3};
     const LineLabelling named = make_line_labelling("low  mid  high", levels3, -1.0f);

@@ -16,7 +16,7 @@
 #include <span>
 #include <vector>
 
-#include "contour/map_parameters.hpp"
+#include "contour/map_window.hpp"
 
 namespace gw {
 

@@ -6,7 +6,7 @@
 #include "common/number_list.hpp"
 #include "common/program_stop.hpp"
 #include "common/text_helpers.hpp"
-#include "contour/line_labels.hpp"
+#include "contour/alternate_labels.hpp"
 
 namespace gw {
 

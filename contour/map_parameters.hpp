@@ -20,17 +20,9 @@
 #include "common/grid2d.hpp"
 #include "common/unit_table.hpp"
 #include "contour/contour_program.hpp"
+#include "contour/map_window.hpp"
 
 namespace gw {
-
-// The block of columns i1..i2 and rows j1..j2 that is mapped (1-based; rows counted from the
-// south, so row 1 is the grid's row NROW).
-struct MapWindow {
-    int i1 = 1;
-    int i2 = 1;
-    int j1 = 1;
-    int j2 = 1;
-};
 
 inline constexpr std::string_view DEFAULT_ALTERNATE_LABELS = "======????????????????????";
 

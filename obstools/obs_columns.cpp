@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/unit_table.hpp"
-#include "obstools/obs_files.hpp"
+#include "obstools/obs_questions.hpp"
 
 namespace gw {
 

@@ -5,6 +5,7 @@
 
 #include "common/replace_file.hpp"
 #include "common/text_helpers.hpp"
+#include "obstools/obs_questions.hpp"
 
 namespace gw {
 
@@ -15,21 +16,6 @@ namespace {
 constexpr int NARROWEST_GENERAL_FIELD = 4;
 
 } // namespace
-
-std::string ask_with_default(Console& console, std::string_view question,
-                             std::string_view default_answer) {
-    say_empty(console);
-    std::string answer = ask(console, question, OBS_LINE_LENGTH);
-    if (answer.empty() || answer.front() == ' ') return std::string(default_answer);
-    trim_trailing_blanks(answer);
-    return answer;
-}
-
-UnitFile& open_existing_or_stop(UnitTable& table, int unit, std::string_view name) {
-    UnitFile* file = open_unit(table, unit, name, FileMode::ReadText);
-    if (file == nullptr) stop_silently(name, "cannot be opened");
-    return *file;
-}
 
 void hold_obs_line(std::string_view raw, std::string& held) {
     held.assign(raw.substr(0, std::min(raw.size(), OBS_LINE_LENGTH)));

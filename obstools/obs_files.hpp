@@ -1,7 +1,7 @@
 #pragma once
-// The steps the observation tools share: the questions with their default answers, opening
-// the files, reading an observation file into 128-column lines with their values, writing a
-// value into its columns and rewriting a simulated file through a temporary file.
+// The steps the observation tools share on their files: reading an observation file into 128-column
+// lines with their values, writing a value into its columns and rewriting a simulated file through
+// a temporary file.
 
 #include <cstddef>
 #include <functional>
@@ -13,16 +13,6 @@
 #include "obstools/obs_columns.hpp"
 
 namespace gw {
-
-// Writes an empty line and `question`, reads one answer of up to 128 characters and returns
-// it without trailing blanks; an answer that is empty or begins with a blank gives
-// `default_answer`.
-std::string ask_with_default(Console& console, std::string_view question,
-                             std::string_view default_answer);
-
-// Opens the existing text file `name` on `unit`; a file that cannot be opened stops the program
-// silently (one line on standard error naming the file).
-UnitFile& open_existing_or_stop(UnitTable& table, int unit, std::string_view name);
 
 // `held` becomes `raw` cut or padded with blanks to OBS_LINE_LENGTH columns.
 void hold_obs_line(std::string_view raw, std::string& held);

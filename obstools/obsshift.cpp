@@ -11,6 +11,7 @@
 #include "common/text_helpers.hpp"
 #include "common/unit_table.hpp"
 #include "obstools/obs_files.hpp"
+#include "obstools/obs_questions.hpp"
 #include "obstools/obs_tools.hpp"
 
 namespace gw {

@@ -1,0 +1,26 @@
+#include "obstools/obs_questions.hpp"
+
+#include <string>
+
+#include "common/program_stop.hpp"
+#include "common/text_helpers.hpp"
+#include "obstools/obs_columns.hpp"
+
+namespace gw {
+
+std::string ask_with_default(Console& console, std::string_view question,
+                             std::string_view default_answer) {
+    say_empty(console);
+    std::string answer = ask(console, question, OBS_LINE_LENGTH);
+    if (answer.empty() || answer.front() == ' ') return std::string(default_answer);
+    trim_trailing_blanks(answer);
+    return answer;
+}
+
+UnitFile& open_existing_or_stop(UnitTable& table, int unit, std::string_view name) {
+    UnitFile* file = open_unit(table, unit, name, FileMode::ReadText);
+    if (file == nullptr) stop_silently(name, "cannot be opened");
+    return *file;
+}
+
+} // namespace gw
