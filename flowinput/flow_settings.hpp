@@ -45,13 +45,14 @@ inline constexpr int SLOT_MULT = 32;
 // The texts of the banners and of the basic-package heading.
 inline constexpr const char* FLOW_VERSION_TEXT = "1.0.0";
 inline constexpr const char* FLOW_MODEL_SUFFIX = "";
-inline constexpr const char* BASIC_PACKAGE_VERSION = "7";
+inline constexpr const char* BASIC_PACKAGE_VERSION = "1.0,";
 
-// The most values the layer creates for the model's cells (every cell array, and the zone
-// and multiplier arrays together): a model beyond it is refused before anything is created,
-// so that a wrong count in a file is a clear stop, not an exhausted memory.
+// The largest model the layer holds: at most `max_cells` cells (columns x rows x layers),
+// and at most that many values in the zone and multiplier arrays together. A model beyond it
+// is refused before anything is created, so that a wrong count in a file is a clear stop, not
+// an exhausted memory.
 struct FlowLimits {
-    std::int64_t max_cells = 200'000'000;
+    std::int64_t max_cells = 100'000'000;
 };
 
 } // namespace gw::flow
