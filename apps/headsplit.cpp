@@ -5,7 +5,6 @@
 int main() {
     return gw::run_program("headsplit", [] {
         gw::Console console = gw::standard_console();
-        gw::HeadsplitState state;
-        gw::run_headsplit(console, state);
+        gw::run_headsplit(console);
     });
 }

@@ -5,7 +5,6 @@
 int main() {
     return gw::run_program("hsuarrays", [] {
         gw::Console console = gw::standard_console();
-        gw::HsuarraysState state;
-        gw::run_hsuarrays(console, state);
+        gw::run_hsuarrays(console);
     });
 }

@@ -5,7 +5,6 @@
 int main() {
     return gw::run_program("postobs", [] {
         gw::Console console = gw::standard_console();
-        gw::PostobsState state;
-        gw::run_postobs(console, state);
+        gw::run_postobs(console);
     });
 }

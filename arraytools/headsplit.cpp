@@ -131,7 +131,8 @@ void split_head_file(HeadsplitState& state) {
     close_output(state);
 }
 
-void run_headsplit(Console& console, HeadsplitState& state) {
+void run_headsplit(Console& console) {
+    HeadsplitState state;
     state.prefix =
         output_affix(ask(console, "  Enter Output Prefix ........", 128), HEADSPLIT_AFFIX_LENGTH);
     state.suffix =

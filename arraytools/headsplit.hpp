@@ -46,7 +46,7 @@ void open_head_file(Console& console, HeadsplitState& state);
 // Writes every record of the open head file into its text array file, then closes the files.
 void split_head_file(HeadsplitState& state);
 
-// The whole program: the three questions, then the split.
-void run_headsplit(Console& console, HeadsplitState& state);
+// The whole program: the three questions, then the split, on a state of its own.
+void run_headsplit(Console& console);
 
 } // namespace gw

@@ -252,7 +252,8 @@ void write_layer_arrays(HsuarraysState& state) {
     }
 }
 
-void run_hsuarrays(Console& console, HsuarraysState& state) {
+void run_hsuarrays(Console& console) {
+    HsuarraysState state;
     // 1. The code file, asked for until it opens.
     for (;;) {
         const std::string name = trimmed_name(

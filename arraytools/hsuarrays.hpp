@@ -100,7 +100,7 @@ void write_unit_extents(HsuarraysState& state);
 // Writes one array file per output layer.
 void write_layer_arrays(HsuarraysState& state);
 
-// The whole program: the dialogue, the reading and the writing.
-void run_hsuarrays(Console& console, HsuarraysState& state);
+// The whole program: the dialogue, the reading and the writing, on a state of its own.
+void run_hsuarrays(Console& console);
 
 } // namespace gw

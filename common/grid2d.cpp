@@ -13,32 +13,6 @@
 
 namespace gw {
 
-Grid2DOptions confill_grid2d_options() {
-    Grid2DOptions o;
-    o.default_file = "INPUT_WXLM.gr2.txt";
-    o.max_columns = 550;
-    o.max_rows = 550;
-    o.max_values_per_line = 598;
-    o.reader = confill_line_reader();
-    return o;
-}
-
-Grid2DOptions conarc_grid2d_options() {
-    Grid2DOptions o;
-    o.default_file = "INPUT_HSKT.gr2.txt";
-    o.max_columns = 419;
-    o.max_rows = 411;
-    o.max_values_per_line = 397;
-    o.reader = conarc_line_reader();
-    return o;
-}
-
-Grid2DOptions grid2d_options_for(std::string_view program) {
-    if (program == "confill") return confill_grid2d_options();
-    if (program == "conarc") return conarc_grid2d_options();
-    throw std::invalid_argument("no grid file preset for " + std::string(program));
-}
-
 namespace {
 
 struct AxisNames {

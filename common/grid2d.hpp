@@ -50,7 +50,7 @@ struct Grid2D {
     std::vector<float> YCEN;  // NROW
 };
 
-// What differs between the programs that read the file.
+// What differs between the programs that read the file (each program's folder keeps its own).
 struct Grid2DOptions {
     std::string default_file; // taken for an answer that is empty or begins with a blank
     int max_columns = 0;      // capacity
@@ -60,10 +60,6 @@ struct Grid2DOptions {
     LineReaderOptions reader;          // the program's input-line reader
     int unit = 10;                     // the unit the file is opened on
 };
-Grid2DOptions confill_grid2d_options(); // "INPUT_WXLM.gr2.txt", 550 x 550, 598 per line
-Grid2DOptions conarc_grid2d_options();  // "INPUT_HSKT.gr2.txt", 419 x 411, 397 per line
-// By program name ("confill", "conarc"); another name throws std::invalid_argument.
-Grid2DOptions grid2d_options_for(std::string_view program);
 
 inline constexpr std::string_view GRID2D_QUESTION =
     "  Enter name of file with 2D grid info ..........";

@@ -10,10 +10,13 @@
 
 #include "common/program_stop.hpp"
 #include "testsupport/program_runner.hpp"
+#include "testsupport/reader_forms.hpp"
 
 namespace gw {
 namespace {
 
+using testing::large_grid;
+using testing::small_grid;
 using testing::TempDir;
 
 const std::string QUESTION = " " + std::string(GRID2D_QUESTION) + "\n";
@@ -29,14 +32,14 @@ struct GridRun {
 };
 
 Grid2D read_text(const TempDir& dir, const std::string& text,
-                 const Grid2DOptions& options = confill_grid2d_options()) {
+                 const Grid2DOptions& options = large_grid()) {
     const std::string file = dir.write("grid.txt", text);
     GridRun run(file + "\n");
     return run.read(options);
 }
 
 ProgramStop expect_stop(const TempDir& dir, const std::string& text,
-                        const Grid2DOptions& options = confill_grid2d_options()) {
+                        const Grid2DOptions& options = large_grid()) {
     try {
         read_text(dir, text, options);
     } catch (const ProgramStop& stop) {
@@ -56,7 +59,7 @@ TEST(ReadGrid2D, ExampleFileAndExtentReport) {
     TempDir dir;
     const std::string file = dir.write("grid.txt", EXAMPLE);
     GridRun run(file + "\n");
-    const Grid2D g = run.read(confill_grid2d_options());
+    const Grid2D g = run.read(large_grid());
     ASSERT_EQ(g.NCOL, 120);
     ASSERT_EQ(g.NROW, 80);
     ASSERT_EQ(g.XEDGE.size(), 121u);
@@ -79,19 +82,19 @@ TEST(ReadGrid2D, DefaultNameAndAskingAgain) {
     TempDir dir;
     const std::string file = dir.write("grid.txt", EXAMPLE);
     for (const std::string answer : {"", " ", "  something else"}) {
-        Grid2DOptions o = conarc_grid2d_options();
+        Grid2DOptions o = small_grid();
         o.default_file = file;
         GridRun run(answer + "\n");
         EXPECT_EQ(run.read(o).NCOL, 120) << '"' << answer << '"';
     }
     // A file that does not open is asked for again, without a message.
     GridRun run((dir.path / "missing.txt").string() + "\n" + file + "   \n");
-    EXPECT_EQ(run.read(confill_grid2d_options()).NROW, 80);
+    EXPECT_EQ(run.read(large_grid()).NROW, 80);
     EXPECT_EQ(run.out.str().substr(0, 2 * QUESTION.size()), QUESTION + QUESTION);
     // End of the answers while asking is the run-time error.
     GridRun ended((dir.path / "missing.txt").string() + "\n");
     try {
-        ended.read(confill_grid2d_options());
+        ended.read(large_grid());
         FAIL();
     } catch (const ProgramStop& stop) {
         EXPECT_EQ(stop.status, EXIT_RUNTIME_ERROR);
@@ -162,10 +165,10 @@ TEST(ReadGrid2D, MoreNumbersThanALineTakes) {
     TempDir dir;
     std::string ones;
     for (int i = 0; i < 400; ++i) ones += "1 ";
-    // conarc takes 397 numbers from one line; the next line (the row line) is read as further
-    // widths, and the count check fails.
+    // The small grid takes 397 numbers from one line; the next line (the row line) is read as
+    // further widths, and the count check fails.
     const ProgramStop stop =
-        expect_stop(dir, "NCOL 400\n" + ones + "\nNROW 2\nDY 1\n", conarc_grid2d_options());
+        expect_stop(dir, "NCOL 400\n" + ones + "\nNROW 2\nDY 1\n", small_grid());
     EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
     EXPECT_EQ(stop.console_text, " Number of DX values was not = to 1 or NCOL.\n");
     // With MULT the first NCOL of a longer list are the widths.
@@ -236,40 +239,40 @@ TEST(ReadGrid2D, RefusedGrids) {
     TempDir dir;
     struct Case {
         std::string text;
-        std::string program;
+        std::string grid;  // "small" or "large"
         std::string words; // expected in the message
     };
     const std::vector<Case> cases = {
-        {"NCOL 0\n1\nNROW 1\n1\n", "confill", "NCOL = 0"},
-        {"NCOL -3\n1\nNROW 1\n1\n", "confill", "NCOL = -3"},
-        {"NCOL 1\n1\nNROW 0\n1\n", "confill", "NROW = 0"},
-        {"NCOL 551\n1\nNROW 1\n1\n", "confill", "550 columns"},
-        {"NCOL 420\n1\nNROW 1\n1\n", "conarc", "419 columns"},
-        {"NCOL 1\n1\nNROW 412\n1\n", "conarc", "411 rows"},
-        {"NCOL 5 0 6\n1\nNROW 1\n1\n", "confill", "reference index 6"},
-        {"NCOL 1\n1\nNROW 2 0 3\n1\n", "confill", "reference index 3"},
-        {"NCOL 5 MULT\nDX=\nNROW 1\n1\n", "confill", "no value"},
-        {"NCOL 5 MULT\nDX 0 100\nNROW 1\n1\n", "confill", "first graded DX"},
+        {"NCOL 0\n1\nNROW 1\n1\n", "large", "NCOL = 0"},
+        {"NCOL -3\n1\nNROW 1\n1\n", "large", "NCOL = -3"},
+        {"NCOL 1\n1\nNROW 0\n1\n", "large", "NROW = 0"},
+        {"NCOL 551\n1\nNROW 1\n1\n", "large", "550 columns"},
+        {"NCOL 420\n1\nNROW 1\n1\n", "small", "419 columns"},
+        {"NCOL 1\n1\nNROW 412\n1\n", "small", "411 rows"},
+        {"NCOL 5 0 6\n1\nNROW 1\n1\n", "large", "reference index 6"},
+        {"NCOL 1\n1\nNROW 2 0 3\n1\n", "large", "reference index 3"},
+        {"NCOL 5 MULT\nDX=\nNROW 1\n1\n", "large", "no value"},
+        {"NCOL 5 MULT\nDX 0 100\nNROW 1\n1\n", "large", "first graded DX"},
         // Counts are quoted as the file writes them, also beyond the integer range.
-        {"NCOL= 2147483648\n1\nNROW 1\n1\n", "confill", "NCOL = 2147483648 is more"},
-        {"NCOL= 1e10\n1\nNROW 1\n1\n", "confill", "NCOL = 1e10 is more"},
-        {"NCOL= -3e9\n1\nNROW 1\n1\n", "confill", "NCOL = -3e9:"},
-        {"NCOL= 0.4\n1\nNROW 1\n1\n", "confill", "NCOL = 0.4:"},
-        {"NCOL 1\n1\nnrow= 4294967296.5e0\n1\n", "conarc", "NROW = 4294967296.5e0 is more"},
-        {"NCOL 5 0 1e10\n1\nNROW 1\n1\n", "confill", "reference index 1e10 lies"},
-        {"NCOL 1\n1\nNROW 2,0,2147483648\n1\n", "confill", "reference index 2147483648 lies"},
+        {"NCOL= 2147483648\n1\nNROW 1\n1\n", "large", "NCOL = 2147483648 is more"},
+        {"NCOL= 1e10\n1\nNROW 1\n1\n", "large", "NCOL = 1e10 is more"},
+        {"NCOL= -3e9\n1\nNROW 1\n1\n", "large", "NCOL = -3e9:"},
+        {"NCOL= 0.4\n1\nNROW 1\n1\n", "large", "NCOL = 0.4:"},
+        {"NCOL 1\n1\nnrow= 4294967296.5e0\n1\n", "small", "NROW = 4294967296.5e0 is more"},
+        {"NCOL 5 0 1e10\n1\nNROW 1\n1\n", "large", "reference index 1e10 lies"},
+        {"NCOL 1\n1\nNROW 2,0,2147483648\n1\n", "large", "reference index 2147483648 lies"},
     };
     for (const Case& c : cases) {
-        const ProgramStop stop = expect_stop(dir, c.text, grid2d_options_for(c.program));
+        const ProgramStop stop =
+            expect_stop(dir, c.text, c.grid == "small" ? small_grid() : large_grid());
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP) << c.text;
         EXPECT_EQ(stop.console_text, "") << c.text;
         EXPECT_NE(stop.error_text.find(c.words), std::string::npos)
             << c.text << " -> " << stop.error_text;
     }
-    // The largest grids the programs hold are read.
+    // The largest grids of both forms are read.
     EXPECT_EQ(read_text(dir, "NCOL 550\nDX 1\nNROW 550\nDY 1\n").NROW, 550);
-    EXPECT_EQ(read_text(dir, "NCOL 419\nDX 1\nNROW 411\nDY 1\n", conarc_grid2d_options()).NCOL,
-              419);
+    EXPECT_EQ(read_text(dir, "NCOL 419\nDX 1\nNROW 411\nDY 1\n", small_grid()).NCOL, 419);
 }
 
 TEST(ReadGrid2D, CoordinatesBeyondSinglePrecisionAreRefused) {
@@ -295,7 +298,7 @@ TEST(ReadGrid2D, CoordinatesBeyondSinglePrecisionAreRefused) {
         Console console{in, out};
         UnitTable units;
         try {
-            read_grid2d(console, units, confill_grid2d_options());
+            read_grid2d(console, units, large_grid());
             ADD_FAILURE() << "expected a stop for:\n" << c.text;
         } catch (const ProgramStop& stop) {
             EXPECT_EQ(stop.status, EXIT_INPUT_STOP) << c.text;
@@ -329,8 +332,7 @@ TEST(ReadGrid2D, CoordinatesBeyondSinglePrecisionAreRefused) {
 TEST(ReadGrid2D, RedirectedWidthList) {
     TempDir dir;
     const std::string widths = dir.write("widths.txt", "1 2\n3\n");
-    const Grid2D g =
-        read_text(dir, "NCOL 3\nREDIRECT:" + widths + "\nNROW 1\n9\n", conarc_grid2d_options());
+    const Grid2D g = read_text(dir, "NCOL 3\nREDIRECT:" + widths + "\nNROW 1\n9\n", small_grid());
     EXPECT_EQ(g.DX, (std::vector<float>{1, 2, 3}));
     EXPECT_EQ(g.DY, (std::vector<float>{9}));
 }

@@ -12,58 +12,6 @@
 
 namespace gw {
 
-LineReaderOptions budobs_line_reader() {
-    LineReaderOptions o;
-    o.skiplines = true;
-    return o;
-}
-
-LineReaderOptions gridbuild_line_reader() {
-    LineReaderOptions o;
-    o.auxiliary_name_length = 1024;
-    return o;
-}
-
-LineReaderOptions conarc_line_reader() {
-    LineReaderOptions o;
-    o.upper_case_columns = 200;
-    o.auxiliary_name_length = 1024;
-    return o;
-}
-
-LineReaderOptions confill_line_reader() {
-    LineReaderOptions o;
-    o.tabs_to_blanks = false;
-    o.inline_marker = "!!";
-    o.inline_marker_quote_aware = true;
-    o.inline_search_columns = 254;
-    o.inline_blank_to_column = 256;
-    o.upper_case_columns = 256;
-    o.auxiliary_name_length = 256;
-    o.auxiliary_name_columns = 256;
-    o.blank_after_end_marker = false;
-    o.stop_status = LINE_STOP_CONFILL;
-    o.end_line = EndLineForm::EofPadded;
-    return o;
-}
-
-LineReaderOptions postobs_line_reader() {
-    LineReaderOptions o;
-    o.line_length = 256;
-    o.tabs_to_blanks = false;
-    o.redirection = false;
-    return o;
-}
-
-LineReaderOptions line_reader_options_for(std::string_view program) {
-    if (program == "budobs") return budobs_line_reader();
-    if (program == "gridbuild") return gridbuild_line_reader();
-    if (program == "conarc") return conarc_line_reader();
-    if (program == "confill") return confill_line_reader();
-    if (program == "postobs") return postobs_line_reader();
-    throw std::invalid_argument("no line reader preset for " + std::string(program));
-}
-
 namespace {
 
 std::string_view trim_blanks(std::string_view text) {

@@ -3,10 +3,10 @@
 // file hand over to an auxiliary file for a while ("REDIRECT:name"), lets a file end early (a
 // line holding both "RETURN" and "CONTROL"), and reports the in-band markers "<END>" and
 // "<STOP>". The programs' readers differ in small ways; each difference is an option of
-// LineReaderOptions and every program has its preset.
+// LineReaderOptions, and each program's folder keeps the options it reads with.
 //
 //   UnitFile& file = open_unit_or_raise(units, 10, name, FileMode::ReadText);
-//   LineReader reader(console, file, line_reader_options_for("gridbuild"));
+//   LineReader reader(console, file, options);
 //   std::string line;
 //   while (true) {
 //       LineStatus status = read_input_line(reader, line);
@@ -84,16 +84,6 @@ struct LineReaderOptions {
     EndLineForm end_line = EndLineForm::Eof;
     int auxiliary_unit = 99; // the unit an auxiliary file is opened on (for error messages)
 };
-
-// The presets of the programs that read through this reader.
-LineReaderOptions budobs_line_reader();
-LineReaderOptions gridbuild_line_reader();
-LineReaderOptions conarc_line_reader();
-LineReaderOptions confill_line_reader();
-LineReaderOptions postobs_line_reader();
-// The preset by program name ("budobs", "gridbuild", "conarc", "confill", "postobs");
-// another name throws std::invalid_argument.
-LineReaderOptions line_reader_options_for(std::string_view program);
 
 // The reader's state, owned by the caller: the primary input (the caller's open file) and,
 // while a redirection is in force, the auxiliary file. The auxiliary file is closed when it

@@ -9,10 +9,16 @@
 
 #include "common/program_stop.hpp"
 #include "testsupport/program_runner.hpp"
+#include "testsupport/reader_forms.hpp"
 
 namespace gw {
 namespace {
 
+using testing::keyword_column_reader;
+using testing::long_name_reader;
+using testing::quote_aware_reader;
+using testing::short_line_reader;
+using testing::skipping_reader;
 using testing::TempDir;
 
 struct Read {
@@ -20,9 +26,9 @@ struct Read {
     std::string line;
 };
 
-// Opens `file`, reads with `options` until LINE_EOF (at most 50 lines), and returns every
-// line with its status.
-struct Session {
+// The lines read from a file with their status, and the console the reader wrote to: run()
+// opens `file`, reads with `options` until LINE_EOF (at most 50 lines) and returns them.
+struct LinesRead {
     std::istringstream in;
     std::ostringstream out;
     Console console{in, out};
@@ -49,7 +55,7 @@ std::string trimmed(std::string s) {
 
 ProgramStop expect_stop(const std::string& file, const LineReaderOptions& options,
                         std::string* console_out = nullptr) {
-    Session s;
+    LinesRead s;
     try {
         s.run(file, options);
     } catch (const ProgramStop& stop) {
@@ -60,21 +66,31 @@ ProgramStop expect_stop(const std::string& file, const LineReaderOptions& option
     return {};
 }
 
-const std::vector<std::string> REDIRECTING = {"budobs", "gridbuild", "conarc", "confill"};
-const std::vector<std::string> ALL_PROGRAMS = {"budobs", "gridbuild", "conarc", "confill",
-                                               "postobs"};
+// The reader forms by name, for tables of cases over forms.
+LineReaderOptions reader_form(const std::string& form) {
+    if (form == "skipping") return skipping_reader();
+    if (form == "long names") return long_name_reader();
+    if (form == "keyword columns") return keyword_column_reader();
+    if (form == "quote-aware") return quote_aware_reader();
+    return short_line_reader();
+}
+
+const std::vector<std::string> REDIRECTING = {"skipping", "long names", "keyword columns",
+                                              "quote-aware"};
+const std::vector<std::string> ALL_FORMS = {"skipping", "long names", "keyword columns",
+                                            "quote-aware", "short lines"};
 
 TEST(LineReader, CommentsAreHidden) {
     TempDir dir;
     const std::string file = dir.write("a.txt", "# heading\n5.0  ! remark\n\n");
-    for (const std::string& program : ALL_PROGRAMS) {
-        SCOPED_TRACE(program);
-        Session s;
-        auto& reads = s.run(file, line_reader_options_for(program));
+    for (const std::string& form : ALL_FORMS) {
+        SCOPED_TRACE(form);
+        LinesRead s;
+        auto& reads = s.run(file, reader_form(form));
         ASSERT_EQ(reads.size(), 3u);
         EXPECT_EQ(reads[0].status, LINE_OK);
         EXPECT_EQ(reads[0].line,
-                  program == "confill" ? "5.0  ! remark" : "5.0" + std::string(10, ' '));
+                  form == "quote-aware" ? "5.0  ! remark" : "5.0" + std::string(10, ' '));
         EXPECT_EQ(reads[1].status, LINE_OK);
         EXPECT_EQ(reads[1].line, "");
         EXPECT_EQ(reads[2].status, LINE_EOF);
@@ -85,21 +101,21 @@ TEST(LineReader, CommentsAreHidden) {
 TEST(LineReader, EndOfInputLineForms) {
     TempDir dir;
     const std::string file = dir.write("a.txt", "1\n");
-    Session s;
-    EXPECT_EQ(s.run(file, budobs_line_reader()).back().line, "EOF");
-    Session t;
-    EXPECT_EQ(t.run(file, confill_line_reader()).back().line, "EOF" + std::string(2045, ' '));
+    LinesRead s;
+    EXPECT_EQ(s.run(file, skipping_reader()).back().line, "EOF");
+    LinesRead t;
+    EXPECT_EQ(t.run(file, quote_aware_reader()).back().line, "EOF" + std::string(2045, ' '));
 }
 
 TEST(LineReader, InlineMarkerEndsNamesAndNumbers) {
     TempDir dir;
     const std::string file = dir.write("a.txt", "data!x.txt 3\n'a!!b' 5 !! c <END>\n");
-    for (const std::string& program : ALL_PROGRAMS) {
-        SCOPED_TRACE(program);
-        Session s;
-        auto& reads = s.run(file, line_reader_options_for(program));
+    for (const std::string& form : ALL_FORMS) {
+        SCOPED_TRACE(form);
+        LinesRead s;
+        auto& reads = s.run(file, reader_form(form));
         ASSERT_EQ(reads.size(), 3u);
-        if (program == "confill") {
+        if (form == "quote-aware") {
             EXPECT_EQ(reads[0].line, "data!x.txt 3");
             EXPECT_EQ(trimmed(reads[1].line), "'a!!b' 5");
             EXPECT_EQ(reads[1].status, LINE_OK) << "the marker inside the comment has no effect";
@@ -117,8 +133,8 @@ TEST(LineReader, ConfillQuoteRuleAndColumnLimits) {
     const std::string file = dir.write("a.txt", "\"it's !! here\" 7 !! gone\n'say \"!!' 8 !!x\n" +
                                                     std::string(254, ' ') + "!!tail\n" + "1 !!" +
                                                     std::string(300, 'q') + "\n");
-    Session s;
-    auto& reads = s.run(file, confill_line_reader());
+    LinesRead s;
+    auto& reads = s.run(file, quote_aware_reader());
     ASSERT_EQ(reads.size(), 5u);
     EXPECT_EQ(trimmed(reads[0].line), "\"it's !! here\" 7");
     EXPECT_EQ(trimmed(reads[1].line), "'say \"!!' 8");
@@ -132,11 +148,10 @@ TEST(LineReader, ConfillQuoteRuleAndColumnLimits) {
 TEST(LineReader, TabsBecomeBlanksWhereTheProgramSaysSo) {
     TempDir dir;
     const std::string file = dir.write("a.txt", "1\t2\n");
-    for (const std::string& program : ALL_PROGRAMS) {
-        Session s;
-        const bool blanks = program != "confill" && program != "postobs";
-        EXPECT_EQ(s.run(file, line_reader_options_for(program))[0].line, blanks ? "1 2" : "1\t2")
-            << program;
+    for (const std::string& form : ALL_FORMS) {
+        LinesRead s;
+        const bool blanks = form != "quote-aware" && form != "short lines";
+        EXPECT_EQ(s.run(file, reader_form(form))[0].line, blanks ? "1 2" : "1\t2") << form;
     }
 }
 
@@ -144,15 +159,15 @@ TEST(LineReader, EndAndStopMarkers) {
     TempDir dir;
     const std::string file =
         dir.write("a.txt", "3.5 <END> 4.5\nx <end> <Stop> y\nfoo <STOP>\n5 !! <END>\n");
-    for (const std::string& program : ALL_PROGRAMS) {
-        SCOPED_TRACE(program);
-        const bool confill = program == "confill";
-        const LineStatus stop = confill ? LINE_STOP_CONFILL : LINE_STOP;
-        Session s;
-        auto& reads = s.run(file, line_reader_options_for(program));
+    for (const std::string& form : ALL_FORMS) {
+        SCOPED_TRACE(form);
+        const bool quote_aware = form == "quote-aware";
+        const LineStatus stop = quote_aware ? LINE_STOP_CONFILL : LINE_STOP;
+        LinesRead s;
+        auto& reads = s.run(file, reader_form(form));
         ASSERT_EQ(reads.size(), 5u);
         EXPECT_EQ(reads[0].status, LINE_END);
-        EXPECT_EQ(reads[0].line, confill ? "3.5 <END> 4.5" : "3.5 <END>    ");
+        EXPECT_EQ(reads[0].line, quote_aware ? "3.5 <END> 4.5" : "3.5 <END>    ");
         EXPECT_EQ(reads[1].status, stop) << "<STOP> wins over <END>";
         EXPECT_EQ(reads[2].status, stop);
         EXPECT_EQ(reads[2].line, "foo <STOP>");
@@ -165,12 +180,12 @@ TEST(LineReader, ConarcFindsKeywordsInTheFirst200ColumnsOnly) {
     TempDir dir;
     const std::string file =
         dir.write("a.txt", std::string(195, ' ') + "<END>\n" + std::string(196, ' ') + "<END>\n");
-    Session s;
-    auto& reads = s.run(file, conarc_line_reader());
+    LinesRead s;
+    auto& reads = s.run(file, keyword_column_reader());
     EXPECT_EQ(reads[0].status, LINE_END);
     EXPECT_EQ(reads[1].status, LINE_OK);
-    Session t;
-    EXPECT_EQ(t.run(file, budobs_line_reader())[1].status, LINE_END);
+    LinesRead t;
+    EXPECT_EQ(t.run(file, skipping_reader())[1].status, LINE_END);
 }
 
 TEST(LineReader, RedirectReadsTheAuxiliaryFileThenGoesOn) {
@@ -178,10 +193,10 @@ TEST(LineReader, RedirectReadsTheAuxiliaryFileThenGoesOn) {
     const std::string aux = dir.write("data2.txt", "# aux comment\naux one\naux two\n");
     const std::string file =
         dir.write("main.txt", "first\nredirect:" + aux + "  trailing words\nlast\n");
-    for (const std::string& program : REDIRECTING) {
-        SCOPED_TRACE(program);
-        Session s;
-        auto& reads = s.run(file, line_reader_options_for(program));
+    for (const std::string& form : REDIRECTING) {
+        SCOPED_TRACE(form);
+        LinesRead s;
+        auto& reads = s.run(file, reader_form(form));
         ASSERT_EQ(reads.size(), 5u);
         EXPECT_EQ(reads[0].line, "first");
         EXPECT_EQ(reads[1].line, "aux one");
@@ -202,7 +217,7 @@ TEST(LineReader, CurrentInputFollowsTheRedirection) {
     Console console{in, out};
     UnitTable units;
     UnitFile& primary = open_unit_or_raise(units, 10, file, FileMode::ReadText);
-    LineReader reader(console, primary, gridbuild_line_reader());
+    LineReader reader(console, primary, long_name_reader());
     std::string line;
     EXPECT_EQ(&current_input(reader), &primary);
     read_input_line(reader, line);
@@ -221,8 +236,8 @@ TEST(LineReader, BlanksAfterTheColonAreSkipped) {
     TempDir dir;
     const std::string aux = dir.write("data2.txt", "inside\n");
     const std::string file = dir.write("main.txt", "REDIRECT:   " + aux + "\n");
-    Session s;
-    auto& reads = s.run(file, gridbuild_line_reader());
+    LinesRead s;
+    auto& reads = s.run(file, long_name_reader());
     EXPECT_EQ(reads[0].line, "inside");
     EXPECT_EQ(reads[1].status, LINE_EOF);
 }
@@ -231,8 +246,8 @@ TEST(LineReader, PostobsHasNoRedirection) {
     TempDir dir;
     const std::string aux = dir.write("data2.txt", "inside\n");
     const std::string file = dir.write("main.txt", "REDIRECT:" + aux + "\nreturn control\n");
-    Session s;
-    auto& reads = s.run(file, postobs_line_reader());
+    LinesRead s;
+    auto& reads = s.run(file, short_line_reader());
     ASSERT_EQ(reads.size(), 3u);
     EXPECT_EQ(reads[0].line, "REDIRECT:" + aux);
     EXPECT_EQ(reads[1].line, "return control");
@@ -244,10 +259,10 @@ TEST(LineReader, ReturnControl) {
     const std::string aux = dir.write("aux.txt", "a1\ncontrol is RETURNed here\na2\n");
     const std::string file =
         dir.write("main.txt", "REDIRECT:" + aux + "\nm1\nControl, then Return\nm2\n");
-    for (const std::string& program : REDIRECTING) {
-        SCOPED_TRACE(program);
-        Session s;
-        auto& reads = s.run(file, line_reader_options_for(program));
+    for (const std::string& form : REDIRECTING) {
+        SCOPED_TRACE(form);
+        LinesRead s;
+        auto& reads = s.run(file, reader_form(form));
         ASSERT_EQ(reads.size(), 3u);
         EXPECT_EQ(reads[0].line, "a1");
         EXPECT_EQ(reads[1].line, "m1");
@@ -259,8 +274,8 @@ TEST(LineReader, SkipLinesInBudobs) {
     TempDir dir;
     const std::string aux = dir.write("aux.txt", "skip 1\nskip 2\nthird\n");
     const std::string file = dir.write("main.txt", "REDIRECT:" + aux + "  SKIPLINES=2\nafter\n");
-    Session s;
-    auto& reads = s.run(file, budobs_line_reader());
+    LinesRead s;
+    auto& reads = s.run(file, skipping_reader());
     ASSERT_EQ(reads.size(), 3u);
     EXPECT_EQ(reads[0].line, "third");
     EXPECT_EQ(reads[1].line, "after");
@@ -271,9 +286,9 @@ TEST(LineReader, SkipLinesInBudobs) {
     EXPECT_NE(said.find(" lines."), std::string::npos);
     EXPECT_EQ(said.back(), '\n');
 
-    // Other programs read no SKIPLINES=: the whole auxiliary file comes through.
-    Session g;
-    auto& all = g.run(file, gridbuild_line_reader());
+    // Without the option SKIPLINES= does nothing: the whole auxiliary file comes through.
+    LinesRead g;
+    auto& all = g.run(file, long_name_reader());
     EXPECT_EQ(all[0].line, "skip 1");
     EXPECT_EQ(g.out.str(), "");
 }
@@ -282,8 +297,8 @@ TEST(LineReader, SkippingPastTheEndOfTheAuxiliaryFile) {
     TempDir dir;
     const std::string aux = dir.write("aux.txt", "only\n");
     const std::string file = dir.write("main.txt", "REDIRECT:" + aux + "  skiplines= 5\nafter\n");
-    Session s;
-    auto& reads = s.run(file, budobs_line_reader());
+    LinesRead s;
+    auto& reads = s.run(file, skipping_reader());
     ASSERT_EQ(reads.size(), 2u);
     EXPECT_EQ(reads[0].line, "after");
 }
@@ -292,7 +307,7 @@ TEST(LineReader, MissingAuxiliaryFile) {
     TempDir dir;
     const std::string file = dir.write("main.txt", "REDIRECT:no_such_aux_file.txt  \n");
     std::string said;
-    const ProgramStop stop = expect_stop(file, gridbuild_line_reader(), &said);
+    const ProgramStop stop = expect_stop(file, long_name_reader(), &said);
     EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
     EXPECT_EQ(said, "\n   ERROR opening auxillary input file  \n\n   The file:  "
                     "no_such_aux_file.txt                     does not exist.\n\n");
@@ -301,8 +316,7 @@ TEST(LineReader, MissingAuxiliaryFile) {
     // Only 40 characters of the name are shown.
     const std::string long_name = std::string(45, 'n');
     std::string said_long;
-    expect_stop(dir.write("m2.txt", "REDIRECT:" + long_name + "\n"), budobs_line_reader(),
-                &said_long);
+    expect_stop(dir.write("m2.txt", "REDIRECT:" + long_name + "\n"), skipping_reader(), &said_long);
     EXPECT_NE(said_long.find("   The file:  " + std::string(40, 'n') + " does not exist."),
               std::string::npos);
 }
@@ -312,7 +326,7 @@ TEST(LineReader, RedirectionDoesNotNest) {
     const std::string inner = dir.write("inner.txt", "x\n");
     const std::string aux = dir.write("aux.txt", "ok\nREDIRECT:" + inner + "\n");
     const std::string file = dir.write("main.txt", "REDIRECT:" + aux + "\n");
-    const ProgramStop stop = expect_stop(file, budobs_line_reader());
+    const ProgramStop stop = expect_stop(file, skipping_reader());
     EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
     EXPECT_NE(stop.error_text.find(aux), std::string::npos);
     EXPECT_NE(stop.error_text.find(file), std::string::npos);
@@ -321,30 +335,29 @@ TEST(LineReader, RedirectionDoesNotNest) {
 
 TEST(LineReader, CapacitiesAreRefused) {
     TempDir dir;
-    // gridbuild and conarc take auxiliary names of up to 1024 characters.
+    // Auxiliary names of up to 1024 characters where the options allow them.
     const std::string long_name(1025, 'a');
     const ProgramStop name_stop =
-        expect_stop(dir.write("main.txt", "REDIRECT:" + long_name + "\n"), conarc_line_reader());
+        expect_stop(dir.write("main.txt", "REDIRECT:" + long_name + "\n"), keyword_column_reader());
     EXPECT_EQ(name_stop.status, EXIT_INPUT_STOP);
     EXPECT_NE(name_stop.error_text.find("1024"), std::string::npos);
 
-    // postobs lines hold 256 characters; trailing blanks beyond them do no harm.
-    Session s;
-    auto& reads =
-        s.run(dir.write("ok.txt", std::string(256, 'x') + "    \n"), postobs_line_reader());
+    // Lines of 256 characters; trailing blanks beyond them do no harm.
+    LinesRead s;
+    auto& reads = s.run(dir.write("ok.txt", std::string(256, 'x') + "    \n"), short_line_reader());
     EXPECT_EQ(reads[0].line, std::string(256, 'x'));
     // Nor does an in-line comment that starts within them and runs on beyond them.
-    Session c;
+    LinesRead c;
     auto& commented =
         c.run(dir.write("remark.txt", std::string(250, 'x') + " ! " + std::string(20, 'r') + "\n"),
-              postobs_line_reader());
+              short_line_reader());
     EXPECT_EQ(commented[0].line, std::string(250, 'x') + std::string(6, ' '));
-    // In confill the marker blanks only to column 256, so text beyond 2048 columns behind it
-    // would still be lost.
+    // In the quote-aware form the marker blanks only to column 256, so text beyond 2048 columns
+    // behind it would still be lost.
     expect_stop(dir.write("remark2.txt", "1 !!" + std::string(2100, 'r') + "\n"),
-                confill_line_reader());
+                quote_aware_reader());
     const ProgramStop line_stop = expect_stop(
-        dir.write("long.txt", "ok\n" + std::string(257, 'x') + "\n"), postobs_line_reader());
+        dir.write("long.txt", "ok\n" + std::string(257, 'x') + "\n"), short_line_reader());
     EXPECT_EQ(line_stop.status, EXIT_INPUT_STOP);
     EXPECT_NE(line_stop.error_text.find("line 2"), std::string::npos);
     EXPECT_NE(line_stop.error_text.find("256"), std::string::npos);
@@ -358,7 +371,7 @@ TEST(LineReader, LongLinesAreReadOnlyAsFarAsTheyMatter) {
     for (const std::string& file :
          {std::string("/dev/zero"), dir.write("main.txt", "REDIRECT:/dev/zero\n")}) {
         SCOPED_TRACE(file);
-        const ProgramStop stop = expect_stop(file, conarc_line_reader());
+        const ProgramStop stop = expect_stop(file, keyword_column_reader());
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
         EXPECT_EQ(stop.error_text, endless_line);
     }
@@ -369,8 +382,8 @@ TEST(LineReader, LongLinesAreReadOnlyAsFarAsTheyMatter) {
     const std::string file =
         dir.write("long.txt", "#" + remark + "\n5.0 !" + remark + "\r\nREDIRECT:" + aux +
                                   "  SKIPLINES=1\nafter\n");
-    Session s;
-    auto& reads = s.run(file, budobs_line_reader());
+    LinesRead s;
+    auto& reads = s.run(file, skipping_reader());
     ASSERT_EQ(reads.size(), 4u);
     EXPECT_EQ(reads[0].line, "5.0" + std::string(2045, ' '));
     EXPECT_EQ(reads[1].line, "kept");
@@ -384,28 +397,22 @@ TEST(LineReader, ConfillTakesTheAuxiliaryNameFromTheFirst256Columns) {
     // The name ends at column 256 even though the line goes on.
     const std::string pad(256 - 9 - aux.size(), ' ');
     const std::string line = pad + "REDIRECT:" + aux + "xyz";
-    Session s;
-    auto& reads = s.run(dir.write("main.txt", line + "\n"), confill_line_reader());
+    LinesRead s;
+    auto& reads = s.run(dir.write("main.txt", line + "\n"), quote_aware_reader());
     EXPECT_EQ(reads[0].line, "inside");
 }
 
 TEST(LineReader, CallerMarkers) {
     TempDir dir;
     const std::string file = dir.write("a.txt", "// note\n# kept\n1 ; two\n");
-    LineReaderOptions o = budobs_line_reader();
+    LineReaderOptions o = skipping_reader();
     o.comment_marker = " // ";
     o.inline_marker = "  ;  ";
-    Session s;
+    LinesRead s;
     auto& reads = s.run(file, o);
     ASSERT_EQ(reads.size(), 3u);
     EXPECT_EQ(reads[0].line, "# kept");
     EXPECT_EQ(reads[1].line, "1      ");
-}
-
-TEST(LineReader, PresetNames) {
-    EXPECT_THROW(line_reader_options_for("nosuch"), std::invalid_argument);
-    EXPECT_EQ(line_reader_options_for("postobs").line_length, 256u);
-    EXPECT_EQ(line_reader_options_for("confill").stop_status, LINE_STOP_CONFILL);
 }
 
 } // namespace

@@ -17,9 +17,8 @@
 
 namespace gw {
 
-// The parse length most programs use; postobs parses 256 columns.
+// The parse length most programs use.
 inline constexpr std::size_t NUMBER_LIST_LENGTH = 2048;
-inline constexpr std::size_t NUMBER_LIST_LENGTH_POSTOBS = 256;
 
 struct NumberListResult {
     int words_passed = 0; // words that were not numbers, met before the parse ended

@@ -43,8 +43,8 @@ TEST(ParseNumberList, TableOfCases) {
         {"ab 77", {0}, {77}, 1, 5, 0, 5},
         {"1 2 3", {0, 0, 0}, {1, 2, 3}, 0, 5, 0, 6},
         // Text beyond the parse length is not seen.
-        {std::string(255, ' ') + "12", {4}, {4}, 0, 256, 1, NUMBER_LIST_LENGTH_POSTOBS},
-        {std::string(254, ' ') + "12", {4}, {12}, 0, 256, 0, NUMBER_LIST_LENGTH_POSTOBS},
+        {std::string(255, ' ') + "12", {4}, {4}, 0, 256, 1, 256},
+        {std::string(254, ' ') + "12", {4}, {12}, 0, 256, 0, 256},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE("text: \"" + c.text.substr(0, 40) + "\"");

@@ -79,7 +79,8 @@ std::optional<ColorEntry> parse_color_line(std::string_view line) {
                       color_text(values[0], values[1], values[2])};
 }
 
-int read_color_table(Console& console, UnitTable& units, ColorTable& table) {
+int read_color_table(Console& console, UnitTable& units, const LineReaderOptions& reader,
+                     ColorTable& table) {
     std::string answer = ask(console, " Enter file w/ color table ");
     if (answer.size() < 2) answer.resize(2, ' ');
     if (answer[0] == ' ' && answer[1] == ' ') {
@@ -96,10 +97,10 @@ int read_color_table(Console& console, UnitTable& units, ColorTable& table) {
     }
     table.entries.clear();
     {
-        LineReader reader(console, *file, confill_line_reader());
+        LineReader lines(console, *file, reader);
         std::string line;
         while (table.count() < COLOR_TABLE_CAPACITY) {
-            if (read_input_line(reader, line) != LINE_OK) break;
+            if (read_input_line(lines, line) != LINE_OK) break;
             if (std::optional<ColorEntry> entry = parse_color_line(line)) {
                 table.entries.push_back(std::move(*entry));
             }

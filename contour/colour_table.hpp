@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/console.hpp"
+#include "common/line_reader.hpp"
 #include "common/unit_table.hpp"
 
 namespace gw {
@@ -36,7 +37,8 @@ std::optional<ColorEntry> parse_color_line(std::string_view line);
 
 // Asks " Enter file w/ color table ", reads the table from the file named by the answer (on
 // unit 64), or takes the built-in table for a blank answer or a file that does not open.
-// Returns the number of colours.
-int read_color_table(Console& console, UnitTable& units, ColorTable& table);
+// The file is read with the line-reader options `reader`. Returns the number of colours.
+int read_color_table(Console& console, UnitTable& units, const LineReaderOptions& reader,
+                     ColorTable& table);
 
 } // namespace gw

@@ -1,4 +1,5 @@
 #include "contour/colour_table.hpp"
+#include "contour/contour_program.hpp"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ struct ColorFileTest : ::testing::Test {
         std::ostringstream out;
         Console console{in, out};
         UnitTable units;
-        count = read_color_table(console, units, table);
+        count = read_color_table(console, units, ContourProgram::Confill.line_reader, table);
         return out.str();
     }
 };

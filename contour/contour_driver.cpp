@@ -189,11 +189,11 @@ void close_matrix_files(const ContourProgram& program, ContourRun& run) {
 
 void run_contour_program(Console& console, const ContourProgram& program) {
     ContourRun run;
-    run.grid = read_grid2d(console, run.units, grid2d_options_for(program.name));
+    run.grid = read_grid2d(console, run.units, program.grid);
     check_work_space(console, program, run.grid);
     select_data_source(console, program, run.source);
     read_map_parameters(console, run.units, program, run.grid, run.source.data_type, run.params);
-    if (program.kind == ContourKind::Confill) read_zone_settings(console, run);
+    if (program.kind == ContourKind::Confill) read_zone_settings(console, program, run);
     choose_processing_mode(console, run.source);
     for (;;) {
         read_next_matrix(console, program, run.grid, run.source, run.matrix);
@@ -215,13 +215,13 @@ void run_conarc(Console& console) {
     run_contour_program(console, ContourProgram::Conarc);
 }
 
-void read_zone_settings(Console& console, ContourRun& run) {
+void read_zone_settings(Console& console, const ContourProgram& program, ContourRun& run) {
     if (run.params.zone_mode < 0) {
         stop_refused("contour.def: RE = " + std::to_string(run.params.zone_mode) +
                      " is negative; use 0 for integer zones or a positive value for ranges "
                      "between levels");
     }
-    const int count = read_color_table(console, run.units, run.colors);
+    const int count = read_color_table(console, run.units, program.line_reader, run.colors);
     console.out << free_form_line({int_value(count), text_value(" colors were defined.")});
 }
 

@@ -60,7 +60,7 @@ void run_confill(Console& console);
 
 // confill's settings after the map parameters: a negative zone mode RE is refused (stop on
 // standard error); then the colour table is read and its size reported.
-void read_zone_settings(Console& console, ContourRun& run);
+void read_zone_settings(Console& console, const ContourProgram& program, ContourRun& run);
 
 // Steps of the run, in order; each works on the run's state.
 void check_work_space(Console& console, const ContourProgram& program, const Grid2D& grid);

@@ -26,12 +26,40 @@ constexpr ParameterKey CONFILL_KEYS[] = {
     {"AL", "  Alternate labels for contour intervals ? ........."},
 };
 
+LineReaderOptions conarc_line_reader() {
+    LineReaderOptions o;
+    o.upper_case_columns = 200;
+    o.auxiliary_name_length = 1024;
+    return o;
+}
+
+LineReaderOptions confill_line_reader() {
+    LineReaderOptions o;
+    o.tabs_to_blanks = false;
+    o.inline_marker = "!!";
+    o.inline_marker_quote_aware = true;
+    o.inline_search_columns = 254;
+    o.inline_blank_to_column = 256;
+    o.upper_case_columns = 256;
+    o.auxiliary_name_length = 256;
+    o.auxiliary_name_columns = 256;
+    o.blank_after_end_marker = false;
+    o.stop_status = LINE_STOP_CONFILL;
+    o.end_line = EndLineForm::EofPadded;
+    return o;
+}
+
 } // namespace
 
 const ContourProgram ContourProgram::Conarc = [] {
     ContourProgram p;
     p.kind = ContourKind::Conarc;
-    p.name = "conarc";
+    p.line_reader = conarc_line_reader();
+    p.grid.default_file = "INPUT_HSKT.gr2.txt";
+    p.grid.max_columns = 419;
+    p.grid.max_rows = 411;
+    p.grid.max_values_per_line = 397;
+    p.grid.reader = p.line_reader;
     p.project_name = "HSKT";
     p.data_unit = 8;
     p.scaled_values = true;
@@ -60,7 +88,12 @@ const ContourProgram ContourProgram::Conarc = [] {
 const ContourProgram ContourProgram::Confill = [] {
     ContourProgram p;
     p.kind = ContourKind::Confill;
-    p.name = "confill";
+    p.line_reader = confill_line_reader();
+    p.grid.default_file = "INPUT_WXLM.gr2.txt";
+    p.grid.max_columns = 550;
+    p.grid.max_rows = 550;
+    p.grid.max_values_per_line = 598;
+    p.grid.reader = p.line_reader;
     p.project_name = "WXLM";
     p.data_unit = 66;
     p.scaled_values = false;

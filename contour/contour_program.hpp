@@ -2,12 +2,16 @@
 // The two contour programs share one driver, one parameter reader and one level rule set.
 // What differs between them is told by one struct of options, ContourProgram, with a preset
 // for each: ContourProgram::Conarc (labelled contour lines traced through the cell centres)
-// and ContourProgram::Confill (filled zones between levels).
+// and ContourProgram::Confill (filled zones between levels). The presets also hold the options
+// each program reads its text files and its grid file with.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
+
+#include "common/grid2d.hpp"
+#include "common/line_reader.hpp"
 
 namespace gw {
 
@@ -33,9 +37,12 @@ struct ParameterKey {
 
 struct ContourProgram {
     ContourKind kind = ContourKind::Conarc;
-    std::string_view name;         // the program's name (presets of the shared readers)
     std::string_view project_name; // tried before the answer as the data file's stem
     int data_unit = 0;             // shown as "io =" (negative for a binary file)
+
+    // How the program reads its text files (matrix file, colour table, grid file).
+    LineReaderOptions line_reader;
+    Grid2DOptions grid;
 
     // The data-source answer may carry a multiplier and an addend for the values.
     bool scaled_values = false;

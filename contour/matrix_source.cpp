@@ -54,7 +54,7 @@ bool open_data_file(const ContourProgram& program, DataSource& source, const std
 void restart_text(Console& console, const ContourProgram& program, DataSource& source) {
     source.reader.reset();
     rewind_unit(*source.text);
-    source.reader.emplace(console, *source.text, line_reader_options_for(program.name));
+    source.reader.emplace(console, *source.text, program.line_reader);
     source.text_ended = false;
     source.last_line.clear();
 }

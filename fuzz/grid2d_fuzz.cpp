@@ -4,17 +4,18 @@
 #include <cstdint>
 
 #include "common/grid2d.hpp"
+#include "contour/contour_program.hpp"
 #include "fuzz/fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     gw::fuzz::folder().write("grid.txt", data, size);
     gw::fuzz::InFolder in_folder;
-    for (const char* program : {"confill", "conarc"}) {
+    for (const gw::ContourProgram* program :
+         {&gw::ContourProgram::Confill, &gw::ContourProgram::Conarc}) {
         gw::fuzz::run_reader([&] {
             gw::fuzz::TextConsole console("grid.txt\n");
             gw::UnitTable units;
-            const gw::Grid2D grid =
-                gw::read_grid2d(console.console, units, gw::grid2d_options_for(program));
+            const gw::Grid2D grid = gw::read_grid2d(console.console, units, program->grid);
             if (grid.XEDGE.size() != static_cast<std::size_t>(grid.NCOL) + 1 ||
                 grid.YEDGE.size() != static_cast<std::size_t>(grid.NROW) + 1)
                 __builtin_trap();

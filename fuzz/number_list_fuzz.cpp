@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input = gw::fuzz::bytes_of(data, size);
     static std::array<float, 600> values;
     const std::size_t counts[] = {1, 3, 8, values.size()};
-    const std::size_t lengths[] = {gw::NUMBER_LIST_LENGTH, gw::NUMBER_LIST_LENGTH_POSTOBS, size, 1};
+    const std::size_t lengths[] = {gw::NUMBER_LIST_LENGTH, 256, size, 1};
     volatile unsigned sink = 0;
     for (std::size_t count : counts) {
         for (std::size_t length : lengths) {

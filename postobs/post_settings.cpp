@@ -12,6 +12,14 @@
 
 namespace gw {
 
+LineReaderOptions postobs_line_reader() {
+    LineReaderOptions o;
+    o.line_length = POST_LINE_LENGTH;
+    o.tabs_to_blanks = false;
+    o.redirection = false;
+    return o;
+}
+
 namespace {
 
 void pad_to(std::string& text, std::size_t length) {

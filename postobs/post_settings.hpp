@@ -28,6 +28,10 @@
 
 namespace gw {
 
+// The line-reader options postobs reads its posting instructions with: lines of 256 columns,
+// tabs kept, no redirection.
+LineReaderOptions postobs_line_reader();
+
 inline constexpr std::size_t POST_MAX_PERIODS = 15000;
 inline constexpr std::size_t POST_LINE_LENGTH = 256;
 inline constexpr float POST_ALL_TIMES_END = 1.0e23f; // the one period without instructions

@@ -38,7 +38,8 @@ std::string post_file_answer(std::string_view answer, std::string_view default_n
     return name;
 }
 
-void run_postobs(Console& console, PostobsState& state) {
+void run_postobs(Console& console) {
+    PostobsState state;
     // 1. The posting instructions; without them every setting keeps its default.
     const std::string instructions = post_file_answer(
         ask(console, "   Enter file with posting instructions ......", POST_ANSWER_LENGTH),

@@ -39,7 +39,7 @@ struct PostobsState {
 // otherwise the answer without its trailing blanks.
 std::string post_file_answer(std::string_view answer, std::string_view default_name);
 
-// The whole program; it ends with the closing message (a normal stop).
-void run_postobs(Console& console, PostobsState& state);
+// The whole program, on a state of its own; it ends with the closing message (a normal stop).
+void run_postobs(Console& console);
 
 } // namespace gw
