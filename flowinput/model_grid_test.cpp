@@ -30,6 +30,8 @@ void set_up(FlowModel& model, std::string_view name_file = "run.nam") {
 TEST(ModelRun, FreeFormatRunWithBedZonesMultipliersAndValues) {
     WorkFolder work;
     copy_inputs(work, "model_free");
+    const std::string budget("\x10\0\0\0 budget", 11); // a model output, opened as it is
+    work.write("run.cbc", budget);
     {
         FlowModel model;
         set_up(model);
@@ -68,9 +70,12 @@ TEST(ModelRun, FreeFormatRunWithBedZonesMultipliersAndValues) {
         EXPECT_EQ(model.zones.MULTIPLIER_ARRAYS[11], 6.0f);
         EXPECT_EQ(model.parameters.NPVAL, 2);
         EXPECT_EQ(model.parameters.names[1], "vk one    ");
-        EXPECT_EQ(find_unit(model.files.units, 50)->mode, FileMode::ReadBinary);
+        const UnitFile* data = find_unit(model.files.units, 50);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->mode, FileMode::ReadBinary);
     }
     EXPECT_EQ(work.read("ZZZ_run.lst"), expected_text("model_free/expected.lst"));
+    EXPECT_EQ(work.read("run.cbc"), budget);
 }
 
 TEST(ModelRun, FixedFormatRunWithNumericOutputControl) {
@@ -92,6 +97,130 @@ TEST(ModelRun, FixedFormatRunWithNumericOutputControl) {
         EXPECT_EQ(model.parameters.NPVAL, 0);
     }
     EXPECT_EQ(work.read("ZZZ_run.lst"), expected_text("model_fixed/expected.lst"));
+}
+
+} // namespace
+} // namespace gw::flow
+
+namespace gw::flow {
+namespace {
+
+// A one-layer run whose discretization and basic files the case gives.
+struct SmallRun {
+    WorkFolder work;
+    FlowModel model;
+    SmallRun(std::string_view dis, std::string_view bas, bool with_dis = true) {
+        work.write("run.nam", with_dis ? "LIST 6 run.lst\nBAS6 1 run.ba6\nDIS 11 run.dis\n"
+                                       : "LIST 6 run.lst\nBAS6 1 run.ba6\n");
+        work.write("run.dis", dis);
+        work.write("run.ba6", bas);
+    }
+    void run() { set_up(model); }
+    std::string listing() {
+        if (find_unit(model.files.units, 6) != nullptr) close_unit(model.files.units, 6);
+        return work.read("ZZZ_run.lst");
+    }
+};
+
+const std::string ONE_CELL_ARRAYS = "CONSTANT 1\nCONSTANT 1\nCONSTANT 1\nCONSTANT 0\n";
+const std::string ONE_CELL_BASIC = "\nCONSTANT 1\n0.0\nCONSTANT 1\n";
+
+TEST(ModelSetUp, StopsOfTheDiscretizationWithTheirMessages) {
+    struct Case {
+        std::string dis;
+        bool with_dis;
+        std::string listing_end;
+    };
+    const std::string head = "1 1 1 1\n0\n" + ONE_CELL_ARRAYS;
+    const Case cases[] = {
+        {"", false, "  DIS file must be specified for VELDRAK to run\n"},
+        {head + "1.0 1 1.0 XX\n", true,
+         " SSFLAG MUST BE EITHER \"SS\" OR \"TR\" -- STOP EXECUTION (SGWF2BAS7ARDIS)\n"},
+        {head + "1.0 0 1.0 SS\n", true,
+         " \n THERE MUST BE AT LEAST ONE TIME STEP IN EVERY STRESS PERIOD\n"},
+        {head + "0.0 1 1.0 TR\n", true,
+         " \n PERLEN MUST NOT BE 0.0 FOR TRANSIENT STRESS PERIODS\n"},
+        {head + "1.0 1 0.0 TR\n", true, " \n TSMULT MUST BE GREATER THAN 0.0\n"},
+        {head + "-1.0 1 1.0 SS\n", true,
+         " \n PERLEN CANNOT BE LESS THAN 0.0 FOR ANY STRESS PERIOD\n"},
+        {"1 1 1 1.5\n", true,
+         " \n FILE UNIT   11 : ERROR CONVERTING \"1.5\" TO AN INTEGER IN LINE:\n 1 1 1 1.5" +
+             std::string(191, ' ') + "\n"},
+    };
+    for (const Case& c : cases) {
+        SmallRun run(c.dis, ONE_CELL_BASIC, c.with_dis);
+        const ProgramStop stop = stop_of([&] { run.run(); });
+        EXPECT_EQ(stop.status, EXIT_INPUT_STOP) << c.dis;
+        EXPECT_EQ(stop.console_text, "") << c.dis;
+        EXPECT_TRUE(run.listing().ends_with(c.listing_end)) << c.dis << run.listing();
+    }
+}
+
+TEST(ModelSetUp, EdgeCasesOfTheDiscretization) {
+    {
+        SmallRun run("1 1 1 2 7\n0\n" + ONE_CELL_ARRAYS + "100. 10 1.2 ss\n0.0 1 1.0 SS\n",
+                     ONE_CELL_BASIC);
+        run.run();
+        EXPECT_EQ(run.model.grid.TIME_UNIT, 0);
+        EXPECT_EQ(run.model.grid.LENGTH_UNIT, 0);
+        EXPECT_EQ(run.model.grid.SIMULATION_KIND, 0);
+        const std::string listing = run.listing();
+        EXPECT_NE(listing.find(" MODEL TIME UNIT IS UNDEFINED\n MODEL LENGTH UNIT IS UNDEFINED\n"),
+                  std::string::npos);
+        EXPECT_NE(listing.find("\n STEADY-STATE SIMULATION\n"), std::string::npos);
+    }
+    {
+        // Flags 1 1 0: beds under layers 1 and 2; 0 0 1: the last flag is dropped.
+        const std::string arrays = "CONSTANT 1\nCONSTANT 1\nCONSTANT 9\n";
+        SmallRun run("3 1 1 0\n1 1\n0\n" + arrays +
+                         "CONSTANT 8\nCONSTANT 7\nCONSTANT 6\nCONSTANT 5\nCONSTANT 4\n",
+                     "\nCONSTANT 1\nCONSTANT 1\nCONSTANT 1\n0.0\nCONSTANT 1\nCONSTANT 1\n"
+                     "CONSTANT 1\n");
+        run.run();
+        const ModelGrid& g = run.model.grid;
+        EXPECT_EQ(g.BOTTOM_INDEX, (std::vector<std::int32_t>{1, 3, 5}));
+        EXPECT_EQ(g.CONFINING_BED, (std::vector<std::int32_t>{1, 2, 0}));
+        EXPECT_EQ(g.BED_COUNT, 2);
+        EXPECT_EQ(g.ELEVATIONS, (std::vector<float>{9, 8, 7, 6, 5, 4}));
+        EXPECT_EQ(g.SIMULATION_KIND, -1); // no periods
+        SmallRun last("2 1 1 0\n0 1\n" + arrays + "CONSTANT 8\nCONSTANT 7\n",
+                      "\nCONSTANT 1\nCONSTANT 1\n0.0\nCONSTANT 1\nCONSTANT 1\n");
+        last.run();
+        EXPECT_EQ(last.model.grid.BED_COUNT, 0);
+        EXPECT_NE(last.listing().find("  Confining bed flag for each layer:\n   0   0\n"),
+                  std::string::npos);
+    }
+}
+
+TEST(ModelSetUp, BasicPackageOptionsAndNoFlowHead) {
+    const std::string dis = "2 1 2 1\n0 0\n" + std::string("CONSTANT 1\nCONSTANT 1\n") +
+                            "CONSTANT 1\nCONSTANT 0\nCONSTANT -1\n1.0 1 1.0 TR\n";
+    {
+        // A first line that is not a comment is the options line; a cross section is one
+        // array of layers.
+        SmallRun run(dis, "free xsection\nINTERNAL 1 (FREE) -1\n1 0\n2 3\n          7.5\n"
+                          "INTERNAL 1 (FREE) -1\n1 2\n3 4\n");
+        run.run();
+        const ModelGrid& g = run.model.grid;
+        EXPECT_TRUE(g.CROSS_SECTION);
+        EXPECT_EQ(g.MODEL_HEADING[0], std::string(80, ' '));
+        EXPECT_EQ(g.IBOUND, (std::vector<std::int32_t>{1, 0, 2, 3}));
+        EXPECT_EQ(g.HEAD, (std::vector<double>{1, 7.5, 3, 4}));
+        EXPECT_TRUE(run.model.output_control.cross_section);
+        const std::string listing = run.listing();
+        EXPECT_NE(listing.find("\n\n\n\n THE FREE FORMAT OPTION HAS BEEN SELECTED\n CROSS SECTION "
+                               "OPTION IS SPECIFIED\n \n\n\n           "
+                               "          BOUNDARY ARRAY FOR CROSS SECTION\n"),
+                  std::string::npos)
+            << listing;
+    }
+    {
+        // Without FREE the no-flow head is read from columns 1 to 10.
+        SmallRun run(dis, "\nCONSTANT 1\nCONSTANT 1\n          7.5\n");
+        const ProgramStop stop = stop_of([&] { run.run(); });
+        EXPECT_EQ(stop.status, EXIT_RUNTIME_ERROR); // then the heads are missing
+        EXPECT_EQ(run.model.grid.NOFLOW_HEAD, 0.0f);
+    }
 }
 
 } // namespace
