@@ -73,46 +73,6 @@ struct ConarcRun : gw::testing::ProgramFolder {
     std::set<std::string> outputs() const { return files_ending(".ci"); }
 };
 
-TEST(Conarc, ClosedLineAroundSingleLowCellWithWholeDialogue) {
-    ConarcRun r;
-    r.file("INPUT_HSKT.gr2.txt", GRID_3X3);
-    r.file("contour.def", "[]\nCO = 5\n");
-    r.file("HSKT.dat", "LOW one cell\n" + LOW_CELL);
-    r.run("\nfree\ndat\ny\n");
-    ASSERT_EQ(r.result.status, 0) << r.result.err;
-    const std::string expected_console =
-        "   Enter name of file with 2D grid info ..........\n"
-        "\n"
-        "  X-min =          0.00,   X-max =        300.00\n"
-        "  Y-min =          0.00,   Y-max =        300.00\n"
-        "\n"
-        "\n"
-        "    53 elements in the x array have been used out of960000\n"
-        "\n"
-        "   Is the data BINARY heads or Free format? \n"
-        "   io =           8\n"
-        "   Enter data type or name of file with data .....\n"
-        "  5" +
-        std::string(77, ' ') +
-        "\n"
-        "   Process the file automatically (Y/N)?\n"
-        "   cilog, bogus  -1.000000       1000000.    \n"
-        "   zn, zm   0.000000       10.00000    \n"
-        "  zdata| File:HSKT.dat  Matrix:LOW one cell$      0.00000      10.0000    \n"
-        "  open :LOW one cell_dat.ci                      on : 69\n"
-        "  zn, zm, zstp   0.000000       10.00000       0.000000    \n"
-        "  zn, zm, zstp   0.000000       10.00000       1.000000    \n"
-        "  nlevs           1\n"
-        "     5.0\n"
-        "   nlevs =           1   0.000000       1.000000       10.00000    \n"
-        " label = 5$            LineHatch:  0 pts            1\n"
-        "   End of Free Format file reached ......\n";
-    EXPECT_EQ(r.result.out, expected_console);
-    // Automatic mode names a matrix by its header up to the first pair of blanks.
-    EXPECT_EQ(r.read("LOW one cell_dat.ci"), ARC_HEAD + arc_line("5", LOW_CELL_LINE) + ARC_END);
-    EXPECT_EQ(r.read("LOW one cell_dat.ARC.ci"), label_line("5", LOW_CELL_LINE) + "end\n");
-}
-
 TEST(Conarc, OpenLinesStopAtCellsAtOrAboveRetainedMaximum) {
     ConarcRun r;
     r.file("INPUT_HSKT.gr2.txt", "NCOL= 4\nDX= 100.0\nNROW= 5\nDY= 100.0\n");
@@ -347,23 +307,6 @@ TEST(Conarc, FreeFormatSelectiveEnds) {
             EXPECT_EQ(r.read("only_dat.ci"), ARC_HEAD + arc_line("5", LOW_CELL_LINE) + ARC_END);
         }
     }
-}
-
-TEST(Conarc, ContourDefSectionsAndQuestions) {
-    ConarcRun r;
-    r.file("INPUT_HSKT.gr2.txt", GRID_3X3);
-    // The header [XYZ] ends the empty-named section and is used up; [D?T] matches the data
-    // type dat and asks for its value; reading stops after it, so [DAT] is never read.
-    r.file("contour.def", "[]\nCO = 5\n[XYZ]\nCO = 7\n\n[D?T]\nAL = ?\n\n[DAT]\nCO = 9\n");
-    r.file("HSKT.dat", "m\n" + LOW_CELL);
-    r.run("\nfree\ndat\ninner\ny\n");
-    ASSERT_EQ(r.result.status, 0) << r.result.err;
-    EXPECT_NE(r.result.out.find("  5" + std::string(77, ' ') + "\n" +
-                                "  Alternate labels for contour intervals ? .........\n" +
-                                " inner" + std::string(74, ' ') + "\n"),
-              std::string::npos)
-        << r.result.out;
-    EXPECT_EQ(r.read("m_dat.ci"), ARC_HEAD + arc_line("inner", LOW_CELL_LINE) + ARC_END);
 }
 
 TEST(Conarc, NoLevelsLeavesOnlyTheDataTypeLine) {

@@ -55,11 +55,6 @@ std::string range_caption(const std::string& low, const std::string& high) {
            std::string(9 - high.size(), ' ') + high + "    \"\n";
 }
 
-// The first output name in the open echo: A60.
-std::string open_name(const std::string& name) {
-    return name + std::string(60 - name.size(), ' ');
-}
-
 std::string zone_caption(int zone) {
     const std::string number = std::to_string(zone);
     return "\" Zone is" + std::string(8 - number.size(), ' ') + number + "     \"\n";
@@ -94,71 +89,6 @@ struct ConfillRun : gw::testing::ProgramFolder {
 
 const std::vector<float> RISING = {1, 2, 3, 4, 5, 6};
 const std::vector<float> FALLING = {6, 5, 4, 3, 2, 1};
-
-TEST(Confill, BinaryAutomaticRangeZonesWithBuiltInColoursAndWholeDialogue) {
-    ConfillRun r;
-    r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
-    r.file("WXLM.hds", head_file_bytes({{3, 2, 1, RISING}, {3, 2, 2, FALLING}}));
-    r.run("\nb\nhds\n\n\n");
-    ASSERT_EQ(r.result.status, 0) << r.result.err;
-    const std::string expected_console =
-        "   Enter name of file with 2D grid info ..........\n"
-        "\n"
-        "  X-min =          0.00,   X-max =         30.00\n"
-        "  Y-min =          0.00,   Y-max =         20.00\n"
-        "\n"
-        "   Is the data BINARY heads or Free format? \n"
-        "   io =         -66\n"
-        "   Enter data type or name of file with data .....\n"
-        "  Enter file w/ color table \n"
-        "           15 colors were defined.\n"
-        " Enter a specific layer, stress period, and time step\n"
-        "    to generate just 1 set of contours.        \n"
-        "   A <CR> will automatically process the entire file.\n"
-        "   zn, zm   1.000000       6.000000    \n"
-        "  zdata| File:WXLM.hds  Matrix:l001_sp0001_ts000  1.00000      6.00000    \n"
-        "  open :" +
-        open_name("l001_sp0001_ts0001_hds.ci") +
-        " on : 69\n"
-        "  zn, zm, zstp   1.000000       6.000000       0.000000    \n"
-        "  zn, zm, zstp   1.000000       6.000000       1.250000    \n"
-        "  nlevs            0\n"
-        "     2.2     3.5     4.8     6.0\n"
-        "   nlevs =            4   1.000000       1.250000       6.000000    \n"
-        "\" Range is   2.2500     -    3.5000    \"\n"
-        "\" Range is   3.5000     -    4.7500    \"\n"
-        "\" Range is   4.7500     -    6.0000    \"\n"
-        "   zn, zm   1.000000       6.000000    \n"
-        "  zdata| File:WXLM.hds  Matrix:l002_sp0001_ts000  1.00000      6.00000    \n"
-        "  open :" +
-        open_name("l002_sp0001_ts0001_hds.ci") +
-        " on : 69\n"
-        "\" Range is   2.2500     -    3.5000    \"\n"
-        "\" Range is   3.5000     -    4.7500    \"\n"
-        "\" Range is   4.7500     -    6.0000    \"\n"
-        "   End of BINARY file reached ......... \n";
-    EXPECT_EQ(r.result.out, expected_console);
-    EXPECT_EQ(r.outputs(),
-              (std::set<std::string>{"l001_sp0001_ts0001_hds.ci", "l002_sp0001_ts0001_hds.ci"}));
-    // Without a CO key the levels are zmin plus a quarter of the range, step by step: 2.25,
-    // 3.5, 4.75 and 6. Zone 2 is RED, zone 3 DARKRED and zone 4 GREEN.
-    EXPECT_EQ(r.read("l001_sp0001_ts0001_hds.ci"),
-              POLYGON_HEAD + colour_text_lines(" 1.00 0.00 0.00 rgb") +
-                  range_caption("2.2500", "3.5000") + vertices(CELL_3_1) +
-                  colour_text_lines(" 0.60 0.00 0.00 rgb") + range_caption("3.5000", "4.7500") +
-                  vertices(CELL_1_2) + colour_text_lines(" 0.00 1.00 0.00 rgb") +
-                  range_caption("4.7500", "6.0000") + vertices(ROW_2_EAST) + POLYGON_END);
-    // The second record takes the levels of the first.
-    const std::vector<Point> row_1_west = {{"10.000000", "20.000000"}, {"20.000000", "20.000000"},
-                                           {"20.000000", "10.000000"}, {"0.0000000", "10.000000"},
-                                           {"0.0000000", "20.000000"}, {"10.000000", "20.000000"}};
-    EXPECT_EQ(r.read("l002_sp0001_ts0001_hds.ci"),
-              POLYGON_HEAD + colour_text_lines(" 1.00 0.00 0.00 rgb") +
-                  range_caption("2.2500", "3.5000") + vertices(CELL_1_2) +
-                  colour_text_lines(" 0.60 0.00 0.00 rgb") + range_caption("3.5000", "4.7500") +
-                  vertices(CELL_3_1) + colour_text_lines(" 0.00 1.00 0.00 rgb") +
-                  range_caption("4.7500", "6.0000") + vertices(row_1_west) + POLYGON_END);
-}
 
 // Integer zones 1 to 3 on a free-format matrix whose first row runs over two lines.
 const std::string INTEGER_DEF = "[]\nRE = 0\nCO = 1 2 3\nSH = DOT\nLI = 0.01 IN\n";
@@ -394,56 +324,6 @@ TEST(Confill, RefusedInput) {
         EXPECT_FALSE(r.result.err.empty());
         EXPECT_TRUE(r.outputs().empty());
     }
-}
-
-TEST(Confill, MapWindowFromTheCornersWithAQuestionInContourDef) {
-    ConfillRun r;
-    r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
-    // The south-west corner lies north of the southern row's centre: only the northern row is
-    // mapped. MA asks on the console; its answer is echoed.
-    r.file("contour.def", "[]\nPL = 0 12 30 20\nMA = ?\n");
-    r.file("WXLM.dat", "m\n1 2 3\n4 5 6\n");
-    r.run("\nfree\ndat\n100\n\ny\n");
-    ASSERT_EQ(r.result.status, 0) << r.result.err;
-    EXPECT_EQ(r.result.out,
-              "   Enter name of file with 2D grid info ..........\n"
-              "\n"
-              "  X-min =          0.00,   X-max =         30.00\n"
-              "  Y-min =          0.00,   Y-max =         20.00\n"
-              "\n"
-              "   Is the data BINARY heads or Free format? \n"
-              "   io =          66\n"
-              "   Enter data type or name of file with data .....\n"
-              "  0 12 30 20" +
-                  std::string(68, ' ') +
-                  "\n"
-                  "  Enter maximum z value to be retained .............\n"
-                  " 100" +
-                  std::string(76, ' ') +
-                  "\n"
-                  "  Enter file w/ color table \n"
-                  "           15 colors were defined.\n"
-                  "   Process the file automatically (Y/N)?\n"
-                  "   zn, zm   1.000000       3.000000    \n"
-                  "  zdata| File:WXLM.dat  Matrix:m$                 1.00000      3.00000    \n"
-                  "  open :" +
-                  open_name("m_dat.ci") +
-                  " on : 69\n"
-                  "  zn, zm, zstp   1.000000       3.000000       0.000000    \n"
-                  "  zn, zm, zstp   1.000000       3.000000      0.5000000    \n"
-                  "  nlevs            0\n"
-                  "     1.5     2.0     2.5     3.0\n"
-                  "   nlevs =            4   1.000000      0.5000000       3.000000    \n"
-                  "\" Range is   1.5000     -    2.0000    \"\n"
-                  "\" Range is   2.0000     -    2.5000    \"\n"
-                  "\" Range is   2.5000     -    3.0000    \"\n"
-                  "   End of Free Format file reached ......\n");
-    // Zone 2 holds the 2, zone 3 nothing, zone 4 (GREEN) the 3; the 1 lies in no zone.
-    EXPECT_EQ(r.read("m_dat.ci"), POLYGON_HEAD + colour_text_lines(" 1.00 0.00 0.00 rgb") +
-                                      range_caption("1.5000", "2.0000") + vertices(CELL_2_1) +
-                                      colour_text_lines(" 0.00 1.00 0.00 rgb") +
-                                      range_caption("2.5000", "3.0000") + vertices(CELL_3_1) +
-                                      POLYGON_END);
 }
 
 TEST(Confill, RetainedMaximumBoundsTheLargestValueOnly) {

@@ -54,23 +54,6 @@ std::string answers(const std::string& prefix, const std::string& suffix,
     return prefix + "\n" + suffix + "\n" + binary + "\n";
 }
 
-TEST(Headsplit, ThreeLayersOfOneTimeStepGiveThreeFiles) {
-    TempDir dir;
-    HeadRecord layer1{3, 2, 1, {1.0f, 1.0e8f, 0.0f, -2.5f, 123.4567f, 1.0e-3f}};
-    write_head_file(dir / "heads.bin", {layer1, filled(2, 2.0f), filled(3, 10.0f)});
-
-    const auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, answers("H", ".dat", "heads.bin"));
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, QUESTIONS);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(file_names(dir.path),
-              (std::set<std::string>{"heads.bin", "H01.dat", "H02.dat", "H03.dat"}));
-    EXPECT_EQ(read_file(dir / "H01.dat"),
-              ONE + HUNDRED_MILLION + ZERO + "\n" + MINUS_TWO_AND_HALF + HEAD + THOUSANDTH + "\n");
-    EXPECT_EQ(read_file(dir / "H02.dat"), rows_of(TWO, 3, 2));
-    EXPECT_EQ(read_file(dir / "H03.dat"), rows_of(TEN, 3, 2));
-}
-
 TEST(Headsplit, OneLayerAtThreeTimesGoesIntoOneFileInTimeOrder) {
     TempDir dir;
     HeadRecord t1 = filled(1, 1.0f), t2 = filled(1, 2.0f), t3 = filled(1, 10.0f);

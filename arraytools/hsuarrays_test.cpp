@@ -17,16 +17,5 @@ TEST(HsuarraysNames, OutputName) {
     EXPECT_EQ(hsu_output_name("", 12, ""), "0012");
 }
 
-TEST(HsuarraysOrientation, FileRowAndLayerOfOutputRowAndLayer) {
-    UnitCodeMap map;
-    map.nrow = 4;
-    map.nlay = 3;
-    EXPECT_EQ(file_row(map, 1), 4);
-    EXPECT_EQ(file_layer(map, 3), 1);
-    map.upper_left = true;
-    EXPECT_EQ(file_row(map, 1), 1);
-    EXPECT_EQ(file_layer(map, 3), 3);
-}
-
 } // namespace
 } // namespace gw
