@@ -171,13 +171,25 @@ LineSource lines_of(UnitFile& file) {
     };
 }
 
+[[noreturn]] void layout_error(const std::string& layout, const UnitFile& file,
+                               std::string_view reason) {
+    raise_io_error(IoErrorKind::Conversion, place_of(file),
+                   "the layout " + std::string(layout_word(layout)) + ": " + std::string(reason));
+}
+
+// The layout of the record, for reading numbers: it must read at least one value, and no
+// text (A) field.
 Layout compiled_layout(const std::string& layout, const UnitFile& file) {
+    Layout compiled;
     try {
-        return compile_layout(layout_word(layout));
+        compiled = compile_layout(layout_word(layout));
     } catch (const LayoutSyntaxError& e) {
-        raise_io_error(IoErrorKind::Conversion, place_of(file),
-                       "the layout " + std::string(layout_word(layout)) + ": " + e.what());
+        layout_error(layout, file, e.what());
     }
+    if (!compiled.has_fields) layout_error(layout, file, "it reads no value");
+    for (const LayoutItem& item : compiled.items)
+        if (item.kind == ItemKind::Text) layout_error(layout, file, "an A field reads no number");
+    return compiled;
 }
 
 // Reads `count` values per row for `rows` rows with the layout or free-form.
@@ -208,8 +220,13 @@ void read_text_values(UnitFile& file, const std::string& layout_text, std::span<
             else
                 targets[j] = int_target(row[j]);
         }
-        if (read_values(layout, next_line, targets, place) == ReadStatus::End)
-            raise_io_error(IoErrorKind::EndOfFile, place);
+        ReadStatus status = ReadStatus::Ok;
+        try {
+            status = read_values(layout, next_line, targets, place);
+        } catch (const LayoutSyntaxError& e) { // the part it repeats reads no value
+            layout_error(layout_text, file, e.what());
+        }
+        if (status == ReadStatus::End) raise_io_error(IoErrorKind::EndOfFile, place);
     }
 }
 
