@@ -179,7 +179,7 @@ TEST(ArrayControlRecord, Failures) {
         {"INTERNAL 1 (3Q5.1) 0\n  1.0\n", "layout"},
         {"INTERNAL 1 (3A5) 0\n  1.0\n", "A field"},
         {"INTERNAL 1 (5X) 0\n  1.0\n", "reads no value"},
-        {"INTERNAL 1 (F5.1/(1X)) 0\n  1.0\n  2.0\n", "layout"},
+        {"INTERNAL 1 (F5.1/(1X)) 0\n  1.0\n  2.0\n  3.0\n  4.0\n", "layout"},
         {"OPEN/CLOSE absent.dat 1 (FREE) 0\n", "absent.dat"},
         {"EXTERNAL 40 1 (FREE) 0\n", "unit 40"},
         {"EXTERNAL 50 1 (BINARY) 0\n", "end of file"},
