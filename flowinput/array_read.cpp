@@ -192,6 +192,54 @@ Layout compiled_layout(const std::string& layout, const UnitFile& file) {
     return compiled;
 }
 
+// Reads one row free-form. Lines of plain numbers separated by blanks are split here; a line
+// with a comma, a repeat, a quote or a slash goes, with the rest of the row, to the general
+// free-form reader, which gives the same values.
+template <typename T>
+void read_free_row(UnitFile& file, std::string& line, std::span<T> row, const IoPlace& place) {
+    std::size_t filled = 0;
+    while (filled < row.size()) {
+        if (!read_text_line(file, line, ARRAY_LINE_KEEP, LongLine::Refuse))
+            raise_io_error(IoErrorKind::EndOfFile, place);
+        if (line.find_first_of(",*'\"/") != std::string::npos) {
+            bool first = true;
+            const LineSource rest = [&](std::string& next) {
+                if (first) {
+                    first = false;
+                    next = line;
+                    return true;
+                }
+                return read_text_line(file, next, ARRAY_LINE_KEEP, LongLine::Refuse);
+            };
+            ReadStatus status;
+            if constexpr (std::is_same_v<T, float>)
+                status = read_free_form_singles(rest, row.subspan(filled), place);
+            else
+                status = read_free_form_integers(rest, row.subspan(filled), place);
+            if (status == ReadStatus::End) raise_io_error(IoErrorKind::EndOfFile, place);
+            return;
+        }
+        const char* p = line.data();
+        const char* const end = p + line.size();
+        while (filled < row.size()) {
+            while (p < end && (*p == ' ' || *p == '\t')) ++p;
+            if (p == end) break;
+            const char* start = p;
+            while (p < end && *p != ' ' && *p != '\t') ++p;
+            const std::string_view word(start, static_cast<std::size_t>(p - start));
+            bool ok;
+            if constexpr (std::is_same_v<T, float>)
+                ok = parse_real_word(word, row[filled]);
+            else
+                ok = parse_integer_field(word, row[filled]);
+            if (!ok)
+                raise_io_error(IoErrorKind::Conversion, place,
+                               "cannot read \"" + std::string(word) + "\"");
+            ++filled;
+        }
+    }
+}
+
 // Reads `count` values per row for `rows` rows with the layout or free-form.
 template <typename T>
 void read_text_values(UnitFile& file, const std::string& layout_text, std::span<T> values,
@@ -199,15 +247,9 @@ void read_text_values(UnitFile& file, const std::string& layout_text, std::span<
     const IoPlace place = place_of(file);
     const LineSource next_line = lines_of(file);
     if (is_layout_word(layout_text, "(FREE)")) {
-        for (std::size_t i = 0; i < rows; ++i) {
-            const std::span<T> row = values.subspan(i * per_row, per_row);
-            ReadStatus status;
-            if constexpr (std::is_same_v<T, float>)
-                status = read_free_form_singles(next_line, row, place);
-            else
-                status = read_free_form_integers(next_line, row, place);
-            if (status == ReadStatus::End) raise_io_error(IoErrorKind::EndOfFile, place);
-        }
+        std::string line;
+        for (std::size_t i = 0; i < rows; ++i)
+            read_free_row(file, line, values.subspan(i * per_row, per_row), place);
         return;
     }
     const Layout layout = compiled_layout(layout_text, file);
