@@ -192,6 +192,14 @@ Layout compiled_layout(const std::string& layout, const UnitFile& file) {
     return compiled;
 }
 
+// Whether a line holds a character that the plain split does not handle: a comma, a repeat,
+// a quote or a slash.
+bool has_free_form_marks(const std::string& line) {
+    for (const char c : line)
+        if (c == ',' || c == '*' || c == '\'' || c == '"' || c == '/') return true;
+    return false;
+}
+
 // Reads one row free-form. Lines of plain numbers separated by blanks are split here; a line
 // with a comma, a repeat, a quote or a slash goes, with the rest of the row, to the general
 // free-form reader, which gives the same values.
@@ -201,7 +209,7 @@ void read_free_row(UnitFile& file, std::string& line, std::span<T> row, const Io
     while (filled < row.size()) {
         if (!read_text_line(file, line, ARRAY_LINE_KEEP, LongLine::Refuse))
             raise_io_error(IoErrorKind::EndOfFile, place);
-        if (line.find_first_of(",*'\"/") != std::string::npos) {
+        if (has_free_form_marks(line)) {
             bool first = true;
             const LineSource rest = [&](std::string& next) {
                 if (first) {
