@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 #include "common/field_read.hpp"
@@ -300,6 +301,15 @@ void read_binary_values(UnitFile& file, std::span<T> values, bool with_header) {
     }
 }
 
+// The number of values of `rows` x `cols`, which the caller's buffer must hold.
+std::size_t checked_count(std::size_t held, int rows, int cols) {
+    if (rows < 0 || cols < 0)
+        throw std::invalid_argument("an array of a negative number of rows or columns");
+    const std::size_t count = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+    if (count > held) throw std::invalid_argument("an array larger than its buffer");
+    return count;
+}
+
 void finish(FlowFiles& files, const ControlRecord& r) {
     if (r.opened != nullptr) close_unit(files.own, OPEN_CLOSE_UNIT);
 }
@@ -313,7 +323,7 @@ void read_real_vector(FlowFiles& files, std::span<float> values, std::string_vie
     static const Layout FIVE = compile_layout("((1X,1P,G12.5,4(1X,G12.5)))");
     const ControlRecord r =
         read_control_record(files, ArrayKind::Vector, label, 0, input_unit, listing_unit);
-    const std::span<float> v = values.first(static_cast<std::size_t>(cols));
+    const std::span<float> v = values.first(checked_count(values.size(), 1, cols));
     if (r.location <= 0) {
         std::fill(v.begin(), v.end(), r.real_multiplier);
         write_on_unit(files, listing_unit,
@@ -339,8 +349,7 @@ void read_integer_array(FlowFiles& files, std::span<std::int32_t> values, std::s
     static const Layout CONSTANT = compile_layout("1X,/1X,A,' =',I15");
     const ControlRecord r =
         read_control_record(files, ArrayKind::Integer, label, k, input_unit, listing_unit);
-    const std::size_t count = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
-    const std::span<std::int32_t> v = values.first(count);
+    const std::span<std::int32_t> v = values.first(checked_count(values.size(), rows, cols));
     if (r.location == 0) {
         std::fill(v.begin(), v.end(), r.integer_multiplier);
         const FieldValue a = text_value(label);
@@ -376,8 +385,7 @@ void read_real_array(FlowFiles& files, std::span<float> values, std::string_view
     static const Layout CONSTANT = compile_layout("1X,/1X,A,' =',1P,G14.6");
     const ControlRecord r =
         read_control_record(files, ArrayKind::Real, label, k, input_unit, listing_unit);
-    const std::size_t count = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
-    const std::span<float> v = values.first(count);
+    const std::span<float> v = values.first(checked_count(values.size(), rows, cols));
     if (r.location == 0) {
         std::fill(v.begin(), v.end(), r.real_multiplier);
         const FieldValue a = text_value(label);

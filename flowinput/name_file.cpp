@@ -224,6 +224,9 @@ void SGWF2BAS7OPEN(FlowFiles& files, UnitFile& name_file, const FileTypeTable& f
                 stop_after_console(
                     files,
                     free_form_line({text_value(" FIRST ENTRY IN NAME FILE MUST BE \"LIST\".")}));
+            if (unit <= 0) // the layer's messages go to the listing unit, which must be one
+                stop_refused("name file " + name_file.name + ": the listing file " + name +
+                             " needs a unit above 0, not " + std::to_string(unit));
             files.LIST_UNIT = unit;
             open_unit_or_raise(files.units, unit, "ZZZ_" + name, FileMode::WriteText);
             write_listing_header(files, name, version, suffix);

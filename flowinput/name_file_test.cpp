@@ -129,13 +129,16 @@ TEST(NameFile, APackageFileThatIsNotThereIsTheOpenErrorReport) {
     EXPECT_EQ(listing.substr(listing.size() - report.size()), report);
 }
 
-TEST(NameFile, AListedFileOnTheListingUnitIsRefused) {
-    WorkFolder work;
-    work.write("run.nam", "LIST 6 run.lst\nBAS6 6 b.ba6\n");
-    FlowFiles files;
-    const ProgramStop stop = stop_of([&] { open_run(files); });
-    EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
-    EXPECT_NE(stop.error_text.find("listing file"), std::string::npos);
+TEST(NameFile, TheListingUnitIsRefusedForOtherFilesAndMustBePositive) {
+    for (const char* text : {"LIST 6 run.lst\nBAS6 6 b.ba6\n", "LIST 0 run.lst\nBAS6 1 b.ba6\n",
+                             "LIST -3 run.lst\nBAS6 1 b.ba6\n"}) {
+        WorkFolder work;
+        work.write("run.nam", text);
+        FlowFiles files;
+        const ProgramStop stop = stop_of([&] { open_run(files); });
+        EXPECT_EQ(stop.status, EXIT_INPUT_STOP) << text;
+        EXPECT_NE(stop.error_text.find("listing file"), std::string::npos) << stop.error_text;
+    }
 }
 
 TEST(LocateNameFile, ArgumentAnswerDefaultAndTheNamRetry) {
