@@ -141,6 +141,18 @@ TEST(NameFile, TheListingUnitIsRefusedForOtherFilesAndMustBePositive) {
     }
 }
 
+TEST(NameFile, TheNameFileOrTheListingThatDoesNotOpenIsARunTimeError) {
+    WorkFolder work;
+    FlowFiles files;
+    ProgramStop stop = stop_of([&] { open_name_file(files, "absent.nam"); });
+    EXPECT_EQ(stop.status, EXIT_RUNTIME_ERROR);
+    EXPECT_NE(stop.error_text.find("absent.nam"), std::string::npos);
+    work.write("run.nam", "LIST 6 no/such/folder.lst\n");
+    stop = stop_of([&] { open_run(files); });
+    EXPECT_EQ(stop.status, EXIT_RUNTIME_ERROR);
+    EXPECT_NE(stop.error_text.find("ZZZ_no/such/folder.lst"), std::string::npos);
+}
+
 TEST(LocateNameFile, ArgumentAnswerDefaultAndTheNamRetry) {
     WorkFolder work;
     work.write("INPUT_QT.NAME.txt", "");

@@ -82,20 +82,34 @@ TEST(OutputControl, WordFormHeaderAndSteps) {
 
 TEST(OutputControl, NumericFormFreeAndFixed) {
     {
-        OcFile f("  0   0,30 0\n0 1 0 1\n1 0 1 0\n");
+        OcFile f("  0   0,30 0\n0 1 0 1\n1 0 1 0\n1 0 0 0\n0 1 0 0\n1 1 0 0\n-1 0 0 0\n");
         read_output_control_header(f.files, f.oc, 2, 12, 6, true);
         EXPECT_FALSE(f.oc.word_form);
         EXPECT_EQ(f.oc.HEAD_SAVE_UNIT, 30);
         EXPECT_EQ(f.oc.OC_PERIOD, -1);
         read_step_output_control(f.files, f.oc, 1, 1);
         EXPECT_EQ(f.oc.IOFLG[1], (std::array<std::int32_t, 5>{1, 0, 1, 0, 0}));
-        EXPECT_EQ(f.listing(),
+        std::fflush(find_unit(f.files.units, 6)->handle);
+        EXPECT_EQ(f.work.read("listing"),
                   " \n OUTPUT CONTROL IS SPECIFIED EVERY TIME STEP\n" + CODES_AND_UNITS_30 +
                       " \n HEAD/DRAWDOWN PRINTOUT FLAG = 1     TOTAL BUDGET PRINTOUT FLAG = 0\n"
                       " CELL-BY-CELL FLOW TERM FLAG = 1\n \n OUTPUT FLAGS FOR ALL LAYERS ARE THE "
                       "SAME:\n   HEAD    DRAWDOWN  HEAD  DRAWDOWN\n PRINTOUT  PRINTOUT  SAVE    "
                       "SAVE\n " +
                       std::string(34, '-') + "\n     1         0       1       0\n");
+        read_step_output_control(f.files, f.oc, 1, 2);
+        EXPECT_EQ(f.oc.IOFLG[1], (std::array<std::int32_t, 5>{1, 1, 0, 0, 0}));
+        read_step_output_control(f.files, f.oc, 1, 3);
+        EXPECT_EQ(f.oc.IOFLG[0], (std::array<std::int32_t, 5>{0, 1, 0, 0, 0})); // reused
+        const std::string listing = f.listing();
+        EXPECT_NE(listing.find(" \n OUTPUT FLAGS FOR EACH LAYER:\n          HEAD    DRAWDOWN  "
+                               "HEAD  DRAWDOWN\n LAYER  PRINTOUT  PRINTOUT  SAVE    SAVE\n " +
+                               std::string(41, '-') +
+                               "\n    1       0         1       0       0\n"
+                               "    2       1         1       0       0\n"),
+                  std::string::npos)
+            << listing;
+        EXPECT_TRUE(listing.ends_with(" REUSING PREVIOUS VALUES OF IOFLG\n"));
     }
     {
         OcFile f("         0         0        30         0\n");
@@ -124,6 +138,10 @@ TEST(OutputControl, Failures) {
                            "IS DESIRED\n \n ERROR READING OUTPUT CONTROL INPUT DATA:\n HEAD PRINT "
                            "5" +
                                std::string(68, ' ') + "\n");
+    OcFile ends("         0         0         0         0\n");
+    read_output_control_header(ends.files, ends.oc, 1, 12, 6, false);
+    EXPECT_EQ(stop_of([&] { read_step_output_control(ends.files, ends.oc, 1, 1); }).status,
+              EXIT_RUNTIME_ERROR); // the numeric form ends before the step's record
     OcFile numeric("         0         x\n");
     const ProgramStop stop =
         stop_of([&] { read_output_control_header(numeric.files, numeric.oc, 1, 12, 6, false); });

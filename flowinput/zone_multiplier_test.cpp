@@ -144,5 +144,18 @@ TEST(ParameterValues, Failures) {
               EXIT_RUNTIME_ERROR); // the file ends inside the records
 }
 
+TEST(ParameterValues, ValuesThatNoPackageDefinedStopTheCheck) {
+    Packages p("", "", "2\nhk 1\nvk 2\n");
+    ParameterTables tables;
+    create_parameter_tables(tables);
+    read_parameter_values(p.files, tables, 26);
+    tables.types[0] = "LPF ";
+    const ProgramStop stop = stop_of([&] { check_parameter_values_defined(p.files, tables); });
+    EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
+    EXPECT_TRUE(
+        p.listing().ends_with(" \n PARAMETER \"vk        \" IN PARAMETER INPUT FILE HAS NOT "
+                              "BEEN DEFINED\n -- STOP EXECUTION\n"));
+}
+
 } // namespace
 } // namespace gw::flow
