@@ -64,7 +64,7 @@ void contour_whole_field(benchmark::State& state, const Field& field,
         std::ostringstream out;
         gw::Console console{in, out};
         bytes = 0;
-        gw::contour_zones(console, matrix, field.xedge, field.yedge,
+        gw::contour_zones(gw::shown_on(console), matrix, field.xedge, field.yedge,
                           gw::ZoneWindow{1, SIZE, 1, SIZE}, settings,
                           [&](std::string_view text) { bytes += text.size(); });
         benchmark::DoNotOptimize(bytes);

@@ -2,33 +2,62 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <ostream>
-#include <stdexcept>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "common/field_format.hpp"
 #include "common/free_form.hpp"
+#include "common/grid2d.hpp"
 #include "common/layout.hpp"
 #include "common/plot_attributes.hpp"
 #include "common/program_stop.hpp"
 #include "common/replace_file.hpp"
 #include "common/text_helpers.hpp"
+#include "common/unit_table.hpp"
+#include "contour/colour_table.hpp"
+#include "contour/contour_levels.hpp"
+#include "contour/line_labels.hpp"
+#include "contour/line_tracing.hpp"
+#include "contour/map_parameters.hpp"
+#include "contour/matrix_source.hpp"
+#include "contour/text_sink.hpp"
+#include "contour/zone_polygons.hpp"
 
 namespace gw {
 
 namespace {
 
+// The retained maximum and the extremes of a prepared matrix, in its own units (conarc's log
+// option: common logarithms).
+struct MatrixExtremes {
+    float zret = 0.0f;
+    float zmin = 0.0f;
+    float zmax = 0.0f;
+};
+
+// The files of one matrix: their names and their contents, collected in memory.
+struct MatrixFiles {
+    std::string first_name;  // I_T.ci
+    std::string second_name; // I_T.ARC.ci (conarc)
+    std::string first_text;
+    std::string second_text;
+};
+
 // Calls `action` with a reference to every window value of the prepared matrix.
 template <typename Action>
-void for_window_values(const ContourProgram& program, ContourRun& run, Action action) {
-    const MapWindow& w = run.params.window;
-    const int nrow = run.surface.nrow;
-    const int ncol = run.surface.ncol;
+void for_window_values(const ContourProgram& program, const MapWindow& w, ContourSurface& surface,
+                       Action action) {
+    const int nrow = surface.nrow;
+    const int ncol = surface.ncol;
     // conarc's matrix is held south first, so the window rows index it directly; confill's
     // keeps the input order.
     const int first_row = program.rows_from_south ? w.j1 : nrow + 1 - w.j2;
     const int last_row = program.rows_from_south ? w.j2 : nrow + 1 - w.j1;
     for (int r = first_row; r <= last_row; ++r) {
-        float* row = run.surface.z.data() + static_cast<std::size_t>(r - 1) * ncol;
+        float* row = surface.z.data() + static_cast<std::size_t>(r - 1) * ncol;
         for (int i = w.i1; i <= w.i2; ++i) action(row[i - 1]);
     }
 }
@@ -46,9 +75,7 @@ std::string_view pattern_word(int pattern) {
     }
 }
 
-} // namespace
-
-void check_work_space(Console& console, const ContourProgram& program, const Grid2D& grid) {
+void check_work_space(const TextSink& show, const ContourProgram& program, const Grid2D& grid) {
     if (program.work_space <= 0) return;
     const std::int64_t ncol = grid.NCOL;
     const std::int64_t nrow = grid.NROW;
@@ -58,13 +85,32 @@ void check_work_space(Console& console, const ContourProgram& program, const Gri
     std::string text;
     const FieldValue values[] = {int_value(used), int_value(program.work_space)};
     format_values(layout, values, text);
-    console.out << text;
+    show(text);
     if (used > program.work_space) stop_with_message(" " + std::string(WORK_SPACE_MESSAGE));
 }
 
-void prepare_matrix(Console& console, const ContourProgram& program, ContourRun& run) {
-    const Grid2D& grid = run.grid;
-    ContourSurface& s = run.surface;
+// confill's settings after the map parameters: a negative zone mode RE is refused (stop on
+// standard error); then the colour table is read and its size shown.
+ColorTable read_zone_settings(Console& console, const ContourProgram& program,
+                              const MapParameters& params, UnitTable& units) {
+    if (params.zone_mode < 0) {
+        stop_refused("contour.def: RE = " + std::to_string(params.zone_mode) +
+                     " is negative; use 0 for integer zones or a positive value for ranges "
+                     "between levels");
+    }
+    ColorTable colors;
+    const int count = read_color_table(console, units, program.line_reader, colors);
+    console.out << free_form_line({int_value(count), text_value(" colors were defined.")});
+    return colors;
+}
+
+// The matrix as read (row 1 north first) into the surface to contour: scaled (conarc's A and
+// B), in logarithms (conarc's log option), its extremes taken, and conarc's blocked links
+// marked.
+MatrixExtremes prepare_matrix(const TextSink& show, const ContourProgram& program,
+                              const Grid2D& grid, const MapParameters& params,
+                              const DataSource& source, const std::vector<float>& matrix,
+                              ContourSurface& s, LinkFlags& blocked) {
     const std::size_t ncol = static_cast<std::size_t>(grid.NCOL);
     const std::size_t nrow = static_cast<std::size_t>(grid.NROW);
     if (s.ncol != grid.NCOL || s.nrow != grid.NROW || s.xc.empty()) {
@@ -77,152 +123,179 @@ void prepare_matrix(Console& console, const ContourProgram& program, ContourRun&
     s.z.resize(ncol * nrow);
     if (program.rows_from_south) {
         for (std::size_t j = 0; j < nrow; ++j) {
-            std::copy_n(run.matrix.begin() + static_cast<long>((nrow - 1 - j) * ncol), ncol,
+            std::copy_n(matrix.begin() + static_cast<long>((nrow - 1 - j) * ncol), ncol,
                         s.z.begin() + static_cast<long>(j * ncol));
         }
     } else {
-        std::copy(run.matrix.begin(), run.matrix.end(), s.z.begin());
+        std::copy(matrix.begin(), matrix.end(), s.z.begin());
     }
 
-    const MapParameters& params = run.params;
+    const MapWindow& window = params.window;
     if (program.scaled_values) {
-        const float a = run.source.multiplier;
-        const float b = run.source.addend;
-        for_window_values(program, run, [&](float& v) { v = v * a + b; });
+        const float a = source.multiplier;
+        const float b = source.addend;
+        for_window_values(program, window, s, [&](float& v) { v = v * a + b; });
     }
-    run.zret = params.zret;
+    MatrixExtremes extremes;
+    extremes.zret = params.zret;
     if (program.kind == ContourKind::Conarc) {
-        console.out << free_form_line(
-            {text_value("  cilog, bogus"), single_value(params.cilog), single_value(params.zret)});
+        show(free_form_line(
+            {text_value("  cilog, bogus"), single_value(params.cilog), single_value(params.zret)}));
         if (params.cilog > 0.0f) {
             // The parameter keeps its data value; each matrix is compared in logarithms.
-            run.zret = std::log10(params.zret);
+            extremes.zret = std::log10(params.zret);
             const float cilog = params.cilog;
-            for_window_values(program, run, [&](float& v) { v = std::log10(std::max(v, cilog)); });
+            for_window_values(program, window, s,
+                              [&](float& v) { v = std::log10(std::max(v, cilog)); });
         }
     }
     float zmin = program.extreme_start;
     float zmax = -program.extreme_start;
-    const float zret = run.zret;
-    for_window_values(program, run, [&](float& v) {
+    const float zret = extremes.zret;
+    for_window_values(program, window, s, [&](float& v) {
         if (v < zmin) zmin = v;
         if (v < zret && v > zmax) zmax = v;
     });
-    run.zmin = zmin;
-    run.zmax = zmax;
-    if (program.kind == ContourKind::Conarc) {
-        mark_blocked_links(s, params.window, run.zret, run.tracer.blocked);
-    }
-    console.out << free_form_line(
-        {text_value("  zn, zm"), single_value(run.zmin), single_value(run.zmax)});
+    extremes.zmin = zmin;
+    extremes.zmax = zmax;
+    if (program.kind == ContourKind::Conarc) mark_blocked_links(s, window, extremes.zret, blocked);
+    show(free_form_line(
+        {text_value("  zn, zm"), single_value(extremes.zmin), single_value(extremes.zmax)}));
+    return extremes;
 }
 
-void open_matrix_files(Console& console, const ContourProgram& program, ContourRun& run) {
+// The names of the matrix's files and their headers.
+MatrixFiles open_matrix_files(const TextSink& show, const ContourProgram& program,
+                              const MapParameters& params, const DataSource& source,
+                              const MatrixExtremes& extremes) {
     static const Layout zdata_layout = compile_layout("('  zdata|',A40,2G13.6)");
-    const std::string title = blank_padded(run.source.title, 40);
-    const FieldValue zdata[] = {text_value(title), single_value(run.zmin), single_value(run.zmax)};
+    const std::string title = blank_padded(source.title, 40);
+    const FieldValue zdata[] = {text_value(title), single_value(extremes.zmin),
+                                single_value(extremes.zmax)};
     std::string text;
     format_values(zdata_layout, zdata, text);
-    console.out << text;
+    show(text);
 
-    const std::string type = run.source.data_type.substr(0, run.source.data_type.find(' '));
-    run.first_name = run.source.identifier + "_" + type + ".ci";
-    run.second_name = run.source.identifier + "_" + type + ".ARC.ci";
+    MatrixFiles files;
+    const std::string type = source.data_type.substr(0, source.data_type.find(' '));
+    files.first_name = source.identifier + "_" + type + ".ci";
+    files.second_name = source.identifier + "_" + type + ".ARC.ci";
     std::string echo = "  open :";
-    echo += blank_padded(run.first_name, static_cast<std::size_t>(program.open_echo_width));
+    echo += blank_padded(files.first_name, static_cast<std::size_t>(program.open_echo_width));
     echo += " on :";
     append_integer_field(echo, CONTOUR_OUTPUT_UNIT, 3);
     echo += '\n';
-    console.out << echo;
+    show(echo);
 
-    run.first_text.clear();
-    run.second_text.clear();
     if (program.kind == ContourKind::Conarc) {
-        append_arc_data_type(run.first_text);
+        append_arc_data_type(files.first_text);
     } else {
-        append_polygon_header(run.first_text,
-                              PolygonHeader{std::string(pattern_word(run.params.fill_pattern)),
-                                            run.params.line_weight});
+        append_polygon_header(
+            files.first_text,
+            PolygonHeader{std::string(pattern_word(params.fill_pattern)), params.line_weight});
     }
+    return files;
 }
 
-void contour_matrix(Console& console, const ContourProgram& program, ContourRun& run) {
-    if (program.kind == ContourKind::Confill) {
-        // The window's rows count from the south; the matrix keeps its rows north first.
-        const MapWindow& w = run.params.window;
-        const int nrow = run.grid.NROW;
-        const ZoneWindow window{w.i1, w.i2, nrow + 1 - w.j2, nrow + 1 - w.j1};
-        ZoneSettings settings;
-        settings.levels = run.levels.level;
-        settings.nlevs = run.levels.nlevs;
-        settings.zone_mode = run.params.zone_mode;
-        settings.retained_maximum = run.zret;
-        settings.colors = &run.colors;
-        contour_zones(console, run.surface.z, run.grid.XEDGE, run.grid.YEDGE, window, settings,
-                      [&](std::string_view text) { run.first_text += text; });
-        return;
-    }
-    if (run.levels.nlevs < 1) return;
-    LineFiles files{std::move(run.first_text), std::move(run.second_text)};
+// confill: the zones of the matrix into the Polygon file.
+void contour_matrix_zones(const TextSink& show, const Grid2D& grid, const MapParameters& params,
+                          const ContourLevels& levels, const ColorTable& colors, float zret,
+                          ContourSurface& surface, MatrixFiles& files) {
+    // The window's rows count from the south; the matrix keeps its rows north first.
+    const MapWindow& w = params.window;
+    const int nrow = grid.NROW;
+    const ZoneWindow window{w.i1, w.i2, nrow + 1 - w.j2, nrow + 1 - w.j1};
+    ZoneSettings settings;
+    settings.levels = levels.level;
+    settings.nlevs = levels.nlevs;
+    settings.zone_mode = params.zone_mode;
+    settings.retained_maximum = zret;
+    settings.colors = &colors;
+    contour_zones(show, surface.z, grid.XEDGE, grid.YEDGE, window, settings,
+                  [&](std::string_view text) { files.first_text += text; });
+}
+
+// conarc: the lines of every level into the Arc and label files.
+void contour_matrix_lines(const TextSink& show, const MapParameters& params,
+                          const ContourLevels& levels, ContourSurface& surface, LineTracer& tracer,
+                          MatrixFiles& files) {
+    if (levels.nlevs < 1) return;
+    LineFiles lines{std::move(files.first_text), std::move(files.second_text)};
     const LineLabelling labelling =
-        make_line_labelling(run.params.alternate_labels, run.levels.level, run.params.cilog);
-    trace_level_lines(run.surface, run.params.window, run.levels.level, run.tracer,
+        make_line_labelling(params.alternate_labels, levels.level, params.cilog);
+    trace_level_lines(surface, params.window, levels.level, tracer,
                       [&](int k, std::span<const LinePoint> points) {
-                          write_contour_line(console, labelling, files, k, points);
+                          write_contour_line(show, labelling, lines, k, points);
                       });
-    finish_line_files(files);
-    run.first_text = std::move(files.arc);
-    run.second_text = std::move(files.labels);
+    finish_line_files(lines);
+    files.first_text = std::move(lines.arc);
+    files.second_text = std::move(lines.labels);
 }
 
-void close_matrix_files(const ContourProgram& program, ContourRun& run) {
+void close_matrix_files(const ContourProgram& program, const MatrixFiles& files) {
     // A label file that may not be written is refused before the Arc file is replaced.
     if (program.label_file)
-        check_output_writable(run.second_name, IoPlace{CONTOUR_LABEL_UNIT, run.second_name});
-    replace_file_contents(run.first_name, run.first_text,
-                          IoPlace{CONTOUR_OUTPUT_UNIT, run.first_name});
+        check_output_writable(files.second_name, IoPlace{CONTOUR_LABEL_UNIT, files.second_name});
+    replace_file_contents(files.first_name, files.first_text,
+                          IoPlace{CONTOUR_OUTPUT_UNIT, files.first_name});
     if (program.label_file) {
-        replace_file_contents(run.second_name, run.second_text,
-                              IoPlace{CONTOUR_LABEL_UNIT, run.second_name});
+        replace_file_contents(files.second_name, files.second_text,
+                              IoPlace{CONTOUR_LABEL_UNIT, files.second_name});
     }
 }
 
+[[noreturn]] void end_run(const MatricesEnd& end) {
+    const std::string message = " " + std::string(end.message);
+    if (end.normal) stop_normally(message);
+    stop_with_message(message);
+}
+
+} // namespace
+
 void run_contour_program(Console& console, const ContourProgram& program) {
-    ContourRun run;
-    run.grid = read_grid2d(console, run.units, program.grid);
-    check_work_space(console, program, run.grid);
-    select_data_source(console, program, run.source);
-    read_map_parameters(console, run.units, program, run.grid, run.source.data_type, run.params);
-    if (program.kind == ContourKind::Confill) read_zone_settings(console, program, run);
-    choose_processing_mode(console, run.source);
+    const TextSink show = shown_on(console);
+    UnitTable units;
+    const Grid2D grid = read_grid2d(console, units, program.grid);
+    check_work_space(show, program, grid);
+    DataSource source;
+    select_data_source(console, program, source);
+    MapParameters params;
+    read_map_parameters(console, units, program, grid, source.data_type, params);
+    ColorTable colors;
+    if (program.kind == ContourKind::Confill)
+        colors = read_zone_settings(console, program, params, units);
+    choose_processing_mode(console, source);
+
+    std::vector<float> matrix; // as read: row 1 north first
+    ContourSurface surface;    // as contoured (conarc: row 1 southernmost)
+    LineTracer tracer;
+    ContourLevels levels;
     for (;;) {
-        read_next_matrix(console, program, run.grid, run.source, run.matrix);
-        prepare_matrix(console, program, run);
-        open_matrix_files(console, program, run);
-        if (!run.levels.done) {
-            float zmin = run.zmin;
-            float zmax = run.zmax;
-            set_contour_levels(console, program, run.params, zmin, zmax, run.levels);
+        if (const std::optional<MatricesEnd> end =
+                read_next_matrix(console, program, grid, source, matrix)) {
+            end_run(*end);
         }
-        contour_matrix(console, program, run);
-        close_matrix_files(program, run);
-        if (run.source.finished || (!run.source.automatic && !program.repeat_selection)) break;
+        const MatrixExtremes extremes =
+            prepare_matrix(show, program, grid, params, source, matrix, surface, tracer.blocked);
+        MatrixFiles files = open_matrix_files(show, program, params, source, extremes);
+        if (!levels.done) {
+            float zmin = extremes.zmin;
+            float zmax = extremes.zmax;
+            set_contour_levels(show, program, params, zmin, zmax, levels);
+        }
+        if (program.kind == ContourKind::Confill) {
+            contour_matrix_zones(show, grid, params, levels, colors, extremes.zret, surface, files);
+        } else {
+            contour_matrix_lines(show, params, levels, surface, tracer, files);
+        }
+        close_matrix_files(program, files);
+        if (source.finished || (!source.automatic && !program.repeat_selection)) break;
     }
     stop_normally(" " + std::string(program.done_message));
 }
 
 void run_conarc(Console& console) {
     run_contour_program(console, ContourProgram::Conarc);
-}
-
-void read_zone_settings(Console& console, const ContourProgram& program, ContourRun& run) {
-    if (run.params.zone_mode < 0) {
-        stop_refused("contour.def: RE = " + std::to_string(run.params.zone_mode) +
-                     " is negative; use 0 for integer zones or a positive value for ranges "
-                     "between levels");
-    }
-    const int count = read_color_table(console, run.units, program.line_reader, run.colors);
-    console.out << free_form_line({int_value(count), text_value(" colors were defined.")});
 }
 
 void run_confill(Console& console) {

@@ -92,8 +92,8 @@ RoundedRange round_scaled(Real lo, Real hi, Real scale) {
     return r;
 }
 
-void write_line(Console& console, std::initializer_list<FieldValue> items) {
-    console.out << free_form_line(items);
+void write_line(const TextSink& show, std::initializer_list<FieldValue> items) {
+    show(free_form_line(items));
 }
 
 // Levels that single precision cannot carry (data near its limits, whose range overflows) are
@@ -124,7 +124,7 @@ RoundedRange round_contour_range(float a, float b) {
     return round_scaled<double, double>(lo, hi, scale);
 }
 
-void set_contour_levels(Console& console, const ContourProgram& program,
+void set_contour_levels(const TextSink& show, const ContourProgram& program,
                         const MapParameters& params, float& zmin, float& zmax,
                         ContourLevels& levels) {
     levels.level = params.levels;
@@ -132,23 +132,23 @@ void set_contour_levels(Console& console, const ContourProgram& program,
     float zstp = 0.0f;
     const float data_min = zmin;
     const float data_max = zmax;
-    write_line(console, {text_value(" zn, zm, zstp"), single_value(zmin), single_value(zmax),
-                         single_value(0.0f)});
+    write_line(show, {text_value(" zn, zm, zstp"), single_value(zmin), single_value(zmax),
+                      single_value(0.0f)});
     if (program.level_rule == LevelRule::RoundedRange) {
         const RoundedRange r = round_contour_range(zmin, zmax);
         for (float v : {r.lower, r.upper, r.minor}) refuse_unless_finite(v, data_min, data_max);
         zmin = r.lower;
         zmax = r.upper;
         zstp = r.minor * 0.5f;
-        write_line(console, {text_value(" zn, zm, zstp"), single_value(zmin), single_value(zmax),
-                             single_value(zstp)});
-        write_line(console, {text_value(" nlevs"), int_value(nlevs)});
+        write_line(show, {text_value(" zn, zm, zstp"), single_value(zmin), single_value(zmax),
+                          single_value(zstp)});
+        write_line(show, {text_value(" nlevs"), int_value(nlevs)});
     } else {
         zstp = (zmax - zmin) * 0.25f;
         refuse_unless_finite(zstp, data_min, data_max);
-        write_line(console, {text_value(" zn, zm, zstp"), single_value(zmin), single_value(zmax),
-                             single_value(zstp)});
-        write_line(console, {text_value(" nlevs "), int_value(nlevs)});
+        write_line(show, {text_value(" zn, zm, zstp"), single_value(zmin), single_value(zmax),
+                          single_value(zstp)});
+        write_line(show, {text_value(" nlevs "), int_value(nlevs)});
     }
     // Written free-form, as the contour programs' other stop messages.
     if (std::abs(nlevs) > program.max_level_code) stop_with_message("  Abs nlevs is too big");
@@ -197,11 +197,11 @@ void set_contour_levels(Console& console, const ContourProgram& program,
     } else {
         format_singles(level_layout, levels.level, text);
     }
-    console.out << text;
+    show(text);
     const std::string_view label =
         program.level_rule == LevelRule::RoundedRange ? "  nlevs =" : "  nlevs = ";
-    write_line(console, {text_value(label), int_value(nlevs), single_value(zmin),
-                         single_value(zstp), single_value(zmax)});
+    write_line(show, {text_value(label), int_value(nlevs), single_value(zmin), single_value(zstp),
+                      single_value(zmax)});
     levels.nlevs = nlevs;
     levels.zstp = zstp;
     levels.done = true;

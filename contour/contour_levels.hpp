@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "common/console.hpp"
 #include "contour/contour_program.hpp"
 #include "contour/map_parameters.hpp"
+#include "contour/text_sink.hpp"
 
 namespace gw {
 
@@ -32,10 +32,10 @@ struct RoundedRange {
 // Ranges too wide for 64-bit integers are rounded by the same rule in floating point.
 RoundedRange round_contour_range(float a, float b);
 
-// Settles the levels from zmin and zmax (conarc replaces both by the rounded bounds), writing
-// the program's level lines on the console. A level code beyond the program's limit stops with
+// Settles the levels from zmin and zmax (conarc replaces both by the rounded bounds), handing
+// the program's level lines to `show`. A level code beyond the program's limit stops with
 // " Abs nlevs is too big" (written free-form).
-void set_contour_levels(Console& console, const ContourProgram& program,
+void set_contour_levels(const TextSink& show, const ContourProgram& program,
                         const MapParameters& params, float& zmin, float& zmax,
                         ContourLevels& levels);
 

@@ -56,7 +56,7 @@ std::vector<float> levels_for(const ContourProgram& program, float zmin, float z
     run.params.levels = std::move(listed);
     run.params.nlevs = nlevs;
     run.params.cilog = cilog;
-    set_contour_levels(run.console, program, run.params, zmin, zmax, run.levels);
+    set_contour_levels(shown_on(run.console), program, run.params, zmin, zmax, run.levels);
     EXPECT_TRUE(run.levels.done);
     EXPECT_EQ(run.levels.nlevs, static_cast<int>(run.levels.level.size()));
     return run.levels.level;
@@ -112,7 +112,8 @@ TEST(SetContourLevels, ConsoleLinesAndTooBigCode) {
     LevelRun run;
     float zmin = 12.3f;
     float zmax = 47.9f;
-    set_contour_levels(run.console, ContourProgram::Conarc, run.params, zmin, zmax, run.levels);
+    set_contour_levels(shown_on(run.console), ContourProgram::Conarc, run.params, zmin, zmax,
+                       run.levels);
     EXPECT_FLOAT_EQ(zmin, 10.0f);
     EXPECT_FLOAT_EQ(zmax, 50.0f);
     EXPECT_FLOAT_EQ(run.levels.zstp, 5.0f);
@@ -129,7 +130,8 @@ TEST(SetContourLevels, ConsoleLinesAndTooBigCode) {
     float a = 0.0f;
     float b = 1.0f;
     try {
-        set_contour_levels(big.console, ContourProgram::Conarc, big.params, a, b, big.levels);
+        set_contour_levels(shown_on(big.console), ContourProgram::Conarc, big.params, a, b,
+                           big.levels);
         FAIL() << "no stop";
     } catch (const ProgramStop& stop) {
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP);

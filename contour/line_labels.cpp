@@ -1,7 +1,6 @@
 #include "contour/line_labels.hpp"
 
 #include <cmath>
-#include <ostream>
 
 #include "common/field_format.hpp"
 #include "common/plot_attributes.hpp"
@@ -68,15 +67,15 @@ std::string label_field(const LineLabelling& labelling, int k, std::size_t* mark
     return field;
 }
 
-void write_contour_line(Console& console, const LineLabelling& labelling, LineFiles& files, int k,
-                        std::span<const LinePoint> points) {
+void write_contour_line(const TextSink& show, const LineLabelling& labelling, LineFiles& files,
+                        int k, std::span<const LinePoint> points) {
     std::size_t marker = 0;
     std::string field = label_field(labelling, k, &marker);
     std::string echo = " label = ";
     echo.append(field, 0, 36);
     append_integer_field(echo, k, 8);
     echo += '\n';
-    console.out << echo;
+    show(echo);
     field[marker] = ' ';
     append_arc_line_start(files.arc, field);
     for (const LinePoint& p : points) append_arc_vertex(files.arc, p.x, p.y);

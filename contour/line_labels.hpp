@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/console.hpp"
 #include "contour/line_tracing.hpp"
+#include "contour/text_sink.hpp"
 
 namespace gw {
 
@@ -46,9 +46,9 @@ struct LineFiles {
     std::string labels; // the label file
 };
 
-// Writes one line: the console echo " label = ",A36,I8, then the records of both files.
-void write_contour_line(Console& console, const LineLabelling& labelling, LineFiles& files, int k,
-                        std::span<const LinePoint> points);
+// Writes one line: the echo " label = ",A36,I8 to `show`, then the records of both files.
+void write_contour_line(const TextSink& show, const LineLabelling& labelling, LineFiles& files,
+                        int k, std::span<const LinePoint> points);
 
 // The end records of both files, written after the last level.
 void finish_line_files(LineFiles& files);

@@ -49,7 +49,7 @@ TEST(LineLabels, RecordsOfOneLine) {
     const LineLabelling labelling = make_line_labelling("======", levels, 0.5f);
     LineFiles files;
     const LinePoint points[] = {{1.0f, 2.0f}, {150.0f, 0.5f}};
-    write_contour_line(console, labelling, files, 3, points);
+    write_contour_line(shown_on(console), labelling, files, 3, points);
     finish_line_files(files);
     EXPECT_EQ(out.str(),
               " label = 1000$" + std::string(12, ' ') + "LineHatch:  0 pts  " + "       3\n");

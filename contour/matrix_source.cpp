@@ -42,28 +42,29 @@ bool is_regular_file(const std::string& name) {
 
 bool open_data_file(const ContourProgram& program, DataSource& source, const std::string& name) {
     if (name.empty()) return false;
-    if (source.kind == DataKind::Binary) {
-        return open_layer_array(source.binary, name, program.data_unit, program.matrix_capacity);
+    if (BinarySource* bin = std::get_if<BinarySource>(&source.file)) {
+        return open_layer_array(bin->reader, name, program.data_unit, program.matrix_capacity);
     }
+    TextSource& text = std::get<TextSource>(source.file);
     if (!is_regular_file(name)) return false;
-    source.text = open_unit(source.units, program.data_unit, name, FileMode::ReadText);
-    return source.text != nullptr;
+    text.file = open_unit(text.units, program.data_unit, name, FileMode::ReadText);
+    return text.file != nullptr;
 }
 
 // Starts reading the text file from its first line.
-void restart_text(Console& console, const ContourProgram& program, DataSource& source) {
-    source.reader.reset();
-    rewind_unit(*source.text);
-    source.reader.emplace(console, *source.text, program.line_reader);
-    source.text_ended = false;
-    source.last_line.clear();
+void restart_text(Console& console, const ContourProgram& program, TextSource& text) {
+    text.reader.reset();
+    rewind_unit(*text.file);
+    text.reader.emplace(console, *text.file, program.line_reader);
+    text.ended = false;
+    text.last_line.clear();
 }
 
 // The next line of the text file; LINE_EOF once it has ended.
-LineStatus next_text_line(DataSource& source, std::string& line) {
-    if (source.text_ended) return LINE_EOF;
-    const LineStatus status = read_input_line(*source.reader, line);
-    if (status == LINE_EOF) source.text_ended = true;
+LineStatus next_text_line(TextSource& text, std::string& line) {
+    if (text.ended) return LINE_EOF;
+    const LineStatus status = read_input_line(*text.reader, line);
+    if (status == LINE_EOF) text.ended = true;
     return status;
 }
 
@@ -76,26 +77,26 @@ bool is_data_line(std::string_view line) {
 
 // Takes the numbers of one line into the matrix; false when the line holds a word that is not
 // a number (the matrix then ends before them).
-bool take_line_values(const ContourProgram& program, DataSource& source, std::string_view line,
+bool take_line_values(const ContourProgram& program, TextSource& text, std::string_view line,
                       std::vector<float>& matrix, std::size_t& count) {
-    source.line_values.resize(program.values_per_line);
-    const NumberListResult r = parse_number_list(source.line_values, line);
+    text.line_values.resize(program.values_per_line);
+    const NumberListResult r = parse_number_list(text.line_values, line);
     if (r.words_passed > 0) return false;
-    const std::size_t found = static_cast<std::size_t>(r.found(source.line_values.size()));
+    const std::size_t found = static_cast<std::size_t>(r.found(text.line_values.size()));
     const std::size_t taken = std::min(found, matrix.size() - count);
     if (taken == program.values_per_line && count + taken < matrix.size()) {
         // The matrix needs more values: numbers beyond the line's capacity would be lost.
         float more[1] = {0.0f};
         const std::size_t rest = std::min(static_cast<std::size_t>(r.end_column), line.size());
         if (parse_number_list(more, line.substr(rest)).missing == 0) {
-            const UnitFile& file = current_input(*source.reader);
+            const UnitFile& file = current_input(*text.reader);
             stop_refused(file.name + ": line " + std::to_string(file.lines_read) +
                          " holds more than " + std::to_string(program.values_per_line) +
                          " numbers; a line of a matrix may give at most " +
                          std::to_string(program.values_per_line));
         }
     }
-    std::copy_n(source.line_values.begin(), taken, matrix.begin() + static_cast<long>(count));
+    std::copy_n(text.line_values.begin(), taken, matrix.begin() + static_cast<long>(count));
     count += taken;
     return true;
 }
@@ -105,9 +106,8 @@ bool take_line_values(const ContourProgram& program, DataSource& source, std::st
 // starts on a new line and may continue over several. A row that meets a value that is not a
 // number leaves the matrix incomplete (false); the end of the file inside a row is the
 // run-time end-of-file error.
-bool read_row_values(DataSource& source, const std::string* first_line,
-                     std::vector<float>& matrix) {
-    UnitFile& file = current_input(*source.reader);
+bool read_row_values(TextSource& text, const std::string* first_line, std::vector<float>& matrix) {
+    UnitFile& file = current_input(*text.reader);
     bool line_failed = false;
     const LineSource next_line = [&](std::string& line) {
         if (first_line != nullptr) {
@@ -121,17 +121,17 @@ bool read_row_values(DataSource& source, const std::string* first_line,
             line_failed = true;
             throw;
         }
-        source.last_line = line;
+        text.last_line = line;
         return true;
     };
-    const std::size_t ncol = source.row_length;
-    source.row_targets.resize(ncol);
+    const std::size_t ncol = text.row_length;
+    text.row_targets.resize(ncol);
     for (std::size_t start = 0; start + ncol <= matrix.size() && ncol > 0; start += ncol) {
         for (std::size_t c = 0; c < ncol; ++c)
-            source.row_targets[c] = single_target(matrix[start + c]);
+            text.row_targets[c] = single_target(matrix[start + c]);
         ReadStatus status = ReadStatus::Ok;
         try {
-            status = read_free_form(next_line, source.row_targets, place_of(file));
+            status = read_free_form(next_line, text.row_targets, place_of(file));
         } catch (const ProgramStop& stop) {
             // A value that does not read ends the matrix; a failing file does not.
             if (line_failed || stop.status != EXIT_RUNTIME_ERROR) throw;
@@ -146,81 +146,81 @@ bool read_row_values(DataSource& source, const std::string* first_line,
 
 // Reads the values of one matrix as a stream, beginning with `first_line` when given; true
 // when all were read.
-bool read_stream_values(const ContourProgram& program, DataSource& source,
+bool read_stream_values(const ContourProgram& program, TextSource& text,
                         const std::string* first_line, std::vector<float>& matrix) {
     if (program.free_form == FreeFormReading::Rows) {
-        return read_row_values(source, first_line, matrix);
+        return read_row_values(text, first_line, matrix);
     }
     std::size_t count = 0;
-    if (first_line != nullptr && !take_line_values(program, source, *first_line, matrix, count)) {
+    if (first_line != nullptr && !take_line_values(program, text, *first_line, matrix, count)) {
         return false;
     }
     std::string line;
     while (count < matrix.size()) {
-        const LineStatus status = next_text_line(source, line);
+        const LineStatus status = next_text_line(text, line);
         if (status == LINE_EOF) return false;
-        source.last_line = line;
+        text.last_line = line;
         if (status != LINE_OK) return false;
-        if (!take_line_values(program, source, line, matrix, count)) return false;
+        if (!take_line_values(program, text, line, matrix, count)) return false;
     }
     return true;
 }
 
 // Finds and reads the next complete matrix from the current position; false at the end of the
 // file. `header` receives its header line.
-bool next_text_matrix(const ContourProgram& program, DataSource& source, std::vector<float>& matrix,
+bool next_text_matrix(const ContourProgram& program, TextSource& text, std::vector<float>& matrix,
                       std::string& header) {
     std::string line;
     const bool rows = program.free_form == FreeFormReading::Rows;
     for (;;) {
-        std::string previous = source.last_line;
+        std::string previous = text.last_line;
         // Row by row, the values are read again from the line after the header, so that a
         // line the reader passed over (a comment) is read as a row.
-        UnitFile& file = current_input(*source.reader);
+        UnitFile& file = current_input(*text.reader);
         const long after_header = rows ? std::ftell(file.handle) : -1;
         const long lines_after_header = file.lines_read;
-        const LineStatus status = next_text_line(source, line);
+        const LineStatus status = next_text_line(text, line);
         if (status == LINE_EOF) return false;
-        source.last_line = line;
+        text.last_line = line;
         if (status != LINE_OK || !is_data_line(line)) continue;
         header = std::move(previous);
         // When the reader went over to or back from an auxiliary file, the header lies in
         // another file: the rows then start at the data line itself.
-        const bool step_back = rows && after_header >= 0 && &current_input(*source.reader) == &file;
+        const bool step_back = rows && after_header >= 0 && &current_input(*text.reader) == &file;
         if (step_back) {
             if (std::fseek(file.handle, after_header, SEEK_SET) != 0) {
                 raise_io_error(IoErrorKind::Read, place_of(file), "cannot step back to the header");
             }
             file.lines_read = lines_after_header;
         }
-        if (read_stream_values(program, source, step_back ? nullptr : &line, matrix)) return true;
+        if (read_stream_values(program, text, step_back ? nullptr : &line, matrix)) return true;
     }
 }
 
 // Reads the values of the matrix whose header line was read last. Row by row (confill) they
 // start on the line after the header, unless the reader takes that line from another file
 // (a REDIRECT line follows the header): the rows then start at that line, as when searching.
-bool read_values_after_header(const ContourProgram& program, DataSource& source,
+bool read_values_after_header(const ContourProgram& program, TextSource& text,
                               std::vector<float>& matrix) {
     if (program.free_form != FreeFormReading::Rows) {
-        return read_stream_values(program, source, nullptr, matrix);
+        return read_stream_values(program, text, nullptr, matrix);
     }
-    UnitFile& file = current_input(*source.reader);
+    UnitFile& file = current_input(*text.reader);
     const long after_header = std::ftell(file.handle);
     const long lines_after_header = file.lines_read;
-    const bool ended = source.text_ended;
+    const bool ended = text.ended;
     std::string line;
-    const LineStatus status = next_text_line(source, line);
-    if (status != LINE_EOF && &current_input(*source.reader) != &file) {
-        source.last_line = line;
-        return read_stream_values(program, source, &line, matrix);
+    const LineStatus status = next_text_line(text, line);
+    if (status != LINE_EOF && &current_input(*text.reader) != &file) {
+        text.last_line = line;
+        return read_stream_values(program, text, &line, matrix);
     }
     if (std::fseek(file.handle, after_header, SEEK_SET) != 0) {
         raise_io_error(IoErrorKind::Read, place_of(file), "cannot step back to the header");
     }
     file.lines_read = lines_after_header;
-    source.text_ended = ended;
-    return read_stream_values(program, source, nullptr, matrix);
+    text.ended = ended;
+    return read_stream_values(program, text, nullptr, matrix);
 }
 
 // The matrix name from its header line: up to the first blank, or up to the first pair of
@@ -245,68 +245,66 @@ void take_matrix(DataSource& source, std::string identifier) {
     ++source.matrices_taken;
 }
 
-[[noreturn]] void end_of_binary(DataSource& source) {
-    close_layer_array(source.binary);
-    const std::string message = " " + std::string(END_OF_BINARY_MESSAGE);
+MatricesEnd end_of_binary(const DataSource& source, BinarySource& bin) {
+    close_layer_array(bin.reader);
     // A record asked for and never found leaves the run without a map.
-    if (!source.automatic && source.matrices_taken == 0) stop_with_message(message);
-    stop_normally(message);
+    return MatricesEnd{END_OF_BINARY_MESSAGE, source.automatic || source.matrices_taken > 0};
 }
 
-void read_binary_matrix(const ContourProgram& program, const Grid2D& grid, DataSource& source,
-                        std::vector<float>& matrix) {
-    source.record_values.resize(program.matrix_capacity);
+std::optional<MatricesEnd> read_binary_matrix(const ContourProgram& program, const Grid2D& grid,
+                                              DataSource& source, BinarySource& bin,
+                                              std::vector<float>& matrix) {
+    bin.record_values.resize(program.matrix_capacity);
     for (;;) {
-        LayerArrayStatus status = read_layer_array_header(source.binary, source.record);
+        LayerArrayStatus status = read_layer_array_header(bin.reader, bin.record);
         if (status == LayerArrayStatus::Error) {
-            raise_io_error(IoErrorKind::Read, place_of(source.binary));
+            raise_io_error(IoErrorKind::Read, place_of(bin.reader));
         }
-        if (status == LayerArrayStatus::End) end_of_binary(source);
-        status = read_layer_array_values(source.binary, source.record, source.record_values);
+        if (status == LayerArrayStatus::End) return end_of_binary(source, bin);
+        status = read_layer_array_values(bin.reader, bin.record, bin.record_values);
         if (status == LayerArrayStatus::Error) {
-            raise_io_error(IoErrorKind::Read, place_of(source.binary));
+            raise_io_error(IoErrorKind::Read, place_of(bin.reader));
         }
-        if (status == LayerArrayStatus::End) end_of_binary(source);
-        std::string id = record_identifier(source.record.LAYER, source.record.SP, source.record.TS);
-        if (!source.automatic && id != source.wanted) continue;
+        if (status == LayerArrayStatus::End) return end_of_binary(source, bin);
+        std::string id = record_identifier(bin.record.LAYER, bin.record.SP, bin.record.TS);
+        if (!source.automatic && id != bin.wanted) continue;
         if (id.find('*') != std::string::npos) {
             // Such records would all share one name and replace each other's map files.
-            stop_refused(source.file_name + ": record " +
-                         std::to_string(source.binary.records_read) + " has layer " +
-                         std::to_string(source.record.LAYER) + ", stress period " +
-                         std::to_string(source.record.SP) + " and time step " +
-                         std::to_string(source.record.TS) +
+            stop_refused(source.file_name + ": record " + std::to_string(bin.reader.records_read) +
+                         " has layer " + std::to_string(bin.record.LAYER) + ", stress period " +
+                         std::to_string(bin.record.SP) + " and time step " +
+                         std::to_string(bin.record.TS) +
                          ", beyond the 3, 4 and 4 digits of the map file names");
         }
-        if (source.record.NCOL != grid.NCOL || source.record.NROW != grid.NROW) {
-            stop_refused(
-                source.file_name + ": record " + std::to_string(source.binary.records_read) + " (" +
-                id + ") has " + std::to_string(source.record.NCOL) + " columns and " +
-                std::to_string(source.record.NROW) + " rows; the grid has " +
-                std::to_string(grid.NCOL) + " columns and " + std::to_string(grid.NROW) + " rows");
+        if (bin.record.NCOL != grid.NCOL || bin.record.NROW != grid.NROW) {
+            stop_refused(source.file_name + ": record " + std::to_string(bin.reader.records_read) +
+                         " (" + id + ") has " + std::to_string(bin.record.NCOL) + " columns and " +
+                         std::to_string(bin.record.NROW) + " rows; the grid has " +
+                         std::to_string(grid.NCOL) + " columns and " + std::to_string(grid.NROW) +
+                         " rows");
         }
-        std::copy_n(source.record_values.begin(), matrix.size(), matrix.begin());
+        std::copy_n(bin.record_values.begin(), matrix.size(), matrix.begin());
         take_matrix(source, std::move(id));
-        return;
+        return std::nullopt;
     }
 }
 
 // The end of the selection: the normal end of a run that has processed a matrix (confill shows
 // the list again after each one), a stop when nothing was chosen.
-[[noreturn]] void end_con_line(const DataSource& source) {
-    const std::string message = " " + std::string(END_CON_LINE_MESSAGE);
-    if (source.matrices_taken > 0) stop_normally(message);
-    stop_with_message(message);
+MatricesEnd end_con_line(const DataSource& source) {
+    return MatricesEnd{END_CON_LINE_MESSAGE, source.matrices_taken > 0};
 }
 
-void read_selected_text_matrix(Console& console, const ContourProgram& program, DataSource& source,
-                               std::vector<float>& matrix) {
-    restart_text(console, program, source);
+std::optional<MatricesEnd> read_selected_text_matrix(Console& console,
+                                                     const ContourProgram& program,
+                                                     DataSource& source, TextSource& text,
+                                                     std::vector<float>& matrix) {
+    restart_text(console, program, text);
     std::vector<std::string> names;
     std::vector<float> last_complete;
     std::string last_header;
     std::string header;
-    while (next_text_matrix(program, source, matrix, header)) {
+    while (next_text_matrix(program, text, matrix, header)) {
         if (names.size() == program.selection_capacity) {
             stop_refused(source.file_name + ": more than " +
                          std::to_string(program.selection_capacity) +
@@ -316,15 +314,15 @@ void read_selected_text_matrix(Console& console, const ContourProgram& program, 
         last_complete = matrix;
         last_header = header;
     }
-    if (names.empty()) stop_with_message(" " + std::string(NOTHING_TO_CONTOUR_MESSAGE));
+    if (names.empty()) return MatricesEnd{NOTHING_TO_CONTOUR_MESSAGE, false};
     if (names.size() == 1) {
         matrix = std::move(last_complete);
         take_matrix(source, matrix_name(last_header, false));
         source.finished = true;
-        return;
+        return std::nullopt;
     }
 
-    restart_text(console, program, source);
+    restart_text(console, program, text);
     say(console, "  Select one of the following matrices: ");
     static const Layout list_layout = compile_layout("(5(1X,A16,','))");
     std::vector<FieldValue> shown;
@@ -332,16 +330,17 @@ void read_selected_text_matrix(Console& console, const ContourProgram& program, 
     for (const std::string& name : names) {
         shown.push_back(text_value(std::string_view(name).substr(0, SELECTION_SHOWN_LENGTH)));
     }
-    std::string text;
-    format_values(list_layout, shown, text);
-    console.out << text;
+    std::string list;
+    format_values(list_layout, shown, list);
+    console.out << list;
 
     std::string answer = blank_padded(read_answer(console), SELECTION_ANSWER_LENGTH);
     to_upper_case(answer);
     std::string search;
     std::int32_t number = 0;
     if (parse_integer_field(std::string_view(answer).substr(0, 10), number)) {
-        if (number < 1 || static_cast<std::size_t>(number) > names.size()) end_con_line(source);
+        if (number < 1 || static_cast<std::size_t>(number) > names.size())
+            return end_con_line(source);
         search = names[static_cast<std::size_t>(number - 1)];
     } else {
         search = answer;
@@ -352,27 +351,27 @@ void read_selected_text_matrix(Console& console, const ContourProgram& program, 
         // Rows are read past the line reader, so a listed header may be a line the reader
         // passes over (a comment line at which a row read stopped): the chosen matrix is found
         // the way it was listed, as the first complete matrix whose header matches.
-        while (next_text_matrix(program, source, matrix, header)) {
+        while (next_text_matrix(program, text, matrix, header)) {
             if (selection_name(header) == search) {
                 take_matrix(source, matrix_name(header, false));
-                return;
+                return std::nullopt;
             }
         }
-        end_con_line(source);
+        return end_con_line(source);
     }
 
     std::string line;
     for (;;) {
-        const LineStatus status = next_text_line(source, line);
-        if (status == LINE_EOF) end_con_line(source);
-        source.last_line = line;
+        const LineStatus status = next_text_line(text, line);
+        if (status == LINE_EOF) return end_con_line(source);
+        text.last_line = line;
         std::string key = blank_padded(line, SELECTION_NAME_LENGTH);
         to_upper_case(key);
         if (key != search) continue;
         header = line;
-        if (read_values_after_header(program, source, matrix)) {
+        if (read_values_after_header(program, text, matrix)) {
             take_matrix(source, matrix_name(header, false));
-            return;
+            return std::nullopt;
         }
     }
 }
@@ -415,9 +414,11 @@ void select_data_source(Console& console, const ContourProgram& program, DataSou
         if (c != ' ') squeezed.push_back(c);
     }
     to_upper_case(squeezed);
-    source.kind = !squeezed.empty() && (squeezed[0] == 'B' || squeezed[0] == 'U')
-                      ? DataKind::Binary
-                      : DataKind::FreeFormat;
+    if (!squeezed.empty() && (squeezed[0] == 'B' || squeezed[0] == 'U')) {
+        source.file.emplace<BinarySource>();
+    } else {
+        source.file.emplace<TextSource>();
+    }
     if (program.scaled_values) {
         float v[2] = {1.0f, 0.0f};
         const NumberListResult r = parse_number_list(v, kind_answer);
@@ -425,7 +426,7 @@ void select_data_source(Console& console, const ContourProgram& program, DataSou
         source.multiplier = found >= 1 ? v[0] : 1.0f;
         source.addend = found >= 2 ? v[1] : 0.0f;
     }
-    const int unit = source.kind == DataKind::Binary ? -program.data_unit : program.data_unit;
+    const int unit = is_binary(source) ? -program.data_unit : program.data_unit;
     console.out << free_form_line({text_value("  io ="), int_value(unit)});
 
     std::string project = std::string(program.project_name);
@@ -445,12 +446,14 @@ void select_data_source(Console& console, const ContourProgram& program, DataSou
         }
         break;
     }
-    if (source.kind == DataKind::FreeFormat) restart_text(console, program, source);
+    if (TextSource* text = std::get_if<TextSource>(&source.file)) {
+        restart_text(console, program, *text);
+    }
     source.title = " File:" + up_to(source.file_name, " ") + "  Matrix:$";
 }
 
 void choose_processing_mode(Console& console, DataSource& source) {
-    if (source.kind == DataKind::Binary) {
+    if (BinarySource* bin = std::get_if<BinarySource>(&source.file)) {
         say(console, "Enter a specific layer, stress period, and time step");
         say(console, "   to generate just 1 set of contours.        ");
         say(console, "  A <CR> will automatically process the entire file.");
@@ -462,8 +465,8 @@ void choose_processing_mode(Console& console, DataSource& source) {
             return;
         }
         source.automatic = false;
-        source.wanted = record_identifier(nearest_int(v[0]), nearest_int(v[1]), nearest_int(v[2]));
-        set_title_identifier(source.title, source.wanted);
+        bin->wanted = record_identifier(nearest_int(v[0]), nearest_int(v[1]), nearest_int(v[2]));
+        set_title_identifier(source.title, bin->wanted);
         return;
     }
     std::string answer = ask(console, "  Process the file automatically (Y/N)?");
@@ -471,26 +474,25 @@ void choose_processing_mode(Console& console, DataSource& source) {
     source.automatic = answer.find('Y') != std::string::npos;
 }
 
-void read_next_matrix(Console& console, const ContourProgram& program, const Grid2D& grid,
-                      DataSource& source, std::vector<float>& matrix) {
+std::optional<MatricesEnd> read_next_matrix(Console& console, const ContourProgram& program,
+                                            const Grid2D& grid, DataSource& source,
+                                            std::vector<float>& matrix) {
     matrix.resize(static_cast<std::size_t>(grid.NCOL) * static_cast<std::size_t>(grid.NROW));
-    source.row_length = static_cast<std::size_t>(grid.NCOL);
-    if (source.kind == DataKind::Binary) {
-        read_binary_matrix(program, grid, source, matrix);
-        return;
+    if (BinarySource* bin = std::get_if<BinarySource>(&source.file)) {
+        return read_binary_matrix(program, grid, source, *bin, matrix);
     }
-    if (!source.automatic) {
-        read_selected_text_matrix(console, program, source, matrix);
-        return;
-    }
+    TextSource& text = std::get<TextSource>(source.file);
+    text.row_length = static_cast<std::size_t>(grid.NCOL);
+    if (!source.automatic) return read_selected_text_matrix(console, program, source, text, matrix);
     std::string header;
-    if (!next_text_matrix(program, source, matrix, header)) {
-        source.reader.reset();
-        close_unit(source.units, program.data_unit);
-        source.text = nullptr;
-        stop_normally(" " + std::string(END_OF_FREE_FORMAT_MESSAGE));
+    if (!next_text_matrix(program, text, matrix, header)) {
+        text.reader.reset();
+        close_unit(text.units, program.data_unit);
+        text.file = nullptr;
+        return MatricesEnd{END_OF_FREE_FORMAT_MESSAGE, true};
     }
     take_matrix(source, matrix_name(header, program.automatic_name_to_double_blank));
+    return std::nullopt;
 }
 
 } // namespace gw

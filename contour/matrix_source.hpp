@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "common/console.hpp"
@@ -25,8 +26,6 @@
 
 namespace gw {
 
-enum class DataKind : std::uint8_t { Binary, FreeFormat };
-
 // Messages that end a run while a matrix is being read.
 inline constexpr std::string_view END_OF_BINARY_MESSAGE = "  End of BINARY file reached ......... ";
 inline constexpr std::string_view END_OF_FREE_FORMAT_MESSAGE =
@@ -34,8 +33,27 @@ inline constexpr std::string_view END_OF_FREE_FORMAT_MESSAGE =
 inline constexpr std::string_view NOTHING_TO_CONTOUR_MESSAGE = " There is nothing to contour.";
 inline constexpr std::string_view END_CON_LINE_MESSAGE = "  End con_line .........";
 
+// A binary layer-array (head) file and where its reading stands.
+struct BinarySource {
+    LayerArrayReader reader;
+    LayerArrayRecord record;
+    std::vector<float> record_values;
+    std::string wanted; // selective mode: the identifier asked for
+};
+
+// A free-format matrix file and where its reading stands.
+struct TextSource {
+    UnitTable units;
+    UnitFile* file = nullptr;
+    std::optional<LineReader> reader;
+    bool ended = false;
+    std::string last_line;          // the line read last (a header candidate)
+    std::vector<float> line_values; // numbers parsed from one line
+    std::size_t row_length = 0;     // NCOL: values of one row read (confill)
+    std::vector<FieldTarget> row_targets;
+};
+
 struct DataSource {
-    DataKind kind = DataKind::FreeFormat;
     std::string data_type;   // the answer after its first period; part of every output name
     std::string file_name;   // the data file opened
     std::string title;       // " File:" name "  Matrix:" identifier "$"
@@ -44,26 +62,21 @@ struct DataSource {
     float addend = 0.0f;     // conarc: value addend B
     bool automatic = true;
     long matrices_taken = 0;
-
-    // Binary file.
-    LayerArrayReader binary;
-    LayerArrayRecord record;
-    std::vector<float> record_values;
-    std::string wanted; // selective mode: the identifier asked for
-
-    // Free-format file.
-    UnitTable units;
-    UnitFile* text = nullptr;
-    std::optional<LineReader> reader;
-    bool text_ended = false;
-    std::string last_line;          // the line read last (a header candidate)
-    std::vector<float> line_values; // numbers parsed from one line
-    std::size_t row_length = 0;     // NCOL: values of one row read (confill)
-    std::vector<FieldTarget> row_targets;
-
     // Selective mode on a text file with a single complete matrix: that matrix is the only one
     // the run processes.
     bool finished = false;
+    std::variant<TextSource, BinarySource> file;
+};
+
+inline bool is_binary(const DataSource& source) {
+    return std::holds_alternative<BinarySource>(source.file);
+}
+
+// The end of the matrices of a run: the message that ends it, and whether that is the normal
+// end (exit status 0) or a stop on missing input (exit status 1).
+struct MatricesEnd {
+    std::string_view message;
+    bool normal = true;
 };
 
 // The data type from the answer naming the data file: the text after its first period (the
@@ -85,9 +98,11 @@ void select_data_source(Console& console, const ContourProgram& program, DataSou
 void choose_processing_mode(Console& console, DataSource& source);
 
 // Reads the next matrix to process into `matrix` (NCOL x NROW values, row 1 north first) and
-// sets its identifier. Ends the run with the source's end message when there is none (a normal
-// end once a matrix has been processed, else a stop on missing input).
-void read_next_matrix(Console& console, const ContourProgram& program, const Grid2D& grid,
-                      DataSource& source, std::vector<float>& matrix);
+// sets its identifier. When there is none, returns the end of the matrices: the normal end once
+// a matrix has been processed (in automatic mode on a binary file, at any end of the file), else
+// a stop on missing input; the caller ends the run with its message.
+std::optional<MatricesEnd> read_next_matrix(Console& console, const ContourProgram& program,
+                                            const Grid2D& grid, DataSource& source,
+                                            std::vector<float>& matrix);
 
 } // namespace gw

@@ -288,7 +288,7 @@ ZoneRun run_zones(const TestGrid& grid, std::vector<float>& matrix, std::vector<
     settings.retained_maximum = 1.0E16F;
     settings.colors = colors;
     ZoneRun run;
-    contour_zones(console, matrix, grid.xedge, grid.yedge, grid.whole(), settings,
+    contour_zones(shown_on(console), matrix, grid.xedge, grid.yedge, grid.whole(), settings,
                   [&](std::string_view text) {
                       run.file += text;
                       run.writes.emplace_back(text);
@@ -458,8 +458,8 @@ TEST(ContourZones, WindowLimitsTheCellsTaken) {
     settings.zone_mode = 1;
     settings.retained_maximum = 100.0F;
     std::string file;
-    contour_zones(console, matrix, grid.xedge, grid.yedge, ZoneWindow{2, 3, 1, 1}, settings,
-                  [&](std::string_view text) { file += text; });
+    contour_zones(shown_on(console), matrix, grid.xedge, grid.yedge, ZoneWindow{2, 3, 1, 1},
+                  settings, [&](std::string_view text) { file += text; });
     EXPECT_EQ(matrix, (std::vector<float>{15, 1000, 1000}));
     // Column 1 lies outside the window: no vertex on its west edge.
     EXPECT_EQ(file.find("\n  0.0000000"), std::string::npos);
@@ -690,7 +690,7 @@ std::string fill_faults(const ValueMatrix& m) {
     settings.nlevs = static_cast<int>(levels.size());
     settings.zone_mode = 1;
     std::string file;
-    contour_zones(console, matrix, m.grid.xedge, m.grid.yedge, m.window, settings,
+    contour_zones(shown_on(console), matrix, m.grid.xedge, m.grid.yedge, m.window, settings,
                   [&](std::string_view text) { file += text; });
     const std::vector<testing::FilledZone> zones = testing::read_polygon_zones(file);
     std::string faults;

@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 gw::select_data_source(console.console, *program, source);
                 gw::choose_processing_mode(console.console, source);
                 for (int taken = 0; taken < 64 && !source.finished; ++taken) {
-                    gw::read_next_matrix(console.console, *program, grid, source, matrix);
+                    if (gw::read_next_matrix(console.console, *program, grid, source, matrix))
+                        break;
                     if (matrix.size() != static_cast<std::size_t>(grid.NCOL * grid.NROW))
                         __builtin_trap();
                 }
