@@ -27,6 +27,11 @@ std::string blank_padded(std::string_view text, std::size_t length) {
     return out;
 }
 
+std::string_view without_trailing_blanks(std::string_view text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
 void trim_trailing_blanks(std::string& text, bool tabs_too) {
     std::size_t end = text.size();
     while (end > 0 && (text[end - 1] == ' ' || (tabs_too && text[end - 1] == '\t'))) --end;

@@ -16,6 +16,9 @@ void left_adjust(std::string& text);
 // The first `length` characters of `text`, padded with blanks to `length`.
 std::string blank_padded(std::string_view text, std::size_t length);
 
+// The text without its trailing blanks.
+std::string_view without_trailing_blanks(std::string_view text);
+
 // Removes the trailing blanks (and, with `tabs_too`, trailing tabs among them).
 void trim_trailing_blanks(std::string& text, bool tabs_too = false);
 

@@ -28,20 +28,10 @@ struct ControlRecord {
     UnitFile* opened = nullptr; // the file of an OPEN/CLOSE record
 };
 
-std::string fitted(std::string_view text, std::size_t length) {
-    std::string out(text.substr(0, std::min(text.size(), length)));
-    out.resize(length, ' ');
-    return out;
-}
-
-std::string_view trimmed(std::string_view text) {
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
-}
-
 std::string_view layout_word(const std::string& layout) {
     const std::size_t start = layout.find_first_not_of(' ');
-    return start == std::string::npos ? std::string_view{} : trimmed(layout).substr(start);
+    return start == std::string::npos ? std::string_view{}
+                                      : without_trailing_blanks(layout).substr(start);
 }
 
 // Whether the layout text is the word (FREE) or (BINARY), in any case.
@@ -84,13 +74,13 @@ ControlRecord read_control_record(FlowFiles& files, ArrayKind kind, std::string_
         r.location = next_word(files, line, cursor, WordCode::Integer, out, in).integer;
     } else if (keyword == "OPEN/CLOSE") {
         const Word name = next_word(files, line, cursor, WordCode::Plain, out, in);
-        open_name = fitted(word_text(line, name), NAME_PATH_LENGTH);
+        open_name = blank_padded(word_text(line, name), NAME_PATH_LENGTH);
         r.location = OPEN_CLOSE_UNIT;
         write_on_unit(files, out,
                       layout_lines(OPENING, {int_value(OPEN_CLOSE_UNIT), text_value(open_name)}));
         if (kind == ArrayKind::Vector)
-            r.opened = &open_unit_or_raise(files.own, OPEN_CLOSE_UNIT, trimmed(open_name),
-                                           FileMode::ReadText);
+            r.opened = &open_unit_or_raise(files.own, OPEN_CLOSE_UNIT,
+                                           without_trailing_blanks(open_name), FileMode::ReadText);
     } else {
         word_form = false;
     }
@@ -103,10 +93,11 @@ ControlRecord read_control_record(FlowFiles& files, ArrayKind kind, std::string_
         const bool read_rest = kind == ArrayKind::Vector ? r.location > 0 : r.location != 0;
         if (read_rest) {
             const Word layout = next_word(files, line, cursor, WordCode::Upper, out, in);
-            r.layout = fitted(word_text(line, layout), LAYOUT_TEXT_LENGTH);
+            r.layout = blank_padded(word_text(line, layout), LAYOUT_TEXT_LENGTH);
             const bool binary = kind != ArrayKind::Vector && is_layout_word(r.layout, "(BINARY)");
             if (!open_name.empty() && kind != ArrayKind::Vector)
-                r.opened = &open_unit_or_raise(files.own, OPEN_CLOSE_UNIT, trimmed(open_name),
+                r.opened = &open_unit_or_raise(files.own, OPEN_CLOSE_UNIT,
+                                               without_trailing_blanks(open_name),
                                                binary ? FileMode::ReadBinary : FileMode::ReadText);
             if (r.location > 0 && binary) r.location = -r.location;
             r.print_code = next_word(files, line, cursor, WordCode::Integer, out, in).integer;

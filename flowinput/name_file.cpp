@@ -69,20 +69,9 @@ constexpr FileTypeTable make_file_types() {
     return t;
 }
 
-std::string_view trimmed(std::string_view text) {
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
-}
-
-std::string padded(std::string_view text, std::size_t length) {
-    std::string out(text.substr(0, std::min(text.size(), length)));
-    out.resize(length, ' ');
-    return out;
-}
-
 bool is_file(std::string_view path) {
     std::error_code error;
-    const std::filesystem::path p{std::string(trimmed(path))};
+    const std::filesystem::path p{std::string(without_trailing_blanks(path))};
     return !p.empty() && std::filesystem::exists(p, error) &&
            !std::filesystem::is_directory(p, error);
 }
@@ -97,22 +86,23 @@ const FileTypeTable FILE_TYPE_NAMES = make_file_types();
 
 std::string locate_name_file(Console& console, std::optional<std::string_view> argument) {
     FlowFiles no_files; // the word parser reports nothing here
-    std::string result = padded(argument.value_or(""), NAME_PATH_LENGTH);
+    std::string result = blank_padded(argument.value_or(""), NAME_PATH_LENGTH);
     while (is_blank(result)) {
         say(console, "Enter the name of the NAME FILE: ");
-        std::string answer = padded(read_answer(console, NAME_PATH_LENGTH), NAME_PATH_LENGTH);
+        std::string answer = blank_padded(read_answer(console, NAME_PATH_LENGTH), NAME_PATH_LENGTH);
         left_adjust(answer);
-        if (trimmed(answer).size() < 2) answer = padded(DEFAULT_NAME_FILE, NAME_PATH_LENGTH);
+        if (without_trailing_blanks(answer).size() < 2)
+            answer = blank_padded(DEFAULT_NAME_FILE, NAME_PATH_LENGTH);
         int cursor = 1;
         const Word word = next_word(no_files, answer, cursor, WordCode::Plain, 0, 0);
-        result = padded(word_text(answer, word), NAME_PATH_LENGTH);
+        result = blank_padded(word_text(answer, word), NAME_PATH_LENGTH);
     }
-    if (is_file(result)) return std::string(trimmed(result));
+    if (is_file(result)) return std::string(without_trailing_blanks(result));
     std::size_t p = result.find(' '); // 0-based column of the first blank
     if (p == std::string::npos) p = result.size();
     std::string with_nam = result;
     for (std::size_t i = 0; i < 4 && p + i < with_nam.size(); ++i) with_nam[p + i] = ".nam"[i];
-    if (is_file(with_nam)) return std::string(trimmed(with_nam));
+    if (is_file(with_nam)) return std::string(without_trailing_blanks(with_nam));
     static const Layout NOT_FOUND = compile_layout("1X,'Can''t find name file ',A,' or ',A");
     stop_after_console(no_files,
                        layout_lines(NOT_FOUND, {text_value(std::string_view(result).substr(0, p)),
@@ -124,11 +114,11 @@ std::string model_banner(std::string_view suffix, std::string_view version) {
     static const Layout BANNER = compile_layout(
         "/,34X,'VELDRAK',A/4X,'ORVANTIS MODULAR FINITE-DIFFERENCE',' GROUND-WATER FLOW "
         "MODEL'/29X,'Version ',A/");
-    return layout_lines(BANNER, {text_value(padded(suffix, 10)), text_value(version)});
+    return layout_lines(BANNER, {text_value(blank_padded(suffix, 10)), text_value(version)});
 }
 
 std::string using_name_file_line(std::string_view path) {
-    const std::string field = padded(path, NAME_PATH_LENGTH + 1);
+    const std::string field = blank_padded(path, NAME_PATH_LENGTH + 1);
     return " Using NAME file: " + field.substr(0, field.find(' ') + 1) + "\n";
 }
 
@@ -144,20 +134,21 @@ void write_listing_header(FlowFiles& files, std::string_view list_name, std::str
         "34X,'VELDRAK',A/6X,'ORVANTIS MODULAR',' FINITE-DIFFERENCE GROUND-WATER FLOW "
         "MODEL'/A,'VERSION ',A/");
     static const Layout LIST_FILE = compile_layout("1X,'LIST FILE: ',A/25X,'UNIT ',I4");
-    const std::string_view v = trimmed(version);
+    const std::string_view v = without_trailing_blanks(version);
     const int m = std::max(0, 40 - (static_cast<int>(v.size()) + 8) / 2);
     const std::string blanks(static_cast<std::size_t>(m), ' ');
-    write_listing(files, layout_lines(BANNER, {text_value(padded(suffix, 10)), text_value(blanks),
-                                               text_value(v)}));
+    write_listing(files, layout_lines(BANNER, {text_value(blank_padded(suffix, 10)),
+                                               text_value(blanks), text_value(v)}));
     write_listing(files,
                   layout_lines(LIST_FILE, {text_value(list_name), int_value(files.LIST_UNIT)}));
 }
 
 // The slot (from 1) whose entry is the type word, or 0.
 int file_type_slot(const FileTypeTable& file_types, std::string_view type) {
-    const std::string_view word = trimmed(type);
+    const std::string_view word = without_trailing_blanks(type);
     for (int k = 1; k <= FILE_TYPE_COUNT; ++k) {
-        const std::string_view entry = trimmed(file_types[static_cast<std::size_t>(k - 1)]);
+        const std::string_view entry =
+            without_trailing_blanks(file_types[static_cast<std::size_t>(k - 1)]);
         if (!entry.empty() && entry == word) return k;
     }
     return 0;
@@ -176,10 +167,10 @@ struct OpenAttributes {
         "/,1X,'*** ERROR OPENING FILE \"',A,'\" ON UNIT ',I5,/,7X,'SPECIFIED FILE STATUS: ',A,"
         "/7X,'SPECIFIED FILE FORMAT: ',A,/7X,'SPECIFIED FILE ACCESS: ',A,/7X,'SPECIFIED FILE "
         "ACTION: ',A,/2X,'-- STOP EXECUTION (SGWF2BAS7OPEN)'");
-    const std::string report =
-        layout_lines(REPORT, {text_value(name), int_value(unit), text_value(padded(a.status, 7)),
-                              text_value(padded(a.form, 20)), text_value(padded(a.access, 20)),
-                              text_value(padded(a.action, 20))});
+    const std::string report = layout_lines(
+        REPORT, {text_value(name), int_value(unit), text_value(blank_padded(a.status, 7)),
+                 text_value(blank_padded(a.form, 20)), text_value(blank_padded(a.access, 20)),
+                 text_value(blank_padded(a.action, 20))});
     write_listing(files, report);
     stop_after_console(files, report, std::string(name) + ": " + std::string(reason));
 }
@@ -220,7 +211,7 @@ void SGWF2BAS7OPEN(FlowFiles& files, UnitFile& name_file, const FileTypeTable& f
 
         OpenAttributes a;
         if (entries == 0) {
-            if (trimmed(type) != "LIST")
+            if (without_trailing_blanks(type) != "LIST")
                 stop_after_console(
                     files,
                     free_form_line({text_value(" FIRST ENTRY IN NAME FILE MUST BE \"LIST\".")}));
@@ -233,7 +224,7 @@ void SGWF2BAS7OPEN(FlowFiles& files, UnitFile& name_file, const FileTypeTable& f
             ++entries;
             continue;
         }
-        const std::string_view t = trimmed(type);
+        const std::string_view t = without_trailing_blanks(type);
         bool binary = false;
         if (t == "BAS6") {
             files.BASIC_UNIT = unit;
@@ -257,11 +248,11 @@ void SGWF2BAS7OPEN(FlowFiles& files, UnitFile& name_file, const FileTypeTable& f
             next_word(files, line, cursor, WordCode::Upper, files.LIST_UNIT, in); // REPLACE, OLD
         }
         if (a.action.empty()) a.action = "READWRITE";
-        write_listing(
-            files,
-            layout_lines(OPENING, {text_value(name), text_value(t), int_value(unit),
-                                   text_value(padded(a.status, 7)), text_value(padded(a.form, 20)),
-                                   text_value(padded(a.access, 20))}));
+        write_listing(files,
+                      layout_lines(OPENING, {text_value(name), text_value(t), int_value(unit),
+                                             text_value(blank_padded(a.status, 7)),
+                                             text_value(blank_padded(a.form, 20)),
+                                             text_value(blank_padded(a.access, 20))}));
         const FileMode mode = binary ? FileMode::ReadBinary : FileMode::ReadText;
         if (open_unit(files.units, unit, name, mode) == nullptr) {
             const std::string reason = std::strerror(errno);

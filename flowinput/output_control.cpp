@@ -2,17 +2,12 @@
 
 #include "common/field_read.hpp"
 #include "common/program_stop.hpp"
+#include "common/text_helpers.hpp"
 #include "flowinput/words.hpp"
 
 namespace gw::flow {
 
 namespace {
-
-std::string fitted(std::string_view text, std::size_t length) {
-    std::string out(text.substr(0, std::min(text.size(), length)));
-    out.resize(length, ' ');
-    return out;
-}
 
 bool is_blank(const std::string& line) {
     return line.find_first_not_of(' ') == std::string::npos;
@@ -106,7 +101,7 @@ void read_word_header(FlowFiles& files, OutputControl& oc, UnitFile& file, std::
                     (head ? oc.HEAD_SAVE_UNIT : oc.DRAWDOWN_SAVE_UNIT) = words.integer();
                 } else if (item == "FORMAT") {
                     std::string& layout = head ? oc.HEAD_SAVE_LAYOUT : oc.DRAWDOWN_SAVE_LAYOUT;
-                    layout = fitted(words.plain(), LAYOUT_TEXT_LENGTH);
+                    layout = blank_padded(words.plain(), LAYOUT_TEXT_LENGTH);
                     write_listing(files, layout_lines(head ? HEAD_FORMAT : DRAWDOWN_FORMAT,
                                                       {text_value(layout)}));
                     if (words.upper() == "LABEL") {
@@ -137,7 +132,7 @@ void read_word_header(FlowFiles& files, OutputControl& oc, UnitFile& file, std::
                 oc.IBOUND_SAVE_UNIT = words.integer();
                 write_listing(files, layout_lines(IBOUND_UNIT, {int_value(oc.IBOUND_SAVE_UNIT)}));
             } else if (item == "FORMAT") {
-                oc.IBOUND_SAVE_LAYOUT = fitted(words.plain(), LAYOUT_TEXT_LENGTH);
+                oc.IBOUND_SAVE_LAYOUT = blank_padded(words.plain(), LAYOUT_TEXT_LENGTH);
                 write_listing(files,
                               layout_lines(IBOUND_FORMAT, {text_value(oc.IBOUND_SAVE_LAYOUT)}));
                 if (words.upper() == "LABEL") {

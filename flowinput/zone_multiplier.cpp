@@ -11,15 +11,9 @@ namespace gw::flow {
 
 namespace {
 
-std::string fitted(std::string_view text, std::size_t length) {
-    std::string out(text.substr(0, std::min(text.size(), length)));
-    out.resize(length, ' ');
-    return out;
-}
-
 // A name compared without regard to case or trailing blanks.
 std::string name_key(std::string_view name) {
-    std::string key = fitted(name, NAME_LENGTH);
+    std::string key = blank_padded(name, NAME_LENGTH);
     to_upper_case(key);
     return key;
 }
@@ -158,7 +152,7 @@ void read_zone_and_multiplier_arrays(FlowFiles& files, ZoneMultiplierArrays& arr
         int cursor = 1;
         const Word name =
             next_word(files, line, cursor, WordCode::Plain, files.LIST_UNIT, mult_unit);
-        arrays.MULTIPLIER_NAMES[m] = fitted(word_text(line, name), NAME_LENGTH);
+        arrays.MULTIPLIER_NAMES[m] = blank_padded(word_text(line, name), NAME_LENGTH);
         const Word kind =
             next_word(files, line, cursor, WordCode::Upper, files.LIST_UNIT, mult_unit);
         if (word_text(line, kind) == "FUNCTION") {
