@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "testsupport/program_runner.hpp"
@@ -167,6 +168,11 @@ struct FailureCase {
     int status;
     const char* error_part; // expected in standard error
 };
+
+// Shown by name in the test list, not as the struct's bytes.
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class HsuarraysFailure : public ::testing::TestWithParam<FailureCase> {};
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <ostream>
 #include <string>
 
 #include "testsupport/program_runner.hpp"
@@ -409,6 +410,11 @@ struct FailureCase {
     int status;
     std::string error_part;
 };
+
+// Shown by name in the test list, not as the struct's bytes.
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PostobsFailure : public ::testing::TestWithParam<FailureCase> {};
 
