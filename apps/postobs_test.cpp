@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "testsupport/program_runner.hpp"
