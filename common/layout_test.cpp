@@ -123,8 +123,8 @@ TEST(LayoutOutput, FormatRecordHasNoFinalLineEnd) {
 }
 
 TEST(LayoutCompile, RefusesBadLayouts) {
-    for (const char* text :
-         {"(I3", "I3)", "(Q5)", "(F)", "(P)", "('abc)", "(0I3)", "(0F5.1)", "(1000(1000(I1)))", "(T5,I3)"}) {
+    for (const char* text : {"(I3", "I3)", "(Q5)", "(F)", "(P)", "('abc)", "(0I3)", "(0F5.1)",
+                             "(1000(1000(I1)))", "(T5,I3)"}) {
         EXPECT_THROW(compile_layout(text), LayoutSyntaxError) << text;
     }
     for (const char* text : {"(3P)", "()", "(1X,/)", "(000x,F005.0)", "( 10 ( 1x , g 11 . 4 ) )"}) {
