@@ -1,6 +1,8 @@
 #include "flowinput/model_grid.hpp"
 
 #include <filesystem>
+#include <optional>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +99,33 @@ TEST(ModelRun, FixedFormatRunWithNumericOutputControl) {
         EXPECT_EQ(model.parameters.NPVAL, 0);
     }
     EXPECT_EQ(work.read("ZZZ_run.lst"), expected_text("model_fixed/expected.lst"));
+}
+
+// The bundled example's model run, found under the default name of the name-file question,
+// sets up from end to end; its budget file is not needed for the set-up.
+TEST(ModelRun, TheBundledExampleSetsUpUnderTheDefaultName) {
+    WorkFolder work;
+    const std::filesystem::path examples =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "examples";
+    for (const auto& entry : std::filesystem::directory_iterator(examples)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "INPUT_QT.NAME.txt" || name.rfind("QT.", 0) == 0)
+            std::filesystem::copy_file(entry.path(), work.dir.path / name);
+    }
+    std::istringstream answers("\n");
+    std::ostringstream shown;
+    Console console{answers, shown};
+    const std::string path = locate_name_file(console, std::nullopt);
+    EXPECT_EQ(path, "INPUT_QT.NAME.txt");
+    {
+        FlowModel model;
+        set_up(model, path);
+        EXPECT_EQ(model.grid.CELL_COUNT, 12);
+        EXPECT_EQ(model.grid.BED_COUNT, 1);
+        EXPECT_EQ(model.zones.ZONE_COUNT, 1);
+        EXPECT_EQ(model.parameters.NPVAL, 2);
+    }
+    EXPECT_NE(work.read("ZZZ_QT.lst").find("QT.dis"), std::string::npos);
 }
 
 } // namespace
