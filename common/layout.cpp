@@ -1,5 +1,6 @@
 #include "common/layout.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -231,12 +232,16 @@ void flatten(const std::vector<Node>& nodes, std::vector<LayoutItem>& items) {
     for (const Node& node : nodes) {
         if (!node.is_group) {
             items.push_back(node.item);
-        } else {
-            for (int r = 0; r < node.group_repeat; ++r) {
-                flatten(node.children, items);
-                if (items.size() > MAX_LAYOUT_ITEMS)
-                    throw LayoutSyntaxError("layout too large once its groups are expanded");
-            }
+        } else if (node.group_repeat > 0) {
+            // A group is expanded once and its repeats copied, so that nested groups cost their
+            // size, not the product of their counts (a group without items costs nothing).
+            std::vector<LayoutItem> once;
+            flatten(node.children, once);
+            const std::size_t room = MAX_LAYOUT_ITEMS - std::min(items.size(), MAX_LAYOUT_ITEMS);
+            if (once.size() > room / static_cast<std::size_t>(node.group_repeat))
+                throw LayoutSyntaxError("layout too large once its groups are expanded");
+            for (int r = 0; r < node.group_repeat; ++r)
+                items.insert(items.end(), once.begin(), once.end());
         }
         if (items.size() > MAX_LAYOUT_ITEMS)
             throw LayoutSyntaxError("layout too large once its groups are expanded");

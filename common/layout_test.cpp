@@ -132,6 +132,15 @@ TEST(LayoutCompile, RefusesBadLayouts) {
     }
 }
 
+// Nested repeats are expanded once per group, not once per repeat: groups without items cost
+// nothing however large their counts, and a large product is refused without being built.
+TEST(LayoutCompile, NestedRepeatsCostTheirSizeNotTheProductOfTheirCounts) {
+    const Layout empty = compile_layout("(1000000(1000000(1000000(1000000()))),I3)");
+    EXPECT_EQ(format_record(empty, {int_value(7)}), "  7");
+    EXPECT_THROW(compile_layout("(1000000(1000000(1000000(1000000(I1)))))"), LayoutSyntaxError);
+    EXPECT_EQ(compile_layout("(2(3(2X),I1))").items.size(), 8u); // 2 x (3 x 2X, I1)
+}
+
 TEST(LayoutInput, FieldsFromALine) {
     const Layout layout = compile_layout("(020x,F020.0)");
     float value = -1;
