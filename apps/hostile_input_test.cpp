@@ -30,12 +30,15 @@ using testing::TempDir;
 // The address space a program gets: ample for any of them, far below what one unbounded
 // read of the hostile files would take. AddressSanitizer reserves terabytes of shadow memory
 // and cannot run under such a limit, so its builds check the stops and the time only.
+// The time limit only tells a run that never ends from one that ends: the sanitizers' builds
+// read the 100 MB line many times slower, and a busy machine slower still.
 #ifdef HOSTILE_UNDER_ASAN
 constexpr std::size_t ADDRESS_SPACE = 0;
+constexpr double SECONDS = 300.0;
 #else
 constexpr std::size_t ADDRESS_SPACE = std::size_t{256} << 20;
+constexpr double SECONDS = 60.0;
 #endif
-constexpr double SECONDS = 30.0;
 
 // The long line: 100 MB of free-form numbers, with no line end.
 constexpr std::size_t LONG_LINE_BYTES = 100'000'000;
