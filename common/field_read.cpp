@@ -1,10 +1,12 @@
 #include "common/field_read.hpp"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <system_error>
+#include <type_traits>
 
 namespace gw {
 
@@ -75,6 +77,46 @@ bool split_real(std::string_view text, RealParts& parts) {
     return true;
 }
 
+// The powers of ten that a float (to 10^10) or a double (to 10^22) holds exactly.
+template <typename Real>
+constexpr int exact_power_limit = std::is_same_v<Real, float> ? 10 : 22;
+template <typename Real>
+constexpr std::uint64_t exact_integer_limit = std::is_same_v<Real, float>
+                                                  ? (std::uint64_t{1} << 24)
+                                                  : (std::uint64_t{1} << 53);
+
+template <typename Real>
+constexpr Real power_of_ten(int n) {
+    Real p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+
+// The common short number: when its digits form an integer that the type holds exactly and
+// the power of ten is exact too, one multiplication or division rounds correctly, giving the
+// value the general conversion gives.
+template <typename Real>
+bool exact_product(const RealParts& parts, long long exponent, Real& value) {
+    static constexpr auto powers = [] {
+        std::array<Real, exact_power_limit<Real> + 1> table{};
+        for (int i = 0; i <= exact_power_limit<Real>; ++i) table[i] = power_of_ten<Real>(i);
+        return table;
+    }();
+    if (exponent < -exact_power_limit<Real> || exponent > exact_power_limit<Real>) return false;
+    if (parts.digits_before.size() + parts.digits_after.size() > 19) return false;
+    std::uint64_t digits = 0;
+    for (char c : parts.digits_before) digits = digits * 10 + static_cast<unsigned>(c - '0');
+    for (char c : parts.digits_after) digits = digits * 10 + static_cast<unsigned>(c - '0');
+    if (digits > exact_integer_limit<Real>) return false;
+    Real result = static_cast<Real>(digits);
+    if (exponent < 0)
+        result /= powers[static_cast<std::size_t>(-exponent)];
+    else
+        result *= powers[static_cast<std::size_t>(exponent)];
+    value = parts.negative ? -result : result;
+    return true;
+}
+
 template <typename Real>
 bool parse_real(std::string_view field, int decimals, int scale, Real& value) {
     char compacted[256];
@@ -102,6 +144,12 @@ bool parse_real(std::string_view field, int decimals, int scale, Real& value) {
     long long exponent = parts.exponent - static_cast<long long>(parts.digits_after.size());
     if (!parts.has_point) exponent -= decimals;
     if (!parts.has_exponent) exponent -= scale;
+
+    Real quick;
+    if (exact_product(parts, exponent, quick)) {
+        value = quick;
+        return true;
+    }
 
     char normal[400];
     std::string long_normal;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <random>
 #include <string>
 
 namespace gw {
@@ -58,6 +62,38 @@ TEST(FieldRead, SinglePrecisionIsRoundedOnce) {
     EXPECT_EQ(value, std::nextafter(1.0f, 2.0f));
     ASSERT_TRUE(parse_real_field("0.1", 0, 0, value));
     EXPECT_EQ(value, 0.1f);
+}
+
+// Short numbers take a quicker road than long ones; both must give the correctly rounded value
+// of the text, which the C++ library's conversion gives.
+TEST(FieldRead, ShortNumbersReadAsTheLibraryReadsThem) {
+    std::mt19937_64 random(20261231);
+    char text[64];
+    for (int i = 0; i < 200000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 19);
+        std::uint64_t mantissa = random() % 10000000000000000000ull;
+        std::string significand =
+            std::to_string(mantissa).substr(0, static_cast<std::size_t>(digits));
+        const int point = static_cast<int>(random() % (significand.size() + 1));
+        const int exponent = static_cast<int>(random() % 31) - 15; // every value in range
+        const bool negative = random() % 2 == 0;
+        std::snprintf(text, sizeof text, "%s%s.%sE%d", negative ? "-" : "",
+                      significand.substr(0, static_cast<std::size_t>(point)).c_str(),
+                      significand.substr(static_cast<std::size_t>(point)).c_str(), exponent);
+        const std::string_view word(text);
+        float single = 0;
+        double wide = 0;
+        ASSERT_TRUE(parse_real_word(word, single)) << text;
+        ASSERT_TRUE(parse_real_word(word, wide)) << text;
+        // The library's own reading of the same number, in its own notation.
+        float single_expected = 0;
+        double wide_expected = 0;
+        std::from_chars(word.data(), word.data() + word.size(), single_expected);
+        std::from_chars(word.data(), word.data() + word.size(), wide_expected);
+        ASSERT_EQ(std::signbit(single), std::signbit(single_expected)) << text;
+        ASSERT_EQ(single, single_expected) << text;
+        ASSERT_EQ(wide, wide_expected) << text;
+    }
 }
 
 TEST(FieldRead, TooLargeForTheVariableIsAConversionError) {

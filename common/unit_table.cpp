@@ -94,8 +94,9 @@ int next_char(UnitFile& file) {
 
 // Makes room in `line` for more characters, never for more than `keep` in all (the string's
 // own growth could take twice the room a long line needs).
-void grow_line(std::string& line, std::size_t keep) {
-    const std::size_t room = std::min(keep, std::max<std::size_t>(2 * line.capacity(), 256));
+void grow_line(std::string& line, std::size_t keep, std::size_t wanted) {
+    const std::size_t room =
+        std::min(keep, std::max({wanted, 2 * line.capacity(), std::size_t{256}}));
     std::string grown;
     grown.reserve(room);
     grown.append(line);
@@ -106,21 +107,36 @@ enum class Scan { LineEnd, TextBeyond };
 
 // Reads the characters of the current line up to its end, appending to `line` while it holds
 // fewer than `keep`; with `stop_at_text` it stops at the first character beyond them that is
-// not a blank.
+// not a blank. Characters gather in a small block and join `line` a block at a time.
 Scan scan_line(UnitFile& file, std::string& line, std::size_t keep, bool stop_at_text) {
+    char block[4096];
+    std::size_t held = 0;
+    const auto flush = [&] {
+        if (held == 0) return;
+        if (line.size() + held > line.capacity()) grow_line(line, keep, line.size() + held);
+        line.append(block, held);
+        held = 0;
+    };
     for (;;) {
         const int c = next_char(file);
-        if (c == '\n' || c == EOF) return Scan::LineEnd;
+        if (c == '\n' || c == EOF) {
+            flush();
+            return Scan::LineEnd;
+        }
         if (c == '\r') {
             const int after = next_char(file);
-            if (after == '\n' || after == EOF) return Scan::LineEnd;
+            if (after == '\n' || after == EOF) {
+                flush();
+                return Scan::LineEnd;
+            }
             std::ungetc(after, file.handle);
         }
         if (++file.line_chars > TEXT_LINE_CEILING) refuse_over_ceiling(file);
-        if (line.size() < keep) {
-            if (line.size() == line.capacity()) grow_line(line, keep);
-            line.push_back(static_cast<char>(c));
+        if (line.size() + held < keep) {
+            block[held++] = static_cast<char>(c);
+            if (held == sizeof block) flush();
         } else if (stop_at_text && c != ' ') {
+            flush();
             return Scan::TextBeyond;
         }
     }
