@@ -1,0 +1,1 @@
+#include "budobs/budget_file.hpp"

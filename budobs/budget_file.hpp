@@ -1,0 +1,183 @@
+#pragma once
+// Reading the cell-by-cell budget file: finding it in the name file, telling single from double
+// precision, learning the grid from its first record, and reading one record at a time.
+//
+//   int unit = find_budget_unit(name_file);              // 0: none
+//   BudgetReader budget;
+//   if (!attach_budget_file(budget, model.files, unit)) ... "Stopping because budget file is
+//   invalid" if (detect_budget_precision(budget) == BudgetPrecision::Invalid) ... the same stop
+//   listing << budget_precision_line(budget.precision);
+//   BudgetDimensions dims = read_budget_dimensions(budget);
+//   console << budget_dimension_lines(dims); listing << budget_dimension_lines(dims);
+//   check_budget_dimensions(budget, dims, model.grid);   // exit 1 when they differ
+//   BudgetRecord record;
+//   while (read_budget_header(budget, record)) { ... accumulate_record (zone_flows.hpp) ... }
+//
+// The file is a byte stream of records: a 36-byte header (TS, SP, LABEL, NCOL, NROW, NLAY;
+// little-endian 4-byte integers), and for a negative NLAY (a compact record) COMPACT_TYPE,
+// DELT, SPTIME and SIMTIME, then the body of the type. Every real of a file has the same width,
+// 4 or 8 bytes (the precision).
+//
+// The reader reads the file forward in large blocks and converts the values from the block.
+// The end of the file before or inside a header is the normal end (read_budget_header returns
+// false); the end inside a compact header's extension, a list's count or names, or a record's
+// values is the run-time read error naming the unit and the file (exit status 2).
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/program_stop.hpp"
+#include "common/unit_table.hpp"
+#include "flowinput/flow_files.hpp"
+#include "flowinput/model_grid.hpp"
+
+namespace gw::budobs {
+
+enum class BudgetPrecision : int { Invalid = 0, Single = 1, Double = 2 };
+
+inline constexpr std::size_t BUDGET_HEADER_BYTES = 36;
+inline constexpr std::size_t BUDGET_LABEL_LENGTH = 16;
+inline constexpr std::int64_t BUDGET_DIMENSION_LIMIT = 100'000'000;
+inline constexpr std::size_t BUDGET_BLOCK_BYTES = std::size_t{4} << 20; // read-ahead block
+
+// One record's header, with the compact extension and the list counts.
+struct BudgetRecord {
+    std::int32_t TS = 0;
+    std::int32_t SP = 0;
+    std::array<char, BUDGET_LABEL_LENGTH> LABEL{};
+    std::int32_t NCOL = 0;
+    std::int32_t NROW = 0;
+    std::int32_t NLAY = 0;         // negative for a compact record
+    std::int32_t COMPACT_TYPE = 0; // 0 for a full record; -1 at the end of the file
+    double DELT = 0.0;
+    double SPTIME = 0.0;
+    double SIMTIME = 0.0;
+    std::int32_t VALUE_COUNT = 1; // values per list entry (type 5), else 1
+    std::int32_t LIST_COUNT = 0;  // entries of a list record (types 2 and 5), else 0
+};
+
+inline std::string_view budget_label(const BudgetRecord& record) {
+    return {record.LABEL.data(), record.LABEL.size()};
+}
+inline std::int32_t budget_layer_count(const BudgetRecord& record) {
+    return record.NLAY < 0 ? -record.NLAY : record.NLAY;
+}
+inline bool is_list_record(const BudgetRecord& record) {
+    return record.COMPACT_TYPE == 2 || record.COMPACT_TYPE == 5;
+}
+
+// The grid of the budget file (from its first record).
+struct BudgetDimensions {
+    std::int32_t columns = 0;
+    std::int32_t rows = 0;
+    std::int32_t layers = 0;
+};
+
+// One entry of a list record: its cell number (1 to NCOL x NROW x layers once checked) and its
+// first value, the flow.
+struct BudgetEntry {
+    std::int32_t cell = 0;
+    double value = 0.0;
+};
+
+// The budget file as it is being read. It reads through the handle of a file that the name-file
+// layer opened (attach_budget_file) or that it opened itself (open_budget_file).
+struct BudgetReader {
+    std::FILE* handle = nullptr;
+    bool owns_handle = false;
+    std::string name;
+    int unit = 0;
+    BudgetPrecision precision = BudgetPrecision::Invalid;
+    BudgetDimensions dimensions; // once known, every record must have them (0: not yet)
+
+    std::vector<unsigned char> block; // read-ahead bytes
+    std::size_t block_pos = 0;
+    std::size_t block_end = 0;
+    bool at_end = false;
+
+    // The body of the record whose header was read last and that is not read yet: bytes of
+    // values (array records) or entries (list records); read_budget_header passes over what
+    // the caller left.
+    std::uint64_t pending_bytes = 0;
+    std::int64_t pending_entries = 0;
+    std::int32_t entry_values = 1;        // values per pending entry
+    std::vector<std::int32_t> indicators; // the layer indicators of a type-3 record
+
+    BudgetReader() = default;
+    BudgetReader(const BudgetReader&) = delete;
+    BudgetReader& operator=(const BudgetReader&) = delete;
+    ~BudgetReader(); // closes the handle when the reader opened it
+};
+
+inline IoPlace place_of(const BudgetReader& reader) {
+    return IoPlace{reader.unit, reader.name};
+}
+
+// The unit of the budget file: the first line of the name file (read from its start as plain
+// text, comment lines too) whose upper-case form holds "CBC" or "CELL-BY-CELL" and a number;
+// the first number rounded to the nearest integer. A line holding the words but no number is
+// passed over. 0 when no line qualifies. Leaves the name file at its end.
+int find_budget_unit(UnitFile& name_file);
+
+// Reads through the file open on `unit` in files.units. False when the unit is 0 or less, or
+// no file is open on it (a listed data file that was not there): the budget file is invalid.
+bool attach_budget_file(BudgetReader& reader, flow::FlowFiles& files, int unit);
+
+// Opens an existing file (not a folder) on `unit` as a budget file; false when it cannot.
+bool open_budget_file(BudgetReader& reader, std::string_view name, int unit);
+
+// Goes back to the start of the file (a failure is the run-time read error).
+void rewind_budget_file(BudgetReader& reader);
+
+// Decides the precision from the first record and the second record's label: accepted when
+// the first two labels are "         STORAGE" then "   CONSTANT HEAD", or "   CONSTANT HEAD"
+// then "FLOW RIGHT FACE ", and the first record is full or compact of type 0, 1 or 2 whose
+// values read (with 4-byte reals first, then with 8-byte reals). The first record's dimensions
+// must each lie in 1 to 1e8, as must NCOL x NROW, layers x NCOL and layers x NROW (else
+// invalid without the double pass). Sets reader.precision and leaves the file rewound. Never
+// stops the program: an unreadable file is invalid.
+BudgetPrecision detect_budget_precision(BudgetReader& reader);
+
+// " Single precision budget file" or " Double precision budget file" as a free-form line.
+std::string budget_precision_line(BudgetPrecision precision);
+
+// The dimensions of the first record (NCOL, NROW, |NLAY|); rewinds the file and keeps them in
+// reader.dimensions. The file must have passed detect_budget_precision.
+BudgetDimensions read_budget_dimensions(BudgetReader& reader);
+
+// An empty free-form line and 1X,I3,' layers',I10,' rows',I10,' columns': the lines that go to
+// the console and to the listing file.
+std::string budget_dimension_lines(const BudgetDimensions& dims);
+
+// Refuses (exit status 1, the message naming both and the file) budget-file dimensions that
+// differ from the discretization's.
+void check_budget_dimensions(const BudgetReader& reader, const BudgetDimensions& dims,
+                             const flow::ModelGrid& grid);
+
+// Reads the next header (and for a compact record its extension; type 5: VALUE_COUNT and the
+// auxiliary names, which are passed over; types 2 and 5: LIST_COUNT). Passes over first what
+// is left of the previous record. False at the end of the file before or inside the 36 bytes;
+// `record` then has COMPACT_TYPE = -1 and TS = SP = -1. Refused (exit status 1): a record whose
+// dimensions differ from reader.dimensions once those are known, a compact type outside 0 to
+// 5, a type-5 VALUE_COUNT below 1. A negative LIST_COUNT counts as no entry.
+bool read_budget_header(BudgetReader& reader, BudgetRecord& record);
+
+// Reads the values of an array record (full, types 0, 1, 3, 4) into `values`, which holds
+// NCOL x NROW x layers doubles (column fastest, then row, then layer): types 3 and 4 set the
+// other cells to 0; a type-3 indicator outside 1 to the layer count drops its value. Does
+// nothing for a list record (types 2 and 5). `values` smaller than the record is refused.
+void read_budget_values(BudgetReader& reader, const BudgetRecord& record, std::span<double> values);
+
+// Reads up to out.size() of the list record's entries that are not read yet (each entry is
+// read once); returns how many were read, 0 when none is left. A cell number outside 1 to
+// NCOL x NROW x layers is refused (exit status 1, the message names the record and the file).
+std::size_t read_budget_entries(BudgetReader& reader, const BudgetRecord& record,
+                                std::span<BudgetEntry> out);
+
+} // namespace gw::budobs

@@ -1,0 +1,1 @@
+#include "budobs/zone_flows.hpp"

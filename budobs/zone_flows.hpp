@@ -1,0 +1,121 @@
+#pragma once
+// The zone-flow engine: the budget records of one time step summed into zone budgets, the
+// flow between every pair of zones and the inflow and outflow of every budget term per zone,
+// for the current and the previous time step.
+//
+//   ZoneFlowState flows;
+//   start_zone_flows(flows, columns, rows, layers, IZONE, zone_count);
+//   while (read_budget_header(budget, record)) {
+//       if (new step) { close_time_step(flows); ...evaluate...; start_time_step(flows); }
+//       accumulate_record(flows, budget, record);
+//   }
+//   double f2 = term_flow(flows.current, F, B, D, package_label);
+//   double f1 = term_flow(flows.previous, F, B, D, package_label);
+//
+// IZONE holds the zone ordinal of every cell (0: no zone, else 1 to zone_count), column
+// fastest, then row, then layer. The tables are dense and made once; a record is one pass
+// over the grid or its list, without allocation.
+//
+// Each step's tables carry their own term labels and constant-head term: term_flow looks a
+// package's label up among the terms of the tables it reads, so the previous step is read by
+// its own labels even when the steps saved different records. The constant-head cells are
+// those of the step's own "   CONSTANT HEAD" record; a step without one has none.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "budobs/budget_file.hpp"
+
+namespace gw::budobs {
+
+inline constexpr int MAX_BUDGET_TERMS = 50;      // terms per time step (face records not counted)
+inline constexpr std::size_t ENTRY_CHUNK = 4096; // list entries read at a time
+
+// Non-negative magnitudes of the flow in and out.
+struct FlowPair {
+    double in = 0.0;
+    double out = 0.0;
+};
+
+using TermLabel = std::array<char, BUDGET_LABEL_LENGTH>;
+
+// One time step's zone budget.
+struct ZoneFlowTables {
+    int zone_count = 0;
+    // ZONE_FLOWS: (zone_count + 1)^2 pairs; element (P, Q) at P x (zone_count + 1) + Q holds
+    // the flow into P from Q (in) and out of P into Q (out); zone 0 is the cells without one.
+    std::vector<FlowPair> zone_flows;
+    // TERM_FLOWS: MAX_BUDGET_TERMS x zone_count pairs; term t (1 ..) and zone z (1 ..) at
+    // (t - 1) x zone_count + (z - 1).
+    std::vector<FlowPair> term_flows;
+    // BUDGET_TERM_NAMES: the labels of the terms entered, in record order (TERM_COUNT - 1 of
+    // them).
+    std::vector<TermLabel> term_labels;
+    int ch_term = 0; // CH_TERM: the constant-head term, 0 when the step has none
+};
+
+inline const FlowPair& zone_pair(const ZoneFlowTables& t, int p, int q) {
+    return t.zone_flows[static_cast<std::size_t>(p) * static_cast<std::size_t>(t.zone_count + 1) +
+                        static_cast<std::size_t>(q)];
+}
+inline const FlowPair& term_pair(const ZoneFlowTables& t, int term, int zone) {
+    return t
+        .term_flows[static_cast<std::size_t>(term - 1) * static_cast<std::size_t>(t.zone_count) +
+                    static_cast<std::size_t>(zone - 1)];
+}
+
+// The faces between cells of different zones in one direction, fixed for the run: the lower
+// cell index of each pair (its neighbour is `stride` further), those with the neighbour's zone
+// below the cell's first, then the others, each in grid order.
+struct ZoneFaces {
+    std::size_t stride = 0;
+    std::vector<std::int32_t> lower_first; // B < A
+    std::vector<std::int32_t> upper;       // A < B
+};
+
+struct ZoneFlowState {
+    int columns = 0;
+    int rows = 0;
+    int layers = 0;
+    int zone_count = 0;
+    std::vector<std::int32_t> IZONE;
+    std::vector<std::uint8_t> CONSTANT_HEAD_FLAGS;
+    std::vector<std::int32_t> ch_cells; // the flagged cells of the step, in grid order
+    std::array<ZoneFaces, 3> faces;     // right, front, lower
+    ZoneFlowTables current;
+    ZoneFlowTables previous;
+    std::vector<double> values;       // one array record
+    std::vector<BudgetEntry> entries; // ENTRY_CHUNK entries of a list record
+};
+
+// Makes the tables for the grid and its zones (IZONE: columns x rows x layers ordinals, each
+// 0 to zone_count), both steps empty.
+void start_zone_flows(ZoneFlowState& state, int columns, int rows, int layers,
+                      std::span<const std::int32_t> IZONE, int zone_count);
+
+// Adds one record into the current tables, reading its values or entries from `reader` (the
+// header was just read by read_budget_header, and the record has the engine's dimensions). A
+// term beyond MAX_BUDGET_TERMS in one step is refused (exit status 1, the message names the
+// step and the file).
+void accumulate_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord& record);
+
+// Completes the current zone pairs at the end of a step: (Q, P) from (P, Q) for P < Q.
+void close_time_step(ZoneFlowState& state);
+
+// The current tables become the previous ones; the current ones are cleared, with no terms and
+// no constant-head cells.
+void start_time_step(ZoneFlowState& state);
+
+// The contribution of a flow term (F, B, D) of an observation definition from `tables`: F a
+// zone ordinal (0 to zone_count) or zone_count + the package's index, whose 16-character budget
+// label is `package_label` (ignored for a zone); B the zone whose gain or loss is measured; D 1
+// in, 2 out, 3 net. A package's term is the first entered term whose label begins with the
+// package label without trailing blanks; a package absent from the step, a B outside 1 to
+// zone_count for a package, or outside 0 to zone_count for a zone, gives 0.
+double term_flow(const ZoneFlowTables& tables, int F, int B, int D, std::string_view package_label);
+
+} // namespace gw::budobs
