@@ -1,10 +1,12 @@
 // confill: filled contour zones of model arrays, outlined along the grid lines and coloured
 // from a colour table, written as Polygon files for the plotting program.
+#include "apps/confill_help.hpp"
 #include "common/console.hpp"
 #include "common/program_stop.hpp"
 #include "contour/contour_driver.hpp"
 
-int main() {
+int main(int argc, char** argv) {
+    if (auto status = gw::answer_program_arguments(CONFILL_HELP, argc, argv)) return *status;
     return gw::run_program("confill", [] {
         gw::Console console = gw::standard_console();
         gw::run_confill(console);

@@ -1,8 +1,10 @@
 // hsuarrays: hydrogeologic-unit extent maps or per-layer property arrays from a unit-code map.
 #include "arraytools/hsuarrays.hpp"
+#include "apps/hsuarrays_help.hpp"
 #include "common/program_stop.hpp"
 
-int main() {
+int main(int argc, char** argv) {
+    if (auto status = gw::answer_program_arguments(HSUARRAYS_HELP, argc, argv)) return *status;
     return gw::run_program("hsuarrays", [] {
         gw::Console console = gw::standard_console();
         gw::run_hsuarrays(console);

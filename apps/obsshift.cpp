@@ -1,8 +1,10 @@
+#include "apps/obsshift_help.hpp"
 #include "common/console.hpp"
 #include "common/program_stop.hpp"
 #include "obstools/obs_tools.hpp"
 
-int main() {
+int main(int argc, char** argv) {
+    if (auto status = gw::answer_program_arguments(OBSSHIFT_HELP, argc, argv)) return *status;
     return gw::run_program("obsshift", [] {
         gw::Console console = gw::standard_console();
         gw::run_obsshift(console);

@@ -1,8 +1,10 @@
+#include "apps/obstrim_help.hpp"
 #include "common/console.hpp"
 #include "common/program_stop.hpp"
 #include "obstools/obs_tools.hpp"
 
-int main() {
+int main(int argc, char** argv) {
+    if (auto status = gw::answer_program_arguments(OBSTRIM_HELP, argc, argv)) return *status;
     return gw::run_program("obstrim", [] {
         gw::Console console = gw::standard_console();
         gw::run_obstrim(console);

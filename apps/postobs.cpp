@@ -1,8 +1,10 @@
 // postobs: posts observation values, residuals or pilot points as point-plot files.
 #include "postobs/postobs.hpp"
+#include "apps/postobs_help.hpp"
 #include "common/program_stop.hpp"
 
-int main() {
+int main(int argc, char** argv) {
+    if (auto status = gw::answer_program_arguments(POSTOBS_HELP, argc, argv)) return *status;
     return gw::run_program("postobs", [] {
         gw::Console console = gw::standard_console();
         gw::run_postobs(console);

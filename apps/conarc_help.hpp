@@ -1,0 +1,24 @@
+#pragma once
+// What conarc --help says.
+#include "common/program_arguments.hpp"
+
+inline constexpr gw::ProgramHelp CONARC_HELP{
+    "conarc", "[--help | --version]",
+    R"(Traces labelled contour lines through the cell centres of matrices (heads from a binary head
+file, or matrices of a free-format text file) and writes per matrix an Arc file I_T.ci and a
+label file I_T.ARC.ci for plotting (I the matrix identifier, T the data type). The levels and
+the map window come from contour.def in the working folder, when there is one.
+
+Questions (one answer a line on standard input):
+  Enter name of file with 2D grid info ..........    INPUT_HSKT.gr2.txt; asked until it opens
+  Is the data BINARY heads or Free format?           B or U: binary; otherwise free format
+  Enter data type or name of file with data .....    HSKT.<type> is tried, then the answer
+  Enter a specific layer, stress period, and time step   (binary) empty: every record
+  Process the file automatically (Y/N)?              (free format) Y: every matrix
+Questions of contour.def are asked where one of its values holds "?".
+
+Exit status: 0 at the normal end ("Contours are in file t.cnt" or the end-of-file messages);
+1 for "End con_line .........", "There is nothing to contour.", "Abs nlevs is too big", a
+record not found, and input beyond the capacities; 2 for a run-time error naming the unit and
+the file.
+)"};

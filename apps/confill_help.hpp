@@ -1,0 +1,26 @@
+#pragma once
+// What confill --help says.
+#include "common/program_arguments.hpp"
+
+inline constexpr gw::ProgramHelp CONFILL_HELP{
+    "confill", "[--help | --version]",
+    R"(Outlines, along the grid lines, the cells of matrices (heads from a binary head file, or
+matrices of a free-format text file) whose values fall between neighbouring contour levels,
+and writes per matrix a Polygon file I_T.ci for plotting, one colour per zone (I the matrix
+identifier, T the data type). The levels, zones and map window come from contour.def in the
+working folder, when there is one.
+
+Questions (one answer a line on standard input):
+  Enter name of file with 2D grid info ..........    INPUT_WXLM.gr2.txt; asked until it opens
+  Is the data BINARY heads or Free format?           B or U: binary; otherwise free format
+  Enter data type or name of file with data .....    WXLM.<type> is tried, then the answer
+  Enter file w/ color table                          empty: the built-in table of 15 colours
+  Enter a specific layer, stress period, and time step   (binary) empty: every record
+  Process the file automatically (Y/N)?              (free format) Y: every matrix
+Questions of contour.def are asked where one of its values holds "?".
+
+Exit status: 0 at the normal end ("Contours are in file t.cnt", the end-of-file messages, or
+"End con_line ........." after a matrix); 1 for "End con_line ........." before any matrix,
+"There is nothing to contour.", "Abs nlevs is too big", a record not found, a negative RE and
+input beyond the capacities; 2 for a run-time error naming the unit and the file.
+)"};

@@ -1,0 +1,19 @@
+#pragma once
+// What headsplit --help says.
+#include "common/program_arguments.hpp"
+
+inline constexpr gw::ProgramHelp HEADSPLIT_HELP{
+    "headsplit", "[--help | --version]",
+    R"(Splits a binary layer-array (head) file into one text array file per model layer, named
+prefix + layer number (two digits, more above 99) + suffix; each row is written (300G15.7).
+
+Questions (one answer a line on standard input):
+  Enter Output Prefix ........   the text before the first blank (empty: no prefix)
+  Enter Output Suffix ........   the same, for the suffix
+  Enter BINARY  file ........    the head file; asked again until a file opens
+Example: printf 'H\n.dat\nmodel.hds\n' | headsplit   writes H01.dat, H02.dat, ...
+
+Exit status: 0 when the whole file is split; 1 for a record beyond 172,500 values, columns or
+rows, of a negative size or layer; 2 for a run-time error (end of standard input, a file that
+ends inside a record, an output file that cannot be written), named on standard error.
+)"};
