@@ -1,0 +1,31 @@
+#include "flowinput/binary_layer_saver.hpp"
+
+#include "common/layer_array.hpp"
+#include "common/program_stop.hpp"
+#include "common/unit_table.hpp"
+
+namespace gw::flow {
+
+void ULASAV(FlowFiles& files, std::span<const float> BUF, std::string_view TEXT, int KSTP, int KPER,
+            float PERTIM, float TOTIM, int NCOL, int NROW, int ILAY, int ICHN) {
+    UnitFile* file = find_unit(files.units, ICHN);
+    if (file == nullptr)
+        raise_io_error(IoErrorKind::Write, IoPlace{ICHN, "(no file)"},
+                       "no file is open on the unit");
+    LayerArrayRecord record;
+    record.TS = KSTP;
+    record.SP = KPER;
+    record.SPTIME = PERTIM;
+    record.SIMTIME = TOTIM;
+    set_layer_array_label(record, TEXT);
+    record.NCOL = NCOL;
+    record.NROW = NROW;
+    record.LAYER = ILAY;
+    const std::size_t count =
+        NCOL > 0 && NROW > 0 ? static_cast<std::size_t>(NCOL) * static_cast<std::size_t>(NROW) : 0;
+    if (BUF.size() < count)
+        raise_io_error(IoErrorKind::Write, place_of(*file), "fewer values than the record holds");
+    write_layer_array(*file, record, BUF.first(count));
+}
+
+} // namespace gw::flow
