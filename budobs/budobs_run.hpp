@@ -1,0 +1,56 @@
+#pragma once
+// budobs: simulated flow-budget observations from a cell-by-cell budget file. The run, in
+// order: the model's input files through the name file, the reference time, the package list
+// and the zones, the observation definitions and the measured series, the output-file
+// question, then one pass over the budget file in which the observations dated within each
+// saved time step are interpolated between it and the saved step before, and at the end the
+// simulated values in the order of the series file.
+//
+// Output: one line per observation, layout A32,1X,A20,G20.12 (name, date and time, simulated
+// value; the no-flow head when no saved time step covers its date), written to a temporary
+// file beside the output file and renamed over it at the end, so a run that stops leaves an
+// existing output file as it was and creates none.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "budobs/budget_file.hpp"
+#include "budobs/observation_definitions.hpp"
+#include "budobs/observation_times.hpp"
+#include "budobs/zone_array.hpp"
+#include "budobs/zone_flows.hpp"
+#include "common/console.hpp"
+#include "flowinput/model_grid.hpp"
+
+namespace gw::budobs {
+
+// Everything one run holds; the driver owns it.
+struct BudobsState {
+    flow::FlowModel model;
+    std::string name_file_path;
+    StepClock clock;
+    ZoneArray zones;
+    ObservationDefinitions definitions;
+    ObservationSeries series;
+    std::string output_name;
+    BudgetReader budget;
+    ZoneFlowState flows;
+};
+
+// Links every observation to the definition of its name and writes a warning line on the
+// listing file for each one that has none (it keeps the no-flow head).
+void link_definitions(BudobsState& state);
+
+// One pass over the budget file: each saved time step summed into the zone tables and, when
+// it ends, the observations dated within it interpolated. A step that the model's periods do
+// not have is passed over with a line on the listing file.
+void extract_observations(BudobsState& state);
+
+// The output lines of the series in the order of the file (the series is sorted back).
+std::string simulated_observation_lines(ObservationSeries& series);
+
+// The whole program; `name_file_argument` is the first command-line argument, if any.
+void run_budobs(Console& console, std::optional<std::string_view> name_file_argument);
+
+} // namespace gw::budobs

@@ -1,0 +1,58 @@
+#include "budobs/name_search.hpp"
+
+#include <algorithm>
+
+#include "common/text_helpers.hpp"
+
+namespace gw::budobs {
+
+namespace {
+
+bool begins_with_name(std::string_view entry, std::string_view name) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = i < entry.size() ? entry[i] : ' ';
+        if (c != name[i]) return false;
+    }
+    return true;
+}
+
+template <typename Entry>
+std::size_t find_in(std::string_view name, std::span<const Entry> list) {
+    const std::string_view wanted = without_trailing_blanks(name);
+    if (wanted.empty()) return 0;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (begins_with_name(list[i], wanted)) return i + 1;
+    return 0;
+}
+
+} // namespace
+
+std::size_t find_name(std::string_view name, std::span<const std::string> list) {
+    return find_in(name, list);
+}
+
+std::size_t find_name(std::string_view name, std::span<const std::string_view> list) {
+    return find_in(name, list);
+}
+
+std::size_t find_integer(std::int32_t value, std::span<const std::int32_t> list) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i] == value) return i + 1;
+    return 0;
+}
+
+std::string_view first_word(std::string_view text) {
+    return text.substr(0, std::min(text.find(' '), text.size()));
+}
+
+std::string_view after_first_word(std::string_view text) {
+    return text.substr(first_word(text).size());
+}
+
+std::string left_adjusted(std::string_view text) {
+    std::string copy(text);
+    left_adjust(copy);
+    return copy;
+}
+
+} // namespace gw::budobs

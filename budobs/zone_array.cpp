@@ -1,0 +1,245 @@
+#include "budobs/zone_array.hpp"
+
+#include <array>
+#include <cstdlib>
+#include <unordered_map>
+#include <utility>
+
+#include "budobs/budobs_settings.hpp"
+#include "budobs/name_search.hpp"
+#include "common/free_form.hpp"
+#include "common/layout.hpp"
+#include "common/line_reader.hpp"
+#include "common/number_list.hpp"
+#include "common/text_helpers.hpp"
+#include "flowinput/name_file.hpp"
+
+namespace gw::budobs {
+
+namespace {
+
+// The file types whose packages write a budget term of their own.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 19> PACKAGE_LABELS = {{
+    {"WEL", "           WELLS"},  {"DRN", "          DRAINS"},  {"RIV", "   RIVER LEAKAGE"},
+    {"EVT", "              ET"},  {"GHB", " HEAD DEP BOUNDS"},  {"RCH", "        RECHARGE"},
+    {"FHB", " SPECIFIED FLOWS"},  {"RES", " RESERV. LEAKAGE"},  {"STR", "  STREAM LEAKAGE"},
+    {"IBS", "INTERBED STORAGE"},  {"CHD", "   CONSTANT HEAD"},  {"LAK", "   LAKE  SEEPAGE"},
+    {"ETS", "     ET SEGMENTS"},  {"DRT", "    DRAINS (DRT)"},  {"MNW2", "             MNW"},
+    {"MNWI", "             MNW"}, {"MNW1", "             MNW"}, {"SUB", "INST. IB STORAGE"},
+    {"UZF", "    INFILTRATION"},
+}};
+
+std::size_t cell_index(const flow::ModelGrid& grid, int layer, int row, int column) {
+    return (static_cast<std::size_t>(layer - 1) * static_cast<std::size_t>(grid.ROW_COUNT) +
+            static_cast<std::size_t>(row - 1)) *
+               static_cast<std::size_t>(grid.COLUMN_COUNT) +
+           static_cast<std::size_t>(column - 1);
+}
+
+// A file-name answer: left-adjusted, the default for fewer than 2 characters.
+std::string file_answer(Console& console, std::string_view question, std::string_view fallback) {
+    std::string answer = ask(console, question, FILE_ANSWER_LENGTH);
+    left_adjust(answer);
+    std::string_view name = without_trailing_blanks(answer);
+    if (name.size() < 2) name = fallback;
+    return std::string(name);
+}
+
+[[noreturn]] void refuse_line(const UnitFile& file, long line, std::string_view reason) {
+    stop_refused(file.name + ", line " + std::to_string(line) + ": " + std::string(reason));
+}
+
+} // namespace
+
+std::string package_label(std::string_view type) {
+    const std::string_view wanted = without_trailing_blanks(type);
+    for (const auto& [name, label] : PACKAGE_LABELS)
+        if (name == wanted) return std::string(label);
+    return std::string(12, ' ') + blank_padded(type, PACKAGE_TYPE_LENGTH);
+}
+
+void read_package_list(std::string_view path, flow::ModelGrid& grid, ZoneArray& zones) {
+    UnitTable units;
+    UnitFile& file = open_unit_or_raise(units, PACKAGE_LIST_UNIT, path, FileMode::ReadText);
+    zones.packages.clear();
+    zones.PACKAGE_TYPE.clear();
+    std::string line;
+    while (read_text_line(file, line, PACKAGE_TYPE_LENGTH, LongLine::Cut)) {
+        std::string type = blank_padded(line, PACKAGE_TYPE_LENGTH);
+        to_upper_case(type);
+        if (without_trailing_blanks(type).empty()) continue;
+        const std::size_t slot = find_name(type, flow::FILE_TYPE_NAMES);
+        if (slot == 0) continue;
+        const std::string table_type =
+            blank_padded(flow::FILE_TYPE_NAMES[slot - 1], PACKAGE_TYPE_LENGTH);
+        zones.packages.push_back({table_type, package_label(table_type)});
+        zones.PACKAGE_TYPE.push_back(table_type);
+    }
+    close_unit(units, PACKAGE_LIST_UNIT);
+    for (std::int32_t& value : grid.IBOUND) value = value < 0 ? -value : value;
+    zones.IZONE = grid.IBOUND;
+}
+
+void read_zone_modifications(Console& console, flow::FlowFiles& files, const flow::ModelGrid& grid,
+                             ZoneArray& zones) {
+    static const Layout NAME = compile_layout("(A80)");
+    static const Layout CELL = compile_layout("(5I10)");
+    const std::string name = file_answer(
+        console, "Enter name of list style zone modifier file:", DEFAULT_ZONE_MODIFIER_FILE);
+    UnitTable units;
+    UnitFile* file = open_unit(units, ZONE_MODIFIER_UNIT, name, FileMode::ReadText);
+    if (file == nullptr) return;
+    std::string echo = "\n" + free_form_line({text_value(" The zone modification file is:")}) +
+                       flow::layout_lines(NAME, {text_value(blank_padded(name, 80))}) + "\n" +
+                       " _____________________  Zone Modification______\n\n" +
+                       "    Layer,   Row,  Column,   OldZone,   NewZone\n";
+    flow::write_listing(files, echo);
+    echo.clear();
+    LineReader reader(console, *file, budobs_reader_options());
+    std::string line;
+    bool have_zone = false;
+    std::int32_t new_zone = 0;
+    while (true) {
+        const LineStatus status = read_input_line(reader, line);
+        if (status != LINE_OK) break;
+        const long line_number = current_input(reader).lines_read;
+        const UnitFile& from = current_input(reader);
+        to_upper_case(line);
+        const std::size_t mark = line.find("ZONE:");
+        if (mark != std::string::npos) {
+            line.replace(mark, 5, 5, ' ');
+            float value[1] = {0.0f};
+            if (parse_number_list(value, line).missing != 0)
+                refuse_line(from, line_number, "a ZONE: line without a zone number");
+            new_zone = nearest_int(value[0]);
+            have_zone = true;
+            continue;
+        }
+        float cell[3] = {0.0f, 0.0f, 0.0f};
+        if (parse_number_list(cell, line).missing != 0) continue;
+        const int layer = nearest_int(cell[0]);
+        const int row = nearest_int(cell[1]);
+        const int column = nearest_int(cell[2]);
+        if (!have_zone) refuse_line(from, line_number, "a cell line before any ZONE: line");
+        if (layer < 1 || layer > grid.LAYER_COUNT || row < 1 || row > grid.ROW_COUNT ||
+            column < 1 || column > grid.COLUMN_COUNT)
+            refuse_line(from, line_number,
+                        "the cell of layer " + std::to_string(layer) + ", row " +
+                            std::to_string(row) + ", column " + std::to_string(column) +
+                            " is outside the grid of " + std::to_string(grid.LAYER_COUNT) +
+                            " layers, " + std::to_string(grid.ROW_COUNT) + " rows and " +
+                            std::to_string(grid.COLUMN_COUNT) + " columns");
+        std::int32_t& zone = zones.IZONE[cell_index(grid, layer, row, column)];
+        format_values(CELL,
+                      std::initializer_list<FieldValue>{int_value(layer), int_value(row),
+                                                        int_value(column), int_value(zone),
+                                                        int_value(new_zone)},
+                      echo);
+        zone = new_zone;
+        if (echo.size() > (1u << 16)) {
+            flow::write_listing(files, echo);
+            echo.clear();
+        }
+    }
+    echo += std::string(UNDERLINE) + "\n\n";
+    flow::write_listing(files, echo);
+}
+
+void number_zones(Console& console, flow::FlowFiles& files, const flow::ModelGrid& grid,
+                  ZoneArray& zones) {
+    static const Layout TABLE_LINE = compile_layout("(2I12,3X,A4)");
+    static const Layout ROW = compile_layout("(900I4)");
+    zones.ZONE_NUMBERS.clear();
+    std::int32_t largest = 0;
+    // Ordinals by zone number; neighbouring cells mostly share a zone, so the last one found
+    // is tried first.
+    std::unordered_map<std::int32_t, std::int32_t> ordinals;
+    std::int32_t last_number = 0;
+    std::int32_t last_ordinal = 0;
+    auto ordinal_of = [&](std::int32_t number) -> std::int32_t {
+        if (number == last_number) return last_ordinal;
+        const auto found = ordinals.find(number);
+        if (found == ordinals.end()) return 0;
+        last_number = number;
+        last_ordinal = found->second;
+        return last_ordinal;
+    };
+    for (const std::int32_t number : zones.IZONE) {
+        if (number == 0 || ordinal_of(number) != 0) continue;
+        if (zones.ZONE_NUMBERS.size() == MAX_ZONES)
+            stop_refused("more than " + std::to_string(MAX_ZONES) +
+                         " distinct zone numbers in the zone array");
+        zones.ZONE_NUMBERS.push_back(number);
+        ordinals[number] = static_cast<std::int32_t>(zones.ZONE_NUMBERS.size());
+        if (number > largest) largest = number;
+    }
+    const int z = static_cast<int>(zones.ZONE_NUMBERS.size());
+    zones.BUDGET_ZONE_COUNT = z;
+    for (std::size_t k = 1; k <= zones.packages.size(); ++k)
+        zones.ZONE_NUMBERS.push_back(static_cast<std::int32_t>(static_cast<std::int64_t>(largest) +
+                                                               static_cast<std::int64_t>(k)));
+
+    std::string text =
+        "\n" + free_form_line({int_value(z), text_value(" is the number of unique zones.")}) +
+        "\n ___________________________________________\n    Occurence,         Zone \n";
+    for (std::size_t k = 0; k < zones.ZONE_NUMBERS.size(); ++k) {
+        const std::string_view kind =
+            static_cast<int>(k) < z
+                ? std::string_view("ZONE")
+                : std::string_view(zones.packages[k - static_cast<std::size_t>(z)].type);
+        format_values(TABLE_LINE,
+                      std::initializer_list<FieldValue>{int_value(static_cast<std::int64_t>(k + 1)),
+                                                        int_value(zones.ZONE_NUMBERS[k]),
+                                                        text_value(kind)},
+                      text);
+    }
+    text += std::string(UNDERLINE) + "\n\nmodified IBOUND array is IZONE array\n";
+    flow::write_listing(files, text);
+    text.clear();
+    const std::size_t columns = static_cast<std::size_t>(grid.COLUMN_COUNT);
+    const std::size_t rows = static_cast<std::size_t>(grid.ROW_COUNT);
+    std::size_t cell = 0;
+    for (int layer = 1; layer <= grid.LAYER_COUNT; ++layer) {
+        text += free_form_line({text_value("Layer "), int_value(layer)});
+        for (std::size_t row = 0; row < rows; ++row) {
+            std::span<std::int32_t> values(zones.IZONE.data() + cell, columns);
+            for (std::int32_t& value : values)
+                if (value != 0) value = ordinal_of(value);
+            format_integers(ROW, values, text);
+            cell += columns;
+            if (text.size() > (1u << 20)) {
+                flow::write_listing(files, text);
+                text.clear();
+            }
+        }
+    }
+    text += std::string(UNDERLINE) + "\n\n";
+    flow::write_listing(files, text);
+    say_empty(console);
+    console.out << free_form_line({int_value(z), text_value(" is the number of unique zones.")});
+}
+
+void list_zones(Console& console, flow::FlowFiles& files, const ZoneArray& zones) {
+    static const Layout VALUES = compile_layout("(20I5)");
+    std::vector<char> present(static_cast<std::size_t>(zones.BUDGET_ZONE_COUNT) + 1, 0);
+    for (const std::int32_t ordinal : zones.IZONE)
+        if (ordinal > 0 && ordinal <= zones.BUDGET_ZONE_COUNT)
+            present[static_cast<std::size_t>(ordinal)] = 1;
+    std::vector<std::int32_t> list;
+    for (std::size_t k = 1; k < present.size(); ++k)
+        if (present[k] != 0) list.push_back(static_cast<std::int32_t>(k));
+    const std::string count =
+        free_form_line({int_value(static_cast<std::int64_t>(list.size())), text_value(" zones.")});
+    say_empty(console);
+    console.out << count;
+    flow::write_listing(files, count);
+    if (list.empty())
+        flow::stop_after_console(
+            files, free_form_line({text_value(" Stopping because there are no zones")}));
+    std::string values;
+    format_integers(VALUES, list, values);
+    console.out << values;
+    flow::write_listing(files, values);
+}
+
+} // namespace gw::budobs
