@@ -1,0 +1,150 @@
+#include "flowinput/budget_records.hpp"
+
+#include <cstring>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/layer_array.hpp"
+#include "flowinput/binary_layer_saver.hpp"
+#include "flowinput/budget_file_writer.hpp"
+#include "flowinput/flow_test_support.hpp"
+
+namespace gw::flow {
+namespace {
+
+using testing::WorkFolder;
+
+// The bytes of the documented record forms, assembled field by field.
+struct Bytes {
+    std::string text;
+    Bytes& i(std::int32_t v) {
+        text.append(reinterpret_cast<const char*>(&v), 4);
+        return *this;
+    }
+    Bytes& f(float v) {
+        text.append(reinterpret_cast<const char*>(&v), 4);
+        return *this;
+    }
+    Bytes& d(double v) {
+        text.append(reinterpret_cast<const char*>(&v), 8);
+        return *this;
+    }
+    Bytes& s(std::string_view v) {
+        text += v;
+        return *this;
+    }
+};
+
+TEST(BudgetRecords, RecordsAreWrittenInTheFormsOfTheBudgetFile) {
+    WorkFolder folder;
+    BudgetFileWriter out("single.cbc", BudgetReals::Single);
+    const std::vector<double> values = {1.5, -2.0, 0.0, 4.0, 5.0, -6.25};
+    const BudgetTimes times{1.0, 2.0, 3.0};
+    UBUDSV(out.files, out.channel, 1, 2, "STORAGE", values, 3, 2, 1);
+    UBDSV1(out.files, out.channel, 1, 2, "   CONSTANT HEAD", values, 3, 1, 2, times);
+    const BudgetListValue wells[] = {{2, -100.0}, {6, 7.5}};
+    UBDSV2(out.files, out.channel, 1, 2, "WELLS", 3, 2, 1, times, wells);
+    const std::int32_t layers[] = {1, 2, 1};
+    UBDSV3(out.files, out.channel, 1, 2, "FLOW RIGHT FACE ", std::span(values).first(3), layers, 0,
+           3, 1, 2, times);
+    UBDSV3(out.files, out.channel, 1, 2, "RECHARGE", std::span(values).first(3), {}, 1, 3, 1, 2,
+           times);
+    const std::string aux[] = {"IFACE", "A-VERY-LONG-AUXILIARY-NAME"};
+    const std::int32_t cells[] = {4};
+    const double entry[] = {-1.0, 6.0, 0.5};
+    UBDSV4(out.files, out.channel, 1, 2, "DRAINS", aux, 3, 2, 1, times, cells, entry);
+    out.close();
+
+    Bytes b;
+    const auto compact = [&](std::string_view label, int nlay, int type) {
+        b.i(1).i(2).s(label).i(3).i(nlay == 2 ? 1 : 2).i(-nlay).i(type).f(1).f(2).f(3);
+    };
+    b.i(1).i(2).s("         STORAGE").i(3).i(2).i(1);
+    for (double v : values) b.f(static_cast<float>(v));
+    compact("   CONSTANT HEAD", 2, 1);
+    for (double v : values) b.f(static_cast<float>(v));
+    compact("           WELLS", 1, 2);
+    b.i(2).i(2).f(-100).i(6).f(7.5f);
+    compact("FLOW RIGHT FACE ", 2, 3);
+    b.i(1).i(2).i(1).f(1.5f).f(-2).f(0);
+    compact("        RECHARGE", 2, 4);
+    b.f(1.5f).f(-2).f(0);
+    compact("          DRAINS", 1, 5);
+    b.i(3).s("IFACE           ").s("A-VERY-LONG-AUXI").i(1).i(4).f(-1).f(6).f(0.5f);
+    EXPECT_EQ(folder.read("single.cbc"), b.text);
+}
+
+TEST(BudgetRecords, DoublePrecisionWritesEveryRealInEightBytes) {
+    WorkFolder folder;
+    BudgetFileWriter out("double.cbc", BudgetReals::Double);
+    const BudgetListValue wells[] = {{1, 0.1}};
+    UBDSV2(out.files, out.channel, 3, 4, "           WELLS", 1, 1, 1, {0.5, 1.5, 2.5}, wells);
+    out.close();
+    Bytes b;
+    b.i(3).i(4).s("           WELLS").i(1).i(1).i(-1).i(2).d(0.5).d(1.5).d(2.5).i(1).i(1).d(0.1);
+    EXPECT_EQ(folder.read("double.cbc"), b.text);
+}
+
+TEST(BudgetRecords, EachWriterWritesItsListingLine) {
+    WorkFolder folder;
+    BudgetFileWriter out("lines.cbc", BudgetReals::Single, "lines.lst");
+    const std::vector<double> values(2, 1.0);
+    const BudgetListValue one[] = {{1, 1.0}};
+    UBUDSV(out.files, out.channel, 12, 345, "STORAGE", values, 2, 1, 1);
+    UBDSV1(out.files, out.channel, 1, 1, "STORAGE", values, 2, 1, 1, {});
+    UBDSV2(out.files, out.channel, 1, 1, "WELLS", 2, 1, 1, {}, one);
+    UBDSV3(out.files, out.channel, 1, 1, "RECHARGE", values, {}, 1, 2, 1, 1, {});
+    UBDSV4(out.files, out.channel, 1, 1, "DRAINS", {}, 2, 1, 1, {}, std::vector<std::int32_t>{1},
+           std::vector<double>{1.0});
+    out.close();
+    EXPECT_EQ(
+        folder.read("lines.lst"),
+        " UBUDSV SAVING \"         STORAGE\" ON UNIT 50 AT TIME STEP 12, STRESS PERIOD  345\n"
+        " UBDSV1 SAVING \"         STORAGE\" ON UNIT  50 AT TIME STEP  1, STRESS PERIOD   1\n"
+        " UBDSV2 SAVING \"           WELLS\" ON UNIT  50 AT TIME STEP  1, STRESS PERIOD   1\n"
+        " UBDSV3 SAVING \"        RECHARGE\" ON UNIT  50 AT TIME STEP  1, STRESS PERIOD   1\n"
+        " UBDSV4 SAVING \"          DRAINS\" ON UNIT  50 AT TIME STEP  1, STRESS PERIOD   1\n");
+}
+
+TEST(BudgetRecords, AUnitWithoutAFileIsTheWriteError) {
+    FlowFiles files;
+    BudgetChannel channel{77, 0, BudgetReals::Single, {}};
+    const ProgramStop stop = testing::stop_of(
+        [&] { UBUDSV(files, channel, 1, 1, "STORAGE", std::vector<double>{1.0}, 1, 1, 1); });
+    EXPECT_EQ(stop.status, EXIT_RUNTIME_ERROR);
+    EXPECT_NE(stop.error_text.find("write error on unit 77"), std::string::npos);
+}
+
+TEST(BinaryLayerSaver, SavesOneRecordOfTheLayerArrayFile) {
+    WorkFolder folder;
+    FlowFiles files;
+    open_unit_or_raise(files.units, 30, "heads.bin", FileMode::WriteBinary);
+    const float heads[] = {10.5f, 11.0f, 12.25f, -999.0f, 1e30f, 0.0f};
+    ULASAV(files, heads, "HEAD", 2, 3, 1.5f, 31.5f, 3, 2, 4, 30);
+    ULASAV(files, heads, "            HEAD", 3, 3, 2.5f, 32.5f, 3, 2, 5, 30);
+    close_unit(files.units, 30);
+
+    LayerArrayReader reader;
+    ASSERT_TRUE(open_layer_array(reader, "heads.bin", 10, 100));
+    LayerArrayRecord record;
+    std::vector<float> values(6);
+    ASSERT_EQ(read_layer_array_header(reader, record), LayerArrayStatus::Ok);
+    EXPECT_EQ(record.TS, 2);
+    EXPECT_EQ(record.SP, 3);
+    EXPECT_EQ(record.SPTIME, 1.5f);
+    EXPECT_EQ(record.SIMTIME, 31.5f);
+    EXPECT_EQ(layer_array_label(record), "            HEAD");
+    EXPECT_EQ(record.NCOL, 3);
+    EXPECT_EQ(record.NROW, 2);
+    EXPECT_EQ(record.LAYER, 4);
+    ASSERT_EQ(read_layer_array_values(reader, record, values), LayerArrayStatus::Ok);
+    EXPECT_EQ(values, std::vector<float>(std::begin(heads), std::end(heads)));
+    ASSERT_EQ(read_layer_array_header(reader, record), LayerArrayStatus::Ok);
+    EXPECT_EQ(record.LAYER, 5);
+    ASSERT_EQ(read_layer_array_values(reader, record, values), LayerArrayStatus::Ok);
+    EXPECT_EQ(read_layer_array_header(reader, record), LayerArrayStatus::End);
+}
+
+} // namespace
+} // namespace gw::flow
