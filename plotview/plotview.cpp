@@ -1,0 +1,149 @@
+#include "plotview/plotview.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+
+#include "common/program_stop.hpp"
+#include "common/replace_file.hpp"
+#include "plotview/plotview_help.hpp"
+#include "plotview/svg_picture.hpp"
+
+namespace gw {
+
+namespace {
+
+[[noreturn]] void refuse_arguments(std::string_view reason) {
+    stop_refused(std::string(reason) + "; " + usage_line(PLOTVIEW_HELP));
+}
+
+std::string_view without_trailing(std::string_view text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+// An answer's file name, or empty for an answer that takes the default (empty, or beginning
+// with a blank).
+std::string answered_name(std::string_view answer) {
+    if (answer.empty() || answer.front() == ' ' || answer.front() == '\t') return {};
+    return std::string(without_trailing(answer));
+}
+
+std::string_view kind_name(PlotKind kind) {
+    switch (kind) {
+    case PlotKind::Polygon:
+        return "Polygon";
+    case PlotKind::Arc:
+        return "Arc";
+    case PlotKind::Labels:
+        return "label";
+    case PlotKind::Points:
+        return "Points";
+    }
+    return "plot";
+}
+
+// "  Polygon file a.ci: 3 polygons".
+void report_layer(Console& console, const PlotLayer& layer) {
+    std::string line = "  " + std::string(kind_name(layer.kind)) + " file " + layer.file + ": ";
+    if (layer.kind == PlotKind::Points)
+        line += std::to_string(layer.points.size()) + " points";
+    else
+        line += std::to_string(layer.paths.size()) +
+                (layer.kind == PlotKind::Polygon ? " polygons" : " lines");
+    console.out << line << '\n';
+}
+
+} // namespace
+
+PlotviewRequest plotview_request(std::span<const char* const> arguments) {
+    PlotviewRequest request;
+    bool options = true;
+    bool picture_named = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (options && argument == "--") {
+            options = false;
+        } else if (options && argument == "-o") {
+            if (i + 1 == arguments.size()) refuse_arguments("-o needs the picture's file name");
+            request.picture = arguments[++i];
+            if (request.picture.empty()) refuse_arguments("-o needs the picture's file name");
+            picture_named = true;
+        } else if (options && argument.size() > 1 && argument.front() == '-') {
+            refuse_arguments("unknown option \"" + std::string(argument) + "\"");
+        } else {
+            if (argument.empty()) refuse_arguments("an empty file name");
+            if (request.files.size() == PLOTVIEW_FILE_CAPACITY)
+                refuse_arguments("more than " + std::to_string(PLOTVIEW_FILE_CAPACITY) +
+                                 " files, the most a picture layers");
+            request.files.emplace_back(argument);
+        }
+    }
+    if (request.files.empty() && (picture_named || !arguments.empty()))
+        refuse_arguments("no plot-attribute file named");
+    return request;
+}
+
+void read_plot_file(UnitFile& file, PlotLayer& layer) {
+    std::string line;
+    while (read_text_line(file, line, PLOTVIEW_LINE_LENGTH, LongLine::Refuse)) {
+        read_plot_line(layer, line, file.lines_read);
+        if (layer.ended) break;
+    }
+    finish_plot_layer(layer);
+}
+
+bool read_plot_layer(UnitTable& units, std::string_view name, std::vector<PlotLayer>& layers) {
+    UnitFile* file = open_unit(units, PLOTVIEW_INPUT_UNIT, name, FileMode::ReadText);
+    if (file == nullptr) return false;
+    PlotLayer layer;
+    layer.file = std::string(name);
+    std::size_t vertices = 0;
+    std::size_t points = 0;
+    for (const PlotLayer& earlier : layers) {
+        vertices += earlier.vertices.size();
+        points += earlier.points.size();
+    }
+    layer.vertex_capacity = PLOT_VERTEX_CAPACITY - vertices;
+    layer.point_capacity = PLOT_POINT_CAPACITY - points;
+    read_plot_file(*file, layer);
+    close_unit(units, PLOTVIEW_INPUT_UNIT);
+    layers.push_back(std::move(layer));
+    return true;
+}
+
+void run_plotview(Console& console, const PlotviewRequest& request) {
+    UnitTable units;
+    std::vector<PlotLayer> layers;
+    std::string picture = request.picture;
+    if (!request.files.empty()) {
+        for (const std::string& name : request.files) {
+            if (!read_plot_layer(units, name, layers)) {
+                const int error = errno;
+                stop_silently(name, std::strerror(error));
+            }
+            report_layer(console, layers.back());
+        }
+    } else {
+        while (true) {
+            std::string name =
+                answered_name(ask(console, "  Enter plot-attribute file .......", 256));
+            if (name.empty()) name = std::string(PLOTVIEW_DEFAULT_FILE);
+            if (read_plot_layer(units, name, layers)) break;
+        }
+        report_layer(console, layers.back());
+        while (layers.size() < PLOTVIEW_FILE_CAPACITY) {
+            const std::string name = answered_name(
+                ask(console, "  Enter file to draw over it, blank after last ...", 256));
+            if (name.empty()) break;
+            if (read_plot_layer(units, name, layers)) report_layer(console, layers.back());
+        }
+        picture = answered_name(ask(console, "  Enter SVG picture file .......", 256));
+    }
+    if (picture.empty()) picture = layers.front().file + ".svg";
+    const std::string svg = svg_picture(layers);
+    replace_file_contents(picture, svg, IoPlace{PLOTVIEW_PICTURE_UNIT, picture});
+    console.out << "  Picture is in file " << picture << '\n';
+}
+
+} // namespace gw

@@ -1,0 +1,45 @@
+#pragma once
+// plotview: one SVG picture of plot-attribute files (plotview/plot_file.hpp reads them,
+// plotview/svg_picture.hpp draws them). Its files come from its arguments, or, without any,
+// from its questions on the console.
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/console.hpp"
+#include "common/unit_table.hpp"
+#include "plotview/plot_file.hpp"
+
+namespace gw {
+
+inline constexpr std::size_t PLOTVIEW_FILE_CAPACITY = 64;
+inline constexpr std::string_view PLOTVIEW_DEFAULT_FILE = "l001_sp0001_ts0001_hds.ci";
+inline constexpr std::size_t PLOTVIEW_LINE_LENGTH = 4096; // longest line of a plot file
+inline constexpr int PLOTVIEW_INPUT_UNIT = 10;
+inline constexpr int PLOTVIEW_PICTURE_UNIT = 20;
+
+// What the command line asks for.
+struct PlotviewRequest {
+    std::vector<std::string> files; // none: ask on the console
+    std::string picture;            // empty: the first file's name with ".svg" added
+};
+
+// Reads plotview's arguments (those after the program's name): "-o NAME", "--", and file
+// names. An unknown option, "-o" without a name, options without a file, or more than
+// PLOTVIEW_FILE_CAPACITY files are refused (exit status 1, with the usage line).
+PlotviewRequest plotview_request(std::span<const char* const> arguments);
+
+// Reads the whole file open on `file` into `layer` (layer.file names it in messages).
+void read_plot_file(UnitFile& file, PlotLayer& layer);
+
+// Opens and reads `name` into a new layer; nullptr-like failure: returns false when the file
+// cannot be opened. `layers` gives the capacities the earlier files leave.
+bool read_plot_layer(UnitTable& units, std::string_view name, std::vector<PlotLayer>& layers);
+
+// The whole program: the files of `request`, or the questions, then the picture.
+void run_plotview(Console& console, const PlotviewRequest& request);
+
+} // namespace gw
