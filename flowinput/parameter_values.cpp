@@ -8,14 +8,7 @@
 namespace gw::flow {
 
 void create_parameter_tables(ParameterTables& tables) {
-    tables = ParameterTables{};
-    tables.names.assign(MXPAR, std::string(NAME_LENGTH, ' '));
-    tables.types.assign(MXPAR, std::string(4, ' '));
-    tables.values.assign(MXPAR, 0.0f);
-    tables.locations.assign(MXPAR, {0, 0, 0, 0});
-    tables.states.assign(MXPAR, 0);
-    tables.clusters.assign(MAX_CLUSTERS, {});
-    tables.instance_names.assign(static_cast<std::size_t>(MAX_INSTANCES) * NAME_LENGTH, ' ');
+    tables = ParameterTables{}; // every table grows with its entries, up to its capacity
 }
 
 void read_parameter_values(FlowFiles& files, ParameterTables& tables, int pval_unit) {
@@ -59,6 +52,12 @@ void read_parameter_values(FlowFiles& files, ParameterTables& tables, int pval_u
                                    int_value(MXPAR)}));
         stop_with_message(files, "");
     }
+    const std::size_t entries = static_cast<std::size_t>(tables.NPVAL);
+    tables.names.assign(entries, std::string(NAME_LENGTH, ' '));
+    tables.types.assign(entries, std::string(4, ' '));
+    tables.values.assign(entries, 0.0f);
+    tables.locations.assign(entries, {0, 0, 0, 0});
+    tables.states.assign(entries, 0);
     write_listing(files, layout_lines(HEADING));
     UnitFile& file = input_file(files, pval_unit);
     const IoPlace place = place_of(file);

@@ -11,23 +11,27 @@
 
 namespace gw::flow {
 
+// Each table holds the entries in use (defined parameters, clusters used, instance names
+// taken) and grows with them up to its capacity (MXPAR, MAX_CLUSTERS, MAX_INSTANCES).
 struct ParameterTables {
-    std::vector<std::string> names; // MXPAR x 10 characters; blank: a free entry
-    std::vector<std::string> types; // MXPAR x 4 characters; blank until a package defines it
-    std::vector<float> values;      // MXPAR
-    std::vector<std::array<std::int32_t, PARAMETER_LOCATIONS>>
-        locations;                    // first and last
-                                      // cluster, instances, first instance name
-    std::vector<std::int32_t> states; // 0 inactive
-    std::vector<std::array<std::int32_t, CLUSTER_WIDTH>> clusters; // MAX_CLUSTERS
-    std::string instance_names;                                    // MAX_INSTANCES x 10 characters
-    int defined = 0;                                               // parameters defined
+    std::vector<std::string> names; // 10 characters each
+    std::vector<std::string> types; // 4 characters each; blank until a package defines it
+    std::vector<float> values;
+    // First and last cluster (or list entry), number of instances (0: none), position of the
+    // first instance name (from 1).
+    std::vector<std::array<std::int32_t, PARAMETER_LOCATIONS>> locations;
+    std::vector<std::int32_t> states; // 0 inactive; the active instance (from 1)
+    // Layer, multiplier array (0: none), zone array (0: all cells), number of zone values,
+    // up to 10 zone values.
+    std::vector<std::array<std::int32_t, CLUSTER_WIDTH>> clusters;
+    std::string instance_names; // 10 characters each
+    int defined = 0;            // parameters defined
     int clusters_used = 0;
     int next_instance = 1;
     int NPVAL = 0; // values read from the PVAL file
 };
 
-// Creates the tables: every name and type blank, clusters 0, states inactive.
+// Creates the tables, empty.
 void create_parameter_tables(ParameterTables& tables);
 
 // Reads the PVAL file on `pval_unit` (0: none) into the first NPVAL entries and closes it.
