@@ -1,0 +1,104 @@
+#include "gridbuild/grid3d.hpp"
+
+#include <ostream>
+
+#include "common/free_form.hpp"
+#include "common/program_stop.hpp"
+#include "common/replace_file.hpp"
+#include "common/text_helpers.hpp"
+#include "gridbuild/command_text.hpp"
+#include "gridbuild/gridbuild_settings.hpp"
+
+namespace gw {
+
+namespace {
+
+struct AxisNames {
+    const char* count;  // NCOL
+    const char* widths; // DX
+    const char* things; // columns
+};
+AxisNames axis_names(char axis) {
+    if (axis == 'Y') return {"NROW", "DY", "rows"};
+    return {"NCOL", "DX", "columns"};
+}
+
+// One axis: the axis line ("MULT" in any case) and its width list.
+std::vector<float> read_axis(GridLines& lines, ValueList& list, char axis, const std::string& file,
+                             GridAxisLine& axis_line) {
+    const AxisNames names = axis_names(axis);
+    const int capacity = axis == 'Y' ? GRID3D_MAX_ROWS : GRID3D_MAX_COLUMNS;
+    std::string line;
+    next_grid_line(lines, line);
+    axis_line = parse_grid_axis_line(line, true);
+    if (!axis_line.count_given)
+        stop_with_message(std::string(" ") + names.count +
+                          " dimension in grid array was not specified");
+    const int count = axis_line.count;
+    if (count <= 0)
+        stop_refused(file + ": " + names.count + " = " + axis_line.count_text +
+                     ": the grid needs at least one of its " + names.things);
+    if (count > capacity)
+        stop_refused(file + ": " + names.count + " = " + axis_line.count_text +
+                     " is more than the " + std::to_string(capacity) + " " + names.things +
+                     " this program can hold");
+    if (axis_line.reference_index > count)
+        stop_refused(file + ": the reference index " + axis_line.reference_index_text +
+                     " lies beyond " + names.count + " = " + std::to_string(count));
+
+    read_value_list(lines, static_cast<std::size_t>(count), list);
+    const std::span<const float> values(list.VALUES.data(), list.count);
+    if (axis_line.mult && values.empty())
+        stop_refused(file + ": MULT stands on the " + names.count + " line but the " +
+                     names.widths + " list holds no value");
+    if (axis_line.mult && values.size() >= 2 && static_cast<int>(values.size()) < count &&
+        values[values.size() - 2] == 0.0f)
+        stop_refused(file + ": the first graded " + names.widths +
+                     " value is 0: graded widths need a first width other than 0");
+    std::vector<float> widths;
+    if (!widths_from_list(values, count, axis_line.mult, widths, axis))
+        stop_with_message(std::string(" Number of ") + names.widths + " values was not = to 1 or " +
+                          names.count + ".");
+    return widths;
+}
+
+[[noreturn]] void stop_missing_grid_file(Console& console, const std::string& name) {
+    say_empty(console);
+    console.out << "  The 3D-grid file: " << blank_padded(name, 30) << " does not exist.\n";
+    say_empty(console);
+    stop_with_message("  TERVIK_3D halted in subroutine GRID. ");
+}
+
+} // namespace
+
+Grid3D read_grid3d(Console& console, UnitTable& units, std::string_view command, ValueList& list) {
+    const std::string name = command_name(command, "GRIDFILE:").value_or(std::string());
+    UnitFile* file = open_unit(units, GRID_UNIT, name, FileMode::ReadText);
+    if (file == nullptr) stop_missing_grid_file(console, name);
+
+    Grid3D grid;
+    GridAxisLine columns;
+    GridAxisLine rows;
+    {
+        LineReader reader(console, *file, gridbuild_line_reader());
+        GridLines lines(reader);
+        grid.DX = read_axis(lines, list, 'X', name, columns);
+        grid.NCOL = columns.count;
+        grid.DY = read_axis(lines, list, 'Y', name, rows);
+        grid.NROW = rows.count;
+        read_layer_structure(console, lines, list, grid, name);
+    }
+    close_unit(units, GRID_UNIT);
+    build_grid_edges(grid, columns.reference, columns.reference_index, rows.reference,
+                     rows.reference_index);
+    check_grid_coordinates(grid, name);
+
+    const VerticalExtent extent = check_vertical(console, grid);
+    const std::string report = grid3d_report(grid, extent);
+    console.out << report << report;
+    check_extent(grid, extent);
+    replace_file_contents(GRID_ECHO_FILE, grid3d_echo(grid), IoPlace{ECHO_UNIT, GRID_ECHO_FILE});
+    return grid;
+}
+
+} // namespace gw

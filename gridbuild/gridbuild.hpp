@@ -1,0 +1,32 @@
+#pragma once
+// gridbuild: asks for a root name R, converts the head-array series R1, R2, ... into the
+// binary head file R.BINARY.heads, reads the 3-D grid file R.GR3.txt and writes the flow-model
+// input file set R.NAME, R.LIST.txt, R.BAS6.txt, R.DIS.txt, R.BCF6.txt and R.OC.txt, whose
+// name file lists the head file; each converted file is one stress period of length 1.
+
+#include <string>
+#include <vector>
+
+#include "common/console.hpp"
+#include "common/unit_table.hpp"
+#include "gridbuild/grid3d.hpp"
+#include "gridbuild/head_series.hpp"
+#include "gridbuild/value_list.hpp"
+
+namespace gw {
+
+struct GridbuildState {
+    UnitTable units;
+    std::string answer; // the root question's answer, ROOT_ANSWER_LENGTH characters at most
+    std::string root;   // the answer up to its first pair of blanks
+    HeadSeriesState series;
+    int NPER = 0;
+    std::vector<float> TIME; // TIME[0] = 0 .. TIME[NPER] = NPER
+    ValueList list;
+    Grid3D grid;
+};
+
+// The whole program, on a state of its own.
+void run_gridbuild(Console& console);
+
+} // namespace gw

@@ -1,0 +1,119 @@
+#include "gridbuild/head_series.hpp"
+
+#include <array>
+#include <cstdio>
+#include <span>
+
+#include "common/free_form.hpp"
+#include "common/layer_array.hpp"
+#include "common/program_stop.hpp"
+#include "gridbuild/free_values.hpp"
+#include "gridbuild/gridbuild_settings.hpp"
+#include "gridbuild/staged_file.hpp"
+
+namespace gw {
+
+std::string head_series_name(std::string_view root, int k) {
+    return std::string(root) + std::to_string(k);
+}
+
+bool read_head_series_file(UnitTable& units, const std::string& name, HeadSeriesArray& array,
+                           std::vector<char>& block) {
+    UnitFile* opened = open_unit(units, SERIES_UNIT, name, FileMode::ReadText);
+    if (opened == nullptr) return false;
+    UnitFile& file = *opened;
+    const IoPlace place = place_of(file);
+
+    std::array<std::int32_t, 3> dimensions{0, 0, 0};
+    std::string first_line;
+    bool first = true;
+    const LineSource source = [&](std::string& line) {
+        if (!read_text_line(file, line)) return false;
+        if (first) first_line = line;
+        first = false;
+        return true;
+    };
+    if (read_free_form_integers(source, dimensions, place) == ReadStatus::End)
+        raise_io_error(IoErrorKind::EndOfFile, place,
+                       "line 1 must hold the numbers of columns, rows and layers");
+    array.NCOL = dimensions[0];
+    array.NROW = dimensions[1];
+    array.NLAY = dimensions[2];
+    array.upper_left = first_line.find("UPPER-LEFT") != std::string::npos;
+    const std::string sizes = std::to_string(array.NCOL) + " columns, " +
+                              std::to_string(array.NROW) + " rows and " +
+                              std::to_string(array.NLAY) + " layers";
+    if (array.NCOL <= 0 || array.NROW <= 0 || array.NLAY <= 0)
+        stop_refused(name + ": " + sizes + ": a head array needs at least one of each");
+    const std::int64_t count = std::int64_t{array.NCOL} * array.NROW * array.NLAY;
+    if (count > HEAD_SERIES_MAX_VALUES)
+        stop_refused(name + ": " + sizes + " are " + std::to_string(count) +
+                     " values, more than the " + std::to_string(HEAD_SERIES_MAX_VALUES) +
+                     " a head-series file may hold");
+
+    const std::size_t n = static_cast<std::size_t>(count);
+    if (array.values.size() < n) array.values.resize(n);
+    FreeValues read(std::span<float>(array.values.data(), n));
+    const FreeValuesStatus status = read_free_values_in_blocks(file, read, block);
+    if (status == FreeValuesStatus::End)
+        raise_io_error(IoErrorKind::EndOfFile, place,
+                       "the file ends after " + std::to_string(read.next) + " of its " +
+                           std::to_string(n) + " values");
+    if (status == FreeValuesStatus::BadValue)
+        raise_io_error(IoErrorKind::Conversion, place,
+                       "value " + std::to_string(read.next + 1) + ": cannot read \"" +
+                           read.bad_word + "\"");
+    close_unit(units, SERIES_UNIT);
+    return true;
+}
+
+void write_head_records(std::FILE* stream, const IoPlace& place, const HeadSeriesArray& array,
+                        int k) {
+    const std::size_t ncol = static_cast<std::size_t>(array.NCOL);
+    const std::size_t nrow = static_cast<std::size_t>(array.NROW);
+    LayerArrayRecord record;
+    record.TS = 1;
+    record.SP = 1;
+    record.SPTIME = static_cast<float>(k) - static_cast<float>(k - 1);
+    record.SIMTIME = static_cast<float>(k);
+    set_layer_array_label(record, HEAD_SERIES_LABEL);
+    record.NCOL = array.NCOL;
+    record.NROW = array.NROW;
+    for (std::int32_t layer = 1; layer <= array.NLAY; ++layer) {
+        record.LAYER = layer;
+        write_layer_array_header(stream, record, place);
+        const std::size_t file_layer =
+            static_cast<std::size_t>(array.upper_left ? layer : array.NLAY + 1 - layer);
+        const float* values = array.values.data() + (file_layer - 1) * nrow * ncol;
+        if (array.upper_left) {
+            write_layer_array_values(stream, std::span<const float>(values, nrow * ncol), place);
+            continue;
+        }
+        for (std::size_t row = nrow; row-- > 0;)
+            write_layer_array_values(stream, std::span<const float>(values + row * ncol, ncol),
+                                     place);
+    }
+}
+
+int convert_head_series(UnitTable& units, std::string_view root, const std::string& head_file,
+                        HeadSeriesState& state) {
+    StagedFile heads = begin_staged_file(units, HEAD_FILE_UNIT, head_file);
+    int converted = 0;
+    try {
+        for (int k = 1; k <= HEAD_SERIES_MAX_FILES; ++k) {
+            if (!read_head_series_file(units, head_series_name(root, k), state.array, state.block))
+                break;
+            write_head_records(staged_stream(units, heads), place_of(heads), state.array, k);
+            mark_staged_complete(units, heads);
+            converted = k;
+        }
+    } catch (...) {
+        // The records of the files converted so far are kept.
+        finish_staged_file_after_failure(units, heads);
+        throw;
+    }
+    finish_staged_file(units, heads);
+    return converted;
+}
+
+} // namespace gw

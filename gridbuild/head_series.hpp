@@ -1,0 +1,63 @@
+#pragma once
+// The head-array series: the text files R1, R2, ... R99 (R the root), each one time of the
+// series, converted into one binary layer-array (head) file.
+//
+// A series file: line 1 holds NCOL NROW NLAY (free form) and free text; the word "UPPER-LEFT"
+// (in capitals) on it means that the file's row 1 is the north row and its layer 1 the top
+// layer, otherwise row 1 is the south row and layer 1 the bottom layer. Then NCOL x NROW x
+// NLAY reals in free form, column fastest, then row, then layer, at most 24,600,000 values.
+//
+// File K gives NLAY records, layer 1 (the top) first, each with TS = 1, SP = 1, SPTIME = 1,
+// SIMTIME = K, the label "            HEAD", and its rows from the north. The series ends at
+// the first file that cannot be opened.
+//
+// Refused with a message on standard error naming the file (exit status 1): NCOL, NROW or
+// NLAY of 0 or less, or more than 24,600,000 values. Run-time errors (exit status 2): a
+// line 1 that does not begin with three integers, a value that is not a real, a file that
+// ends before its values. The head file then holds the records of the files before it: it is
+// written through a temporary file that holds only whole records and is renamed into place
+// when the series ends, or when the conversion stops.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/unit_table.hpp"
+
+namespace gw {
+
+// One series file.
+struct HeadSeriesArray {
+    std::int32_t NCOL = 0;
+    std::int32_t NROW = 0;
+    std::int32_t NLAY = 0;
+    bool upper_left = false;
+    std::vector<float> values; // at least NCOL x NROW x NLAY, in the file's order
+};
+
+// The name of series file K: the root followed by K in decimal.
+std::string head_series_name(std::string_view root, int k);
+
+// Reads the series file `name` on SERIES_UNIT into `array` (`block` is the read buffer, kept
+// between files). Returns false, reading nothing, when the file cannot be opened.
+bool read_head_series_file(UnitTable& units, const std::string& name, HeadSeriesArray& array,
+                           std::vector<char>& block);
+
+// Writes the NLAY records of `array` for time `k` of the series.
+void write_head_records(std::FILE* stream, const IoPlace& place, const HeadSeriesArray& array,
+                        int k);
+
+// What the conversion keeps between files.
+struct HeadSeriesState {
+    HeadSeriesArray array;
+    std::vector<char> block;
+};
+
+// Converts the series of `root` into the head file `head_file`, created or replaced, and
+// returns the number of files converted.
+int convert_head_series(UnitTable& units, std::string_view root, const std::string& head_file,
+                        HeadSeriesState& state);
+
+} // namespace gw

@@ -1,0 +1,79 @@
+#include "gridbuild/value_list.hpp"
+
+#include <array>
+#include <span>
+
+#include "common/number_list.hpp"
+#include "common/program_stop.hpp"
+#include "common/text_helpers.hpp"
+#include "gridbuild/free_values.hpp"
+#include "gridbuild/gridbuild_settings.hpp"
+
+namespace gw {
+
+LineStatus next_grid_line(GridLines& lines, std::string& line) {
+    if (lines.held) {
+        lines.held = false;
+        line = lines.held_line;
+        return lines.held_status;
+    }
+    return read_input_line(lines.reader, line);
+}
+
+void put_back_grid_line(GridLines& lines, const std::string& line, LineStatus status) {
+    lines.held = true;
+    lines.held_line = line;
+    lines.held_status = status;
+}
+
+namespace {
+
+// Looks at the next line and puts it back unless the reader reports an end; it becomes the
+// current line either way.
+void look_ahead(GridLines& lines, ValueList& list) {
+    const LineStatus status = next_grid_line(lines, list.current_line);
+    if (!is_end_status(status)) put_back_grid_line(lines, list.current_line, status);
+}
+
+} // namespace
+
+void read_value_list(GridLines& lines, std::size_t N, ValueList& list) {
+    list.count = 0;
+    std::string line;
+    const LineStatus first = next_grid_line(lines, line);
+    std::string upper = upper_case_copy(line);
+    if (upper.find("FREE") != std::string::npos) {
+        if (list.VALUES.size() < N) list.VALUES.resize(N);
+        FreeValues read(std::span<float>(list.VALUES.data(), N));
+        UnitFile& file = current_input(lines.reader);
+        const FreeValuesStatus status = read_free_values_from_lines(file, read);
+        if (status == FreeValuesStatus::End)
+            raise_io_error(IoErrorKind::EndOfFile, place_of(file),
+                           "the file ends inside the FREE block of " + std::to_string(N) +
+                               " values");
+        if (status == FreeValuesStatus::BadValue) {
+            list.current_line = std::move(upper);
+            return;
+        }
+        list.count = N;
+        look_ahead(lines, list);
+        return;
+    }
+    put_back_grid_line(lines, line, first);
+
+    std::array<float, VALUE_LIST_LINE_NUMBERS> numbers{};
+    while (list.count < N) {
+        const LineStatus status = next_grid_line(lines, list.current_line);
+        const NumberListResult r = parse_number_list(numbers, list.current_line);
+        const std::size_t found = static_cast<std::size_t>(r.found(numbers.size()));
+        if (found == 0) return;
+        if (list.VALUES.size() < list.count + found) list.VALUES.resize(list.count + found);
+        std::copy_n(numbers.begin(), found,
+                    list.VALUES.begin() + static_cast<std::ptrdiff_t>(list.count));
+        list.count += found;
+        if (is_end_status(status) || r.words_passed > 0) return;
+    }
+    look_ahead(lines, list);
+}
+
+} // namespace gw

@@ -1,0 +1,51 @@
+#pragma once
+// The lists of numbers of the 3-D grid file: widths, heights, tops, bottoms, surfaces,
+// thicknesses and elevations. A list is either
+//   - a "FREE" line (in any case) followed by exactly N values in free form, on as many lines
+//     as they take; or
+//   - lines of numbers (at most VALUE_LIST_LINE_NUMBERS from one line, labels allowed beside
+//     them) until N values are there, a line without a number (used up), or a line with a word
+//     that is not a number, a marker or the end of the file (its numbers still count; a line
+//     may bring the count above N).
+// When N values are there, or after a FREE block, the next line is looked at and put back, so
+// that it is the next list's first line.
+//
+// The grid file is read through GridLines, the input-line reader with one line of put-back.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "common/line_reader.hpp"
+
+namespace gw {
+
+struct GridLines {
+    LineReader& reader;
+    bool held = false; // a line was put back
+    std::string held_line;
+    LineStatus held_status = LINE_OK;
+
+    explicit GridLines(LineReader& reader_) : reader(reader_) {}
+};
+
+// The next line: the one put back, or the next from the line reader.
+LineStatus next_grid_line(GridLines& lines, std::string& line);
+void put_back_grid_line(GridLines& lines, const std::string& line, LineStatus status);
+
+inline bool is_end_status(LineStatus status) {
+    return status != LINE_OK;
+}
+
+struct ValueList {
+    std::vector<float> VALUES; // VALUES[0 .. count-1] are the list
+    std::size_t count = 0;
+    std::string current_line; // the last line read (capitals after a FREE line)
+};
+
+// Reads one list of at most N values (see above). A FREE block that holds a word that is not a
+// number gives the count 0; a FREE block that reaches the end of the file is the run-time
+// end-of-file error of the file.
+void read_value_list(GridLines& lines, std::size_t N, ValueList& list);
+
+} // namespace gw
