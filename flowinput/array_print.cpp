@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/text_helpers.hpp"
+
 namespace gw::flow {
 
 namespace {
 
 // Rows are handed to the listing file when this much text has been formatted.
 constexpr std::size_t PRINT_BLOCK_BYTES = 1 << 20;
+
+// The text of a page header is a variable of this many characters.
+constexpr std::size_t PAGE_TEXT_LENGTH = 16;
 
 struct PrintLayout {
     const char* text;
@@ -160,12 +165,13 @@ void print_real_array(FlowFiles& files, std::span<const float> values, std::stri
         compile_layout("'1'/1X,A,' FOR CROSS SECTION AT END OF TIME STEP',I3,' IN STRESS PERIOD "
                        "',I4/1X,79('-')");
     BlockWriter out{files, unit, {}};
+    const std::string title = blank_padded(text, PAGE_TEXT_LENGTH); // the text's 16 columns
     if (k > 0)
         out.text = layout_lines(
-            LAYER_PAGE, {text_value(text), int_value(k), int_value(time_step), int_value(period)});
+            LAYER_PAGE, {text_value(title), int_value(k), int_value(time_step), int_value(period)});
     else if (k < 0)
-        out.text =
-            layout_lines(SECTION_PAGE, {text_value(text), int_value(time_step), int_value(period)});
+        out.text = layout_lines(SECTION_PAGE,
+                                {text_value(title), int_value(time_step), int_value(period)});
     const int code = real_print_layout(print_code);
     const PrintLayout& p = REAL_LAYOUTS[code - 1];
     const Layout& layout = compiled().real[static_cast<std::size_t>(code - 1)];

@@ -29,7 +29,8 @@ int real_print_layout(int print_code);
 void print_integer_array(FlowFiles& files, std::span<const std::int32_t> values, int rows, int cols,
                          int print_code, int unit);
 
-// A real array with the page header of the layer indicator `k` (none for 0).
+// A real array with the page header of the layer indicator `k` (none for 0); the header
+// shows `text` in 16 columns, cut or blank-padded.
 void print_real_array(FlowFiles& files, std::span<const float> values, std::string_view text,
                       int time_step, int period, int cols, int rows, int k, int print_code,
                       int unit);

@@ -63,10 +63,28 @@ TEST(RealPrintout, TabSeparatedCodeAndTheGeneralLayouts) {
               "\t  1.500000    \t -2.000000    \n"
               " \n          1\n ..........\n"
               "   1   1.23E+03 \n" // the blank before the next value's field
-              "1\n  HEAD IN LAYER   4 AT END OF TIME STEP   2 IN STRESS PERIOD    1\n"
+              "1\n  HEAD             IN LAYER   4 AT END OF TIME STEP   2 IN STRESS PERIOD    1\n"
               "  " +
                   std::string(75, '-') + "\n \n           1\n " + std::string(11, '.') +
                   "\n   1      3.0 \n");
+}
+
+// The text of a page header always takes its 16 columns: a short one is padded, a long one cut.
+TEST(RealPrintout, PageHeaderTextsTakeSixteenColumns) {
+    Listing listing;
+    print_real_array(listing.files, std::vector<float>{3.0f}, "DRAWDOWN", 7, 12, 1, 1, -1, 3, 6);
+    print_real_array(listing.files, std::vector<float>{3.0f}, "CELL-BY-CELL FLOW TERMS", 1, 2, 1, 1,
+                     10, -1, 6);
+    const std::string listing_text = listing.text();
+    EXPECT_NE(listing_text.find("1\n DRAWDOWN         FOR CROSS SECTION AT END OF TIME STEP  7 IN "
+                                "STRESS PERIOD   12\n " +
+                                std::string(79, '-') + "\n"),
+              std::string::npos)
+        << listing_text;
+    EXPECT_NE(listing_text.find("1\n  CELL-BY-CELL FLO IN LAYER  10 AT END OF TIME STEP   1 IN "
+                                "STRESS PERIOD    2\n"),
+              std::string::npos)
+        << listing_text;
 }
 
 TEST(RealPrintout, AnArrayOfEqualElementsIsOneLine) {
