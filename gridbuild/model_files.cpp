@@ -39,7 +39,9 @@ std::string bas6_text(const Grid3D& grid, float noflow_head) {
         append_integer_field(out, k, 4, 4);
         out += '\n';
     }
-    append_general_field(out, noflow_head, 14, 6);
+    // The model reads the no-flow head from columns 1 to 10 (F10.0): G14.6 would leave the
+    // exponent of 1.0E30 in columns 11 to 14 and make it 0.1, so the value is written G10.3.
+    append_general_field(out, noflow_head, 10, 3);
     out += '\n';
     for (int k = 1; k <= grid.NLAY; ++k) {
         out += "CONSTANT  ";

@@ -1,0 +1,63 @@
+#pragma once
+// What the program tests of gridbuild share: the example grid file, its extent report, and
+// series files of 3 columns, 2 rows and 2 layers with the records they give.
+
+#include <string>
+#include <vector>
+
+#include "testsupport/head_file_fixture.hpp"
+#include "testsupport/program_folder.hpp"
+
+namespace gw::testing::gridbuild {
+
+inline const std::string QUESTION = "  Enter root TSIM file name ....\n";
+
+// The example grid: 4 columns of 100, 3 rows of 50, tops 100 and 80, bottoms 80 and 50.
+inline const std::string EXAMPLE_GRID = "# example model\n"
+                                        "NCOL= 4\n"
+                                        "DX= 100.0\n"
+                                        "NROW= 3\n"
+                                        "DY= 50.0\n"
+                                        "NLAY= 2  TOP BOT\n"
+                                        "100.0\n"
+                                        "BOTTOM\n"
+                                        "80.0\n"
+                                        "TOP\n"
+                                        "CONTACT\n"
+                                        "50.0\n"
+                                        "END\n";
+
+inline const std::string EXAMPLE_REPORT = "\n"
+                                          "  X-min =          0.00,   X-max =        400.00\n"
+                                          "  Y-min =          0.00,   Y-max =        150.00\n"
+                                          "  Z-min =         50.00,   Z-max =        100.00\n"
+                                          "\n";
+
+// A series file of 3 columns, 2 rows and 2 layers holding first, first + 1, ... in file order.
+inline std::string series_file(float first, bool upper_left) {
+    std::string text = upper_left ? "3 2 2 heads UPPER-LEFT\n" : "3,2,2 heads\n";
+    for (int i = 0; i < 12; ++i)
+        text += std::to_string(first + static_cast<float>(i)) + (i % 3 == 2 ? "\n" : " ");
+    return text;
+}
+
+// The records a 3 x 2 x 2 series file of first, first + 1, ... gives at time k.
+inline std::vector<HeadRecord> series_records(float first, bool upper_left, int k) {
+    std::vector<HeadRecord> records;
+    for (int layer = 1; layer <= 2; ++layer) {
+        const int file_layer = upper_left ? layer : 3 - layer;
+        HeadRecord record{3, 2, layer, {}};
+        for (int n = 0; n < 2; ++n) {
+            const int row = upper_left ? n : 1 - n;
+            for (int c = 0; c < 3; ++c)
+                record.values.push_back(first +
+                                        static_cast<float>(((file_layer - 1) * 2 + row) * 3 + c));
+        }
+        record.sptime = 1.0f;
+        record.simtime = static_cast<float>(k);
+        records.push_back(record);
+    }
+    return records;
+}
+
+} // namespace gw::testing::gridbuild
