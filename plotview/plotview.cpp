@@ -46,11 +46,13 @@ std::string_view kind_name(PlotKind kind) {
 // "  Polygon file a.ci: 3 polygons".
 void report_layer(Console& console, const PlotLayer& layer) {
     std::string line = "  " + std::string(kind_name(layer.kind)) + " file " + layer.file + ": ";
+    auto count = [](std::size_t n, std::string_view one) {
+        return std::to_string(n) + " " + std::string(one) + (n == 1 ? "" : "s");
+    };
     if (layer.kind == PlotKind::Points)
-        line += std::to_string(layer.points.size()) + " points";
+        line += count(layer.points.size(), "point");
     else
-        line += std::to_string(layer.paths.size()) +
-                (layer.kind == PlotKind::Polygon ? " polygons" : " lines");
+        line += count(layer.paths.size(), layer.kind == PlotKind::Polygon ? "polygon" : "line");
     console.out << line << '\n';
 }
 

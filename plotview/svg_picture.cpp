@@ -273,6 +273,14 @@ PictureFrame picture_frame(std::span<const PlotLayer> layers) {
     };
     widen(x_min, x_max);
     widen(y_min, y_max);
+    // A margin of 3 % on every side keeps the frame off the points, lines and outlines at the
+    // data's edge.
+    const double x_margin = (x_max - x_min) * 0.03;
+    const double y_margin = (y_max - y_min) * 0.03;
+    x_min -= x_margin;
+    x_max += x_margin;
+    y_min -= y_margin;
+    y_max += y_margin;
     frame.x_min = x_min;
     frame.x_max = x_max;
     frame.y_min = y_min;

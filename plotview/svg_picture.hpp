@@ -1,6 +1,6 @@
 #pragma once
 // The SVG picture of plot-attribute files: the files layered in the order given (the first at
-// the bottom), on a white ground, inside a frame that spans the data's extent with coordinate
+// the bottom), on a white ground, inside a frame around the data's extent with coordinate
 // ticks at round values. Map x runs to the right and y upwards, at the same scale; the map
 // is at most PICTURE_MAP_SIZE pixels wide and high. Sizes in points are drawn at 96 pixels an
 // inch (4/3 pixel a point).
@@ -44,8 +44,9 @@ struct PictureFrame {
     int picture_height = 0;
 };
 
-// The frame around every vertex and point of the layers (titles aside). An extent of no
-// width or height is widened around its value; no data at all gives 0 to 1.
+// The frame around every vertex and point of the layers (titles aside), 3 % wider than
+// their extent on every side. An extent of no width or height is first widened around its
+// value; no data at all gives 0 to 1.
 PictureFrame picture_frame(std::span<const PlotLayer> layers);
 
 // Pixel position of map coordinates.

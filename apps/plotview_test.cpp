@@ -1,0 +1,352 @@
+// Program tests of plotview: the pictures of what confill, conarc and postobs write are rendered
+// with rsvg-convert and checked by their pixels; the dialogue, the arguments and the refusals
+// are checked on their own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "common/plot_attributes.hpp"
+#include "plotview/plotview.hpp"
+#include "plotview/svg_picture.hpp"
+#include "testsupport/png_reader.hpp"
+#include "testsupport/program_folder.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gw::testing::ProgramFolder;
+using gw::testing::Rgba;
+using gw::testing::rgba_text;
+
+std::string program(const std::string& name) {
+    return std::string(TOOLKIT_BIN_DIR) + "/" + name;
+}
+
+// rsvg-convert on the search path, or empty.
+std::string renderer() {
+    const char* path = std::getenv("PATH");
+    std::string paths = path != nullptr ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= paths.size()) {
+        const std::size_t end = std::min(paths.find(':', start), paths.size());
+        const fs::path candidate = fs::path(paths.substr(start, end - start)) / "rsvg-convert";
+        if (end > start && ::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        start = end + 1;
+    }
+    return {};
+}
+
+// Skips the pixel tests where no renderer is installed, except in continuous integration.
+#define REQUIRE_RENDERER(path)                                                                     \
+    const std::string path = renderer();                                                           \
+    if (path.empty()) {                                                                            \
+        const char* ci = std::getenv("CI");                                                        \
+        if (ci != nullptr && std::string(ci) == "true")                                            \
+            FAIL() << "rsvg-convert is missing (Debian package librsvg2-bin)";                     \
+        GTEST_SKIP() << "rsvg-convert is missing (Debian package librsvg2-bin)";                   \
+    }
+
+// The picture of `files` (in the folder), rendered, with the frame that placed them.
+struct Rendered {
+    gw::testing::PngPicture png;
+    gw::PictureFrame frame;
+    Rgba at_map(double x, double y) const {
+        return png.at(static_cast<int>(std::floor(gw::picture_x(frame, x))),
+                      static_cast<int>(std::floor(gw::picture_y(frame, y))));
+    }
+};
+
+Rendered render(ProgramFolder& folder, const std::string& rsvg,
+                const std::vector<std::string>& files) {
+    std::vector<std::string> arguments = {"-o", "picture.svg"};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    const auto view =
+        gw::testing::run_program_in(folder.dir.path, program("plotview"), "", arguments);
+    EXPECT_EQ(view.status, 0) << view.err;
+    const auto png = gw::testing::run_program_in(folder.dir.path, rsvg, "",
+                                                 {"-o", "picture.png", "picture.svg"});
+    EXPECT_EQ(png.status, 0) << png.err;
+    Rendered r;
+    r.png = gw::testing::read_png(folder.read("picture.png"));
+    gw::UnitTable units;
+    std::vector<gw::PlotLayer> layers;
+    for (const std::string& file : files)
+        EXPECT_TRUE(gw::read_plot_layer(units, (folder.dir.path / file).string(), layers));
+    r.frame = gw::picture_frame(layers);
+    EXPECT_EQ(r.png.width, r.frame.picture_width);
+    EXPECT_EQ(r.png.height, r.frame.picture_height);
+    return r;
+}
+
+bool dark(const Rgba& c) {
+    return c.red < 160 && c.green < 160 && c.blue < 160;
+}
+
+const Rgba WHITE{255, 255, 255, 255};
+
+// A field of integer zones 1 to 4 on 12 x 10 cells of 10 x 10: nested rings (2 around 3 around
+// 4), a ring of 3 closed only at a corner around a cell of 1, a ring of 4 around a cell of 2,
+// cells touching only at their corners, and a zone at the grid's corner.
+const int FIELD[10][12] = {
+    {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {1, 2, 2, 2, 2, 2, 1, 1, 4, 1, 4, 1},
+    {1, 2, 3, 3, 3, 2, 1, 1, 1, 4, 1, 1}, {1, 2, 3, 4, 3, 2, 1, 1, 4, 1, 2, 1},
+    {1, 2, 3, 3, 3, 2, 1, 1, 1, 2, 1, 2}, {1, 2, 2, 2, 2, 2, 1, 3, 3, 3, 1, 1},
+    {1, 1, 1, 1, 1, 1, 1, 3, 1, 3, 1, 1}, {1, 4, 1, 1, 2, 2, 1, 3, 3, 4, 4, 4},
+    {1, 1, 4, 1, 2, 1, 2, 1, 1, 4, 2, 4}, {4, 1, 1, 4, 1, 2, 2, 1, 1, 4, 4, 4},
+};
+const Rgba ZONE_COLOURS[4] = {
+    {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 0, 255, 255}};
+
+TEST(PlotviewPixels, EveryCellOfAConfillMapShowsItsZoneColour) {
+    REQUIRE_RENDERER(rsvg);
+    ProgramFolder f(program("confill"));
+    f.file("INPUT_WXLM.gr2.txt", "NCOL= 12\nDX= 10.0\nNROW= 10\nDY= 10.0\n");
+    f.file("contour.def", "[]\nRE = 0\nCO = 1 2 3 4\n");
+    f.file("colors.txt", "RED: 1 0 0\nGREEN: 0 1 0\nBLUE: 0 0 1\nMAGENTA: 1 0 1\n");
+    std::string matrix = "field\n";
+    for (const auto& row : FIELD) {
+        for (int v : row) matrix += std::to_string(v) + " ";
+        matrix += "\n";
+    }
+    f.file("WXLM.dat", matrix);
+    f.run("\nfree\ndat\ncolors.txt\ny\n");
+    ASSERT_EQ(f.result.status, 0) << f.result.err;
+    ASSERT_TRUE(f.exists("field_dat.ci")) << f.result.out;
+    const Rendered r = render(f, rsvg, {"field_dat.ci"});
+    for (int row = 0; row < 10; ++row) {
+        for (int col = 0; col < 12; ++col) {
+            const Rgba want = ZONE_COLOURS[FIELD[row][col] - 1];
+            const Rgba got = r.at_map(col * 10.0 + 5.0, (9 - row) * 10.0 + 5.0);
+            EXPECT_EQ(got, want) << "column " << col + 1 << ", row " << row + 1 << ": "
+                                 << rgba_text(got) << " instead of " << rgba_text(want);
+        }
+    }
+}
+
+TEST(PlotviewPixels, ConarcLinesPassThroughTheirVertices) {
+    REQUIRE_RENDERER(rsvg);
+    ProgramFolder f(program("conarc"));
+    f.file("INPUT_HSKT.gr2.txt", "NCOL= 6\nDX= 100.0\nNROW= 5\nDY= 100.0\n");
+    f.file("contour.def", "[]\nCO = 15 25 35\n");
+    f.file("HSKT.dat", "hill\n0 10 20 20 10 0\n10 20 40 40 20 10\n10 30 50 40 20 10\n"
+                       "0 20 30 20 10 0\n0 0 10 10 0 0\n");
+    f.run("\nfree\ndat\ny\n");
+    ASSERT_EQ(f.result.status, 0) << f.result.err;
+    // The Arc file and the label file each draw the same lines.
+    for (const std::string file : {"hill_dat.ci", "hill_dat.ARC.ci"}) {
+        const Rendered r = render(f, rsvg, {file});
+        gw::UnitTable units;
+        std::vector<gw::PlotLayer> layers;
+        ASSERT_TRUE(gw::read_plot_layer(units, (f.dir.path / file).string(), layers));
+        ASSERT_GE(layers[0].paths.size(), 3u) << file;
+        for (const gw::PlotPath& path : layers[0].paths) {
+            for (std::size_t i = 0; i < path.count; ++i) {
+                const gw::PlotVertex& v = layers[0].vertices[path.first + i];
+                EXPECT_TRUE(dark(r.at_map(v.x, v.y))) << file << ": " << v.x << " " << v.y;
+                if (i + 1 < path.count) {
+                    const gw::PlotVertex& w = layers[0].vertices[path.first + i + 1];
+                    EXPECT_TRUE(dark(r.at_map((v.x + w.x) / 2, (v.y + w.y) / 2))) << file;
+                }
+            }
+        }
+        // Lines, not a filled picture: most of the frame stays white.
+        int white = 0;
+        int inside = 0;
+        for (int y = static_cast<int>(r.frame.top) + 2; y < r.frame.top + r.frame.height - 2; ++y)
+            for (int x = static_cast<int>(r.frame.left) + 2; x < r.frame.left + r.frame.width - 2;
+                 ++x, ++inside)
+                white += r.png.at(x, y) == WHITE;
+        EXPECT_GT(white, inside * 8 / 10) << file;
+    }
+}
+
+TEST(PlotviewPixels, PostedPointsShowTheirSymbolColour) {
+    REQUIRE_RENDERER(rsvg);
+    ProgramFolder f(program("plotview"));
+    // A Points file as postobs writes it, then one that gives its markers a colour.
+    struct Case {
+        std::string colour_line;
+        std::string style;
+        Rgba want;
+    };
+    const std::vector<Case> cases = {
+        {"", "CIRCLE", {204, 0, 0, 255}},
+        {"  FillColor: 0.00 0.00 1.00 rgb\n", "SQUARE", {0, 0, 255, 255}},
+        {"  LineColor: 0.0 1.0 0.0\n", "TRIANGLE", {0, 255, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        gw::PointsHeader header;
+        header.title_block = true;
+        header.title = "l001_sp0001.res.txt";
+        header.marker_style = c.style;
+        header.marker_weight = 0.5;
+        header.x_offset = 8.0;
+        header.y_offset = 8.0;
+        header.text_height = 9.0;
+        header.marker_size = 9.0;
+        gw::append_points_header(text, header);
+        text += c.colour_line;
+        gw::append_point(text, {1250.0, 8750.0, "-0.24", "h01_l1"});
+        gw::append_point(text, {3100.5, 6420.0, "0.38", "h02_l1"});
+        gw::append_point(text, {2000.0, 7000.0, "<0.01", "h03_l1"});
+        gw::append_points_end(text);
+        f.file("l001_sp0001.res.txt", text);
+        const Rendered r = render(f, rsvg, {"l001_sp0001.res.txt"});
+        for (const auto& [x, y] : {std::pair{1250.0, 8750.0}, {3100.5, 6420.0}, {2000.0, 7000.0}})
+            EXPECT_EQ(r.at_map(x, y), c.want)
+                << c.style << " at " << x << " " << y << ": " << rgba_text(r.at_map(x, y));
+        EXPECT_EQ(r.at_map(2600.0, 8000.0), WHITE) << c.style;
+    }
+}
+
+TEST(PlotviewPixels, LaterFilesAreDrawnOverEarlierOnes) {
+    REQUIRE_RENDERER(rsvg);
+    ProgramFolder f(program("plotview"));
+    const std::string square = "     DataType:Polygon     \n\" FillColor:  1.000  1.000  0.000 \"\n"
+                               "\" Zone is       1     \"\n0 0\n0 100\n100 100\n100 0\n0 0\n";
+    f.file("square.ci", square);
+    f.file("line.ci", " DataType:Arc\n\" LineColor: 0 0 1 \"\n\" LineWeight: 12 PTS\"\n"
+                      "\"BREAK   LineLabel:   LineHatch:  0 pts\"\n0 50\n100 50\n");
+    const Rendered over = render(f, rsvg, {"square.ci", "line.ci"});
+    EXPECT_EQ(over.at_map(50, 50), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(over.at_map(50, 80), (Rgba{255, 255, 0, 255}));
+    const Rendered under = render(f, rsvg, {"line.ci", "square.ci"});
+    EXPECT_EQ(under.at_map(50, 50), (Rgba{255, 255, 0, 255}));
+}
+
+// ---- Dialogue, arguments and refusals ----------------------------------------------------
+
+const std::string SQUARE =
+    "     DataType:Polygon     \n     FillPattern:SOLID\n"
+    "      LineWeight:  0.050  PTS\n"
+    "\" FillColor: 1.00 0.00 0.00 rgb\"\n\" LineColor: 1.00 0.00 0.00 rgb\"\n"
+    "\" Range is   1.0000     -    2.0000    \"\n"
+    "  10.000000      20.000000    \n  10.000000      0.0000000    \n"
+    "  0.0000000      0.0000000    \n  10.000000      20.000000    \n"
+    "\" END OF FILE        \"\n";
+
+TEST(Plotview, DefaultAnswersDrawTheDefaultFileBesideItself) {
+    ProgramFolder f(program("plotview"));
+    f.file("l001_sp0001_ts0001_hds.ci", SQUARE);
+    f.run("\n\n\n");
+    ASSERT_EQ(f.result.status, 0) << f.result.err;
+    EXPECT_EQ(f.result.out, "   Enter plot-attribute file .......\n"
+                            "  Polygon file l001_sp0001_ts0001_hds.ci: 1 polygon\n"
+                            "   Enter file to draw over it, blank after last ...\n"
+                            "   Enter SVG picture file .......\n"
+                            "  Picture is in file l001_sp0001_ts0001_hds.ci.svg\n");
+    EXPECT_TRUE(f.read("l001_sp0001_ts0001_hds.ci.svg").starts_with("<?xml"));
+}
+
+TEST(Plotview, AFileThatDoesNotOpenIsAskedForAgainUntilStandardInputEnds) {
+    ProgramFolder f(program("plotview"));
+    f.file("a.ci", SQUARE);
+    f.run("missing.ci\na.ci\nnone.ci\na.ci\n\nout.svg\n");
+    ASSERT_EQ(f.result.status, 0) << f.result.err;
+    EXPECT_TRUE(f.exists("out.svg"));
+    ProgramFolder ended(program("plotview"));
+    ended.run("missing.ci\n");
+    EXPECT_EQ(ended.result.status, 2);
+    EXPECT_NE(ended.result.err.find("end of file"), std::string::npos) << ended.result.err;
+}
+
+TEST(Plotview, ArgumentsNameTheFilesAndThePicture) {
+    ProgramFolder f(program("plotview"));
+    f.file("a.ci", SQUARE);
+    f.file("-b.ci", SQUARE);
+    auto run = [&](const std::vector<std::string>& arguments) {
+        return gw::testing::run_program_in(f.dir.path, f.program, "", arguments);
+    };
+    auto r = run({"a.ci"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "  Polygon file a.ci: 1 polygon\n  Picture is in file a.ci.svg\n");
+    const std::string picture = f.read("a.ci.svg");
+    r = run({"-o", "two.svg", "a.ci", "--", "-b.ci"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    // Two copies of the square on the same frame.
+    const std::string two = f.read("two.svg");
+    EXPECT_EQ(two.size() - picture.size(),
+              two.find("</g>\n<g stroke") - picture.find("</g>\n<g stroke"));
+}
+
+TEST(Plotview, RefusedInputLeavesNoPicture) {
+    struct Case {
+        std::string name;
+        std::vector<std::string> arguments;
+        std::string file; // written as in.ci
+        int status;
+        std::string err;
+    };
+    const std::string usage = "; usage: plotview [-o OUT.svg] [FILE...] | --help | --version\n";
+    const std::vector<Case> cases = {
+        {"unknown option", {"-x", "in.ci"}, SQUARE, 1, "plotview: unknown option \"-x\"" + usage},
+        {"-o without a name",
+         {"in.ci", "-o"},
+         SQUARE,
+         1,
+         "plotview: -o needs the picture's file name" + usage},
+        {"no file", {"-o", "p.svg"}, SQUARE, 1, "plotview: no plot-attribute file named" + usage},
+        {"missing file",
+         {"nothing.ci"},
+         SQUARE,
+         1,
+         "plotview: nothing.ci: No such file or directory\n"},
+        {"folder", {"."}, SQUARE, 1, "plotview: .: Is a directory\n"},
+        {"unknown data type",
+         {"in.ci"},
+         " DataType:Mesh\n",
+         1,
+         "plotview: file in.ci, line 1: a data type other than Polygon, Arc or Points\n"},
+        {"text among vertices",
+         {"in.ci"},
+         " DataType:Polygon\n1 2\nsome text\n",
+         1,
+         "plotview: file in.ci, line 3: not a plot-attribute line\n"},
+        {"vertex of three numbers",
+         {"in.ci"},
+         " DataType:Arc\n1 2 3\n",
+         1,
+         "plotview: file in.ci, line 2: not a plot-attribute line\n"},
+        {"coordinate beyond range",
+         {"in.ci"},
+         " DataType:Polygon\n1 2\n1E39 2\n",
+         1,
+         "plotview: file in.ci, line 3: a coordinate beyond the single-precision range\n"},
+        {"not a number",
+         {"in.ci"},
+         " DataType:Polygon\nnan 2\n",
+         1,
+         "plotview: file in.ci, line 2: not a plot-attribute line\n"},
+        {"bad colour",
+         {"in.ci"},
+         " DataType:Polygon\n\" FillColor: red \"\n",
+         1,
+         "plotview: file in.ci, line 2: a colour that is not three numbers\n"},
+        {"label file without end",
+         {"in.ci"},
+         "15\n1,2\nnext\n",
+         1,
+         "plotview: file in.ci, line 3: not a point of a line (x, y)\n"},
+        {"point without two numbers",
+         {"in.ci"},
+         " DataType:Points\n 1.0 :text !! a\n",
+         1,
+         "plotview: file in.ci, line 2: not a plot-attribute line\n"},
+    };
+    for (const Case& c : cases) {
+        ProgramFolder f(program("plotview"));
+        f.file("in.ci", c.file);
+        const auto r = gw::testing::run_program_in(f.dir.path, f.program, "", c.arguments);
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_EQ(r.err, c.err) << c.name;
+        EXPECT_EQ(f.files_ending(".svg").size(), 0u) << c.name;
+    }
+}
+
+} // namespace
