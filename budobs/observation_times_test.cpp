@@ -1,0 +1,127 @@
+#include "budobs/observation_times.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "budobs/budobs_test_support.hpp"
+#include "common/day_numbers.hpp"
+
+namespace gw::budobs {
+namespace {
+
+using testing::ListingFolder;
+using testing::TextConsole;
+
+flow::ModelGrid periods(std::vector<float> lengths, std::vector<std::int32_t> steps,
+                        std::vector<float> multipliers) {
+    flow::ModelGrid grid;
+    grid.PERIOD_COUNT = static_cast<int>(lengths.size());
+    grid.PERLEN = std::move(lengths);
+    grid.STEP_COUNT = std::move(steps);
+    grid.TSMULT = std::move(multipliers);
+    return grid;
+}
+
+TEST(StepClock, StepLabels) {
+    EXPECT_EQ(step_label(3, 12), "T0000003S0000012");
+    EXPECT_EQ(step_label(0, 0), "T0000000S0000000");
+}
+
+TEST(StepClock, StepLengthsFollowTheMultiplier) {
+    const struct {
+        float multiplier;
+        double ends[3];
+    } cases[] = {
+        {2.0f, {10.0 / 7, 30.0 / 7, 70.0 / 7}},
+        {0.5f, {40.0 / 7, 60.0 / 7, 70.0 / 7}},
+        {1.0f, {10.0 / 3, 20.0 / 3, 10.0}},
+    };
+    for (const auto& c : cases) {
+        flow::ModelGrid grid = periods({10.0f}, {3}, {c.multiplier});
+        StepClock clock = make_clock(grid, 100.0);
+        for (int s = 1; s <= 3; ++s)
+            EXPECT_NEAR(*step_end_time(clock, s, 1), 100.0 + c.ends[s - 1], 1e-9)
+                << c.multiplier << " step " << s;
+    }
+}
+
+TEST(StepClock, PeriodsFollowEachOtherAndStepsMayBeAskedInAnyOrder) {
+    flow::ModelGrid grid = periods({1.0f, 4.0f}, {1, 4}, {1.0f, 1.0f});
+    StepClock clock = make_clock(grid, 36526.0);
+    EXPECT_EQ(step_end_time(clock, 4, 2), 36531.0);
+    EXPECT_EQ(step_end_time(clock, 1, 1), 36527.0);
+    EXPECT_EQ(step_end_time(clock, 2, 2), 36529.0);
+    EXPECT_FALSE(step_end_time(clock, 5, 2));
+    EXPECT_FALSE(step_end_time(clock, 1, 3));
+    EXPECT_FALSE(step_end_time(clock, 0, 1));
+    EXPECT_FALSE(step_end_time(clock, -1, -1));
+}
+
+TEST(StepClock, TheReferenceQuestionAndItsDefault) {
+    flow::ModelGrid grid = periods({1.0f}, {1}, {1.0f});
+    TextConsole given(" 01/01/2000 12:00:00\n");
+    EXPECT_EQ(build_clock(given.console, grid).reference, 36526.5);
+    EXPECT_EQ(given.out.str(), " Enter reference time for simulation start as mm/dd/yyyy "
+                               "hh:mm:ss                \n");
+    TextConsole fallback("x\n");
+    EXPECT_EQ(build_clock(fallback.console, grid).reference, date_to_days("01/01/1968 00:01:00"));
+}
+
+TEST(ObservationSeries, ObservationLines) {
+    const struct {
+        const char* line;
+        const char* name;
+        const char* date_text;
+        double measured;
+    } cases[] = {
+        {"OBS1 01/15/2000 12:30:00 5.5", "OBS1", "01/15/2000 12:30:00 ", 5.5},
+        {"  OBS2   01/15/2000   3.0", "OBS2", "01/15/2000 00:00:00 ", 3.0},
+        {"OBS3 01/15/2000", "OBS3", "01/15/2000 00:00:00 ", 1.0},
+        {"OBS4 1/15/2000 9:30:00 2", "OBS4", "1/15/2000 09:30:00  ", 2.0},
+        {"OBS5 01/15/2000 12:00:00 in cfs 4", "OBS5", "01/15/2000 12:00:00 ", 1.0},
+        {"ANameOfMoreThanThirtyTwoCharacters 01/15/2000", "ANameOfMoreThanThirtyTwoCharacte",
+         "01/15/2000 00:00:00 ", 1.0},
+    };
+    for (const auto& c : cases) {
+        const Observation obs = parse_observation_line(c.line, -999.0);
+        EXPECT_EQ(obs.OBSERVATION_NAME,
+                  std::string(c.name) + std::string(32 - std::strlen(c.name), ' '))
+            << c.line;
+        EXPECT_EQ(obs.OBSERVATION_DATE_TEXT, c.date_text) << c.line;
+        EXPECT_EQ(obs.MEASURED_VALUE, c.measured) << c.line;
+        EXPECT_EQ(obs.OBSERVATION_TIME, date_to_days(c.date_text)) << c.line;
+        EXPECT_EQ(obs.SIMULATED_VALUE, -999.0);
+    }
+    EXPECT_EQ(parse_observation_line("OBS4 1/15/2000 9:30:00 2", 0.0).OBSERVATION_TIME,
+              date_to_days("1/15/2000 09:30:00"));
+}
+
+TEST(ObservationSeries, SortedByTimeKeepingTheFileOrderAmongEqualTimes) {
+    ListingFolder folder;
+    folder.work.write("series.txt", "# measured\n"
+                                    "LATE   01/03/2000 5\n"
+                                    "FIRST  01/02/2000 12:00:00 1.5\n"
+                                    "SECOND 01/02/2000 12:00:00 2.5\n"
+                                    "<STOP>\n"
+                                    "NOT_READ 01/01/2000\n");
+    TextConsole console("series.txt\n");
+    ObservationSeries series;
+    read_observation_series(console.console, folder.files, -999.0, series);
+    ASSERT_EQ(series.size(), 3u);
+    EXPECT_EQ(series[0].sequence, 2u);
+    EXPECT_EQ(series[1].sequence, 3u);
+    EXPECT_EQ(series[2].sequence, 1u);
+    EXPECT_EQ(
+        folder.listing(),
+        "\n\n  The Observation time series file is:\n" + std::string("series.txt") +
+            std::string(70, ' ') +
+            "\n\n ___________________Observation Time Series ____________\n\n"
+            "       2 FIRST                01/02/2000 12:00:00    36527.500       1.5000000    \n"
+            "       3 SECOND               01/02/2000 12:00:00    36527.500       2.5000000    \n"
+            "       1 LATE                 01/03/2000 00:00:00    36528.000       5.0000000    \n"
+            " _________________________________________\n\n");
+}
+
+} // namespace
+} // namespace gw::budobs

@@ -1,0 +1,173 @@
+#include "budobs/zone_array.hpp"
+
+#include <gtest/gtest.h>
+
+#include "budobs/budobs_test_support.hpp"
+
+namespace gw::budobs {
+namespace {
+
+using testing::grid_of;
+using testing::ListingFolder;
+using testing::TextConsole;
+
+TEST(PackageList, TypesInColumnOneInCapitalsOfTheTableWithTheirBudgetLabels) {
+    ListingFolder folder;
+    folder.work.write("run.nam", "LIST 6 run.lst\n"
+                                 "# WEL in a comment\n"
+                                 "wel 13 run.wel\n"  // any case
+                                 " RIV 14 run.riv\n" // not in column 1
+                                 "OC 12 run.oc\n"    // the unit is part of the four columns
+                                 "gwt 15 run.gwt\n"  // stored in lower case: never a package
+                                 "DIS 11 run.dis\n"
+                                 "MNW1 16 run.mnw\n"
+                                 "\n");
+    flow::ModelGrid grid = grid_of(1, 1, 3, {1, -1, 2});
+    ZoneArray zones;
+    read_package_list("run.nam", grid, zones);
+    ASSERT_EQ(zones.packages.size(), 3u);
+    EXPECT_EQ(zones.packages[0].type, "WEL ");
+    EXPECT_EQ(zones.packages[0].label, "           WELLS");
+    EXPECT_EQ(zones.packages[1].type, "DIS ");
+    EXPECT_EQ(zones.packages[1].label, "            DIS ");
+    EXPECT_EQ(zones.packages[2].label, "             MNW");
+    EXPECT_EQ(grid.IBOUND, (std::vector<std::int32_t>{1, 1, 2}));
+    EXPECT_EQ(zones.IZONE, grid.IBOUND);
+}
+
+TEST(Zones, ConstantHeadCellsJoinTheirZoneAndPackagesGetPseudoZones) {
+    ListingFolder folder;
+    TextConsole console;
+    flow::ModelGrid grid = grid_of(1, 1, 3, {1, -1, 2});
+    ZoneArray zones;
+    folder.work.write("run.nam", "LIST 6 run.lst\nWEL 13 run.wel\n");
+    read_package_list("run.nam", grid, zones);
+    number_zones(console.console, folder.files, grid, zones);
+    EXPECT_EQ(zones.BUDGET_ZONE_COUNT, 2);
+    EXPECT_EQ(zones.ZONE_NUMBERS, (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_EQ(folder.listing(), "\n"
+                                "            2 is the number of unique zones.\n"
+                                "\n"
+                                " ___________________________________________\n"
+                                "    Occurence,         Zone \n"
+                                "           1           1   ZONE\n"
+                                "           2           2   ZONE\n"
+                                "           3           3   WEL \n"
+                                " _________________________________________\n"
+                                "\n"
+                                "modified IBOUND array is IZONE array\n"
+                                " Layer            1\n"
+                                "   1   1   2\n"
+                                " _________________________________________\n"
+                                "\n");
+    EXPECT_EQ(console.out.str(), "\n            2 is the number of unique zones.\n");
+}
+
+TEST(Zones, NumbersBecomeOrdinalsInTheOrderOfTheScan) {
+    ListingFolder folder;
+    TextConsole console;
+    // Layer 1 holds 12 only, layer 2 holds 5 and 12: 12 is seen first.
+    flow::ModelGrid grid = grid_of(2, 1, 2, {12, 0, 5, 12});
+    ZoneArray zones;
+    zones.IZONE = grid.IBOUND;
+    number_zones(console.console, folder.files, grid, zones);
+    EXPECT_EQ(zones.ZONE_NUMBERS, (std::vector<std::int32_t>{12, 5}));
+    EXPECT_EQ(zones.IZONE, (std::vector<std::int32_t>{1, 0, 2, 1}));
+    const std::string listing = folder.listing();
+    EXPECT_NE(listing.find(" Layer            1\n   1   0\n Layer            2\n   2   1\n"),
+              std::string::npos)
+        << listing;
+}
+
+TEST(Zones, ModificationFileSetsCellsToTheCurrentZone) {
+    ListingFolder folder;
+    folder.work.write("mods.txt", "# new zones\n"
+                                  "zone: 9\n"
+                                  "1 2 3   ! layer 1, row 2, column 3\n"
+                                  "2 1\n" // fewer than three numbers: ignored
+                                  "ZONE: 4\n"
+                                  "2,1,1\n"
+                                  "<END>\n"
+                                  "1 1 1\n");
+    TextConsole console("mods.txt\n");
+    flow::ModelGrid grid = grid_of(2, 2, 3, std::vector<std::int32_t>(12, 1));
+    ZoneArray zones;
+    zones.IZONE = grid.IBOUND;
+    read_zone_modifications(console.console, folder.files, grid, zones);
+    EXPECT_EQ(zones.IZONE, (std::vector<std::int32_t>{1, 1, 1, 1, 1, 9, 4, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(folder.listing(), "\n"
+                                "  The zone modification file is:\n" +
+                                    std::string("mods.txt") + std::string(72, ' ') +
+                                    "\n"
+                                    "\n"
+                                    " _____________________  Zone Modification______\n"
+                                    "\n"
+                                    "    Layer,   Row,  Column,   OldZone,   NewZone\n"
+                                    "         1         2         3         1         9\n"
+                                    "         2         1         1         1         4\n"
+                                    " _________________________________________\n"
+                                    "\n");
+    EXPECT_EQ(console.out.str(), " Enter name of list style zone modifier file:\n");
+}
+
+TEST(Zones, AMissingModificationFileChangesNothing) {
+    ListingFolder folder;
+    TextConsole console("\n"); // the default name, which does not exist
+    flow::ModelGrid grid = grid_of(1, 1, 2, {1, 2});
+    ZoneArray zones;
+    zones.IZONE = grid.IBOUND;
+    read_zone_modifications(console.console, folder.files, grid, zones);
+    EXPECT_EQ(zones.IZONE, grid.IBOUND);
+    EXPECT_EQ(folder.listing(), "");
+}
+
+TEST(Zones, RefusedModificationLines) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"ZONE: 2\n1 1 1\n2 1 1\n", "mods.txt, line 3: the cell of layer 2, row 1, column 1 is "
+                                    "outside the grid of 1 layers, 1 rows and 2 columns"},
+        {"ZONE: 2\n1 1 0\n", "mods.txt, line 2: the cell of layer 1, row 1, column 0"},
+        {"1 1 1\n", "mods.txt, line 1: a cell line before any ZONE: line"},
+        {"ZONE: none\n", "mods.txt, line 1: a ZONE: line without a zone number"},
+    };
+    for (const auto& c : cases) {
+        ListingFolder folder;
+        folder.work.write("mods.txt", c.text);
+        TextConsole console("mods.txt\n");
+        flow::ModelGrid grid = grid_of(1, 1, 2, {1, 2});
+        ZoneArray zones;
+        zones.IZONE = grid.IBOUND;
+        const ProgramStop stop = gw::flow::testing::stop_of(
+            [&] { read_zone_modifications(console.console, folder.files, grid, zones); });
+        EXPECT_EQ(stop.status, EXIT_INPUT_STOP) << c.text;
+        EXPECT_NE(stop.error_text.find(c.message), std::string::npos) << stop.error_text;
+    }
+}
+
+TEST(Zones, ListingTheZonesOrStoppingWithoutAny) {
+    {
+        ListingFolder folder;
+        TextConsole console;
+        ZoneArray zones;
+        zones.IZONE = {2, 0, 1, 2};
+        zones.BUDGET_ZONE_COUNT = 2;
+        list_zones(console.console, folder.files, zones);
+        EXPECT_EQ(console.out.str(), "\n            2 zones.\n    1    2\n");
+        EXPECT_EQ(folder.listing(), "            2 zones.\n    1    2\n");
+    }
+    {
+        ListingFolder folder;
+        TextConsole console;
+        ZoneArray zones;
+        zones.IZONE = {0, 0};
+        const ProgramStop stop =
+            gw::flow::testing::stop_of([&] { list_zones(console.console, folder.files, zones); });
+        EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
+        EXPECT_EQ(stop.console_text, "  Stopping because there are no zones\n");
+    }
+}
+
+} // namespace
+} // namespace gw::budobs
