@@ -63,7 +63,7 @@ struct PostedPoint {
     double y = 0.0;
     std::string label;
     MarkerShape shape = MarkerShape::Circle;
-    RgbColour colour;
+    RgbColour colour{0.8, 0.0, 0.0};
     double marker_size = 5.0;   // points (0: no marker)
     double marker_weight = 1.0; // points, for the shapes drawn as strokes
     double text_height = 7.0;   // points
