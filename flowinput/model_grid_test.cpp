@@ -221,6 +221,41 @@ TEST(ModelSetUp, EdgeCasesOfTheDiscretization) {
     }
 }
 
+// A word that is not an integer in a package read after the basic file stops with the
+// conversion message naming that package's unit, in the listing file, right after what the
+// package wrote first.
+TEST(ModelSetUp, AWordThatIsNotAnIntegerNamesItsPackageUnit) {
+    struct Case {
+        const char* type;
+        const char* unit;
+        std::string line; // the line with the word, after the package's comments
+        const char* word;
+        const char* written_before; // the lines just before the message
+    };
+    const Case cases[] = {
+        {"OC", "12", "HEAD SAVE UNIT x", "x",
+         " OUTPUT CONTROL IS SPECIFIED ONLY AT TIME STEPS FOR WHICH OUTPUT IS DESIRED\n"},
+        {"ZONE", "31", "x", "x", " ZONE OPTION, INPUT READ FROM UNIT   31\n # values\n"},
+        {"MULT", "32", "2.5", "2.5", " MULTIPLIER OPTION, INPUT READ FROM UNIT   32\n # values\n"},
+        {"PVAL", "26", "y 2", "y",
+         " PARAMETER VALUE INPUT FILE,  INPUT READ FROM UNIT   26\n # values\n"},
+    };
+    for (const Case& c : cases) {
+        SmallRun run("1 1 1 1\n0\n" + ONE_CELL_ARRAYS + "1.0 1 1.0 SS\n", ONE_CELL_BASIC);
+        run.work.write("run.nam", "LIST 6 run.lst\nBAS6 1 run.ba6\nDIS 11 run.dis\n" +
+                                      std::string(c.type) + " " + c.unit + " package\n");
+        run.work.write("package", "# values\n" + c.line + "\n");
+        const ProgramStop stop = stop_of([&] { run.run(); });
+        EXPECT_EQ(stop.status, EXIT_INPUT_STOP) << c.type;
+        EXPECT_EQ(stop.console_text, "") << c.type;
+        const std::string message = std::string(c.written_before) + " \n FILE UNIT   " + c.unit +
+                                    " : ERROR CONVERTING \"" + c.word +
+                                    "\" TO AN INTEGER IN LINE:\n " + c.line +
+                                    std::string(CONTROL_LINE_LENGTH - c.line.size(), ' ') + "\n";
+        EXPECT_TRUE(run.listing().ends_with(message)) << c.type << run.listing();
+    }
+}
+
 TEST(ModelSetUp, BasicPackageOptionsAndNoFlowHead) {
     const std::string dis = "2 1 2 1\n0 0\n" + std::string("CONSTANT 1\nCONSTANT 1\n") +
                             "CONSTANT 1\nCONSTANT 0\nCONSTANT -1\n1.0 1 1.0 TR\n";
