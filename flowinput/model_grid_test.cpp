@@ -101,6 +101,45 @@ TEST(ModelRun, FixedFormatRunWithNumericOutputControl) {
     EXPECT_EQ(work.read("ZZZ_run.lst"), expected_text("model_fixed/expected.lst"));
 }
 
+// Twelve columns: the column headers and the rows of the integer, F and G layouts wrap onto
+// continuation lines, a vector prints five values a line, and G fields switch to the exponent
+// form with the 1P scale factor (999999.5 keeps its seven digits there).
+TEST(ModelRun, WideRowsWrapInEveryLayout) {
+    WorkFolder work;
+    copy_inputs(work, "model_wide");
+    {
+        FlowModel model;
+        set_up(model, "wide.nam");
+        EXPECT_EQ(model.grid.ELEVATIONS[13], -10.5f); // EXTERNAL unit 40, multiplier 0.5
+        EXPECT_EQ(model.grid.IBOUND[23], 12345);
+        EXPECT_EQ(model.zones.ZONE_ARRAYS[23], 24);
+    }
+    EXPECT_EQ(work.read("ZZZ_wide.lst"), expected_text("model_wide/expected.lst"));
+}
+
+// A cross section: the boundary array is binary (from a data unit), the heads come from a
+// fixed-form record; computed multiplier arrays print as tab-separated rows or not at all;
+// the word-form output control sets drawdown and boundary saves.
+TEST(ModelRun, CrossSectionWithBinaryBoundaryAndComputedMultipliers) {
+    WorkFolder work;
+    copy_inputs(work, "model_section");
+    const std::int32_t ibound[] = {1, 1, -1, 0, 2, 1};
+    work.write("ib.bin", std::string(reinterpret_cast<const char*>(ibound), sizeof ibound));
+    {
+        FlowModel model;
+        set_up(model, "sec.nam");
+        EXPECT_TRUE(model.grid.CROSS_SECTION);
+        EXPECT_EQ(model.grid.DELR, (std::vector<float>{2.0f, 4.0f, 6.0f}));
+        EXPECT_EQ(model.grid.HEAD[3], 999.0);
+        EXPECT_EQ(std::vector<float>(model.zones.MULTIPLIER_ARRAYS.begin() + 6,
+                                     model.zones.MULTIPLIER_ARRAYS.end()),
+                  (std::vector<float>{2.0f, 5.0f, -6.0f}));
+        EXPECT_EQ(model.output_control.DRAWDOWN_SAVE_LAYOUT, "(3f8.3)             ");
+        EXPECT_EQ(model.output_control.IBOUND_SAVE_UNIT, 52);
+    }
+    EXPECT_EQ(work.read("ZZZ_sec.lst"), expected_text("model_section/expected.lst"));
+}
+
 // The bundled example's model run, found under the default name of the name-file question,
 // sets up from end to end; its budget file is not needed for the set-up.
 TEST(ModelRun, TheBundledExampleSetsUpUnderTheDefaultName) {
