@@ -138,7 +138,7 @@ std::uint64_t times(std::uint64_t a, std::uint64_t b) {
     return a * b;
 }
 
-std::uint64_t dimension(std::int32_t d) {
+std::uint64_t dimension(std::int64_t d) {
     return d > 0 ? static_cast<std::uint64_t>(d) : 0;
 }
 
@@ -200,12 +200,9 @@ bool precision_pass(BudgetReader& r, std::size_t width, bool check_dimensions, b
         return false;
     }
     first.COMPACT_TYPE = 0;
-    if (first.NLAY < 0) {
-        first.NLAY = -first.NLAY;
-        if (!take_extension(r, width, first)) return false;
-    }
+    if (first.NLAY < 0 && !take_extension(r, width, first)) return false;
     if (check_dimensions) {
-        const std::int64_t c = first.NCOL, rw = first.NROW, l = first.NLAY;
+        const std::int64_t c = first.NCOL, rw = first.NROW, l = budget_layer_count(first);
         const auto within = [](std::int64_t v) { return v >= 1 && v <= BUDGET_DIMENSION_LIMIT; };
         if (!within(c) || !within(rw) || !within(l) || c * rw > BUDGET_DIMENSION_LIMIT ||
             l * c > BUDGET_DIMENSION_LIMIT || l * rw > BUDGET_DIMENSION_LIMIT) {
@@ -335,7 +332,9 @@ BudgetDimensions read_budget_dimensions(BudgetReader& reader) {
     if (!take_header(reader, first))
         raise_io_error(IoErrorKind::Read, place_of(reader), "the file has no record");
     rewind_budget_file(reader);
-    reader.dimensions = {first.NCOL, first.NROW, budget_layer_count(first)};
+    reader.dimensions = {first.NCOL, first.NROW,
+                         static_cast<std::int32_t>(std::min<std::int64_t>(
+                             budget_layer_count(first), std::numeric_limits<std::int32_t>::max()))};
     return reader.dimensions;
 }
 
@@ -446,7 +445,7 @@ void read_budget_values(BudgetReader& reader, const BudgetRecord& record,
         if (!take_ints(reader, reader.indicators.data(), n2) ||
             !take_reals(reader, width, values.data(), n2))
             raise_cut(reader, record);
-        const std::int32_t layers = budget_layer_count(record);
+        const std::int64_t layers = budget_layer_count(record);
         for (std::size_t i = 0; i < n2; ++i) {
             const std::int32_t layer = reader.indicators[i];
             if (layer == 1) continue;

@@ -65,8 +65,8 @@ struct BudgetRecord {
 inline std::string_view budget_label(const BudgetRecord& record) {
     return {record.LABEL.data(), record.LABEL.size()};
 }
-inline std::int32_t budget_layer_count(const BudgetRecord& record) {
-    return record.NLAY < 0 ? -record.NLAY : record.NLAY;
+inline std::int64_t budget_layer_count(const BudgetRecord& record) {
+    return record.NLAY < 0 ? -static_cast<std::int64_t>(record.NLAY) : record.NLAY;
 }
 inline bool is_list_record(const BudgetRecord& record) {
     return record.COMPACT_TYPE == 2 || record.COMPACT_TYPE == 5;
