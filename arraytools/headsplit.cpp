@@ -1,6 +1,7 @@
 #include "arraytools/headsplit.hpp"
 #include "arraytools/output_affix.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "common/field_format.hpp"
 #include "common/program_stop.hpp"
 #include "common/replace_file.hpp"
 #include "common/text_helpers.hpp"
@@ -16,7 +18,7 @@ namespace gw {
 
 namespace {
 
-// Formatted rows are written out in pieces of about this size.
+// Formatted rows are written out in pieces of at most this size.
 constexpr std::size_t TEXT_FLUSH_BYTES = std::size_t{1} << 20;
 
 void flush_text(HeadsplitState& state) {
@@ -65,8 +67,7 @@ void write_rows(HeadsplitState& state) {
     const std::span<const float> values(state.values.data(),
                                         ncol * static_cast<std::size_t>(state.record.NROW));
     for (std::int32_t row = 0; row < state.record.NROW; ++row) {
-        format_singles(state.row_layout, values.subspan(static_cast<std::size_t>(row) * ncol, ncol),
-                       state.text);
+        append_head_row(state.text, values.subspan(static_cast<std::size_t>(row) * ncol, ncol));
         if (state.text.size() >= TEXT_FLUSH_BYTES) flush_text(state);
     }
     flush_text(state);
@@ -78,6 +79,22 @@ std::string record_text(const HeadsplitState& state) {
 }
 
 } // namespace
+
+void append_head_row(std::string& text, std::span<const float> row) {
+    constexpr auto width = static_cast<std::size_t>(HEADSPLIT_FIELD_WIDTH);
+    const float* value = row.data();
+    if (row.empty()) text += '\n';
+    for (std::size_t done = 0; done < row.size();) {
+        const std::size_t count = std::min(row.size() - done, HEADSPLIT_LINE_VALUES);
+        const std::size_t start = text.size();
+        text.resize(start + count * width + 1);
+        char* field = text.data() + start;
+        for (std::size_t i = 0; i < count; ++i, field += width)
+            write_general_single(field, *value++, HEADSPLIT_FIELD_WIDTH, HEADSPLIT_FIELD_DIGITS);
+        *field = '\n';
+        done += count;
+    }
+}
 
 std::string headsplit_output_name(std::string_view prefix, std::int32_t layer,
                                   std::string_view suffix) {
@@ -97,10 +114,9 @@ void open_head_file(Console& console, HeadsplitState& state) {
 }
 
 void split_head_file(HeadsplitState& state) {
-    state.row_layout = compile_layout(HEADSPLIT_ROW_LAYOUT);
     if (state.values.size() < HEADSPLIT_CAPACITY) state.values.resize(HEADSPLIT_CAPACITY);
     state.text.clear();
-    state.text.reserve(TEXT_FLUSH_BYTES + 8192);
+    state.text.reserve(TEXT_FLUSH_BYTES);
     state.output_name.clear();
     state.output_written = false;
     for (;;) {

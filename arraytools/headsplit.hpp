@@ -5,13 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/console.hpp"
 #include "common/layer_array.hpp"
-#include "common/layout.hpp"
 #include "common/unit_table.hpp"
 
 namespace gw {
@@ -21,6 +21,10 @@ inline constexpr std::size_t HEADSPLIT_AFFIX_LENGTH = 127; // prefix and suffix
 inline constexpr int HEADSPLIT_HEAD_UNIT = 10;             // the binary file
 inline constexpr int HEADSPLIT_TEXT_UNIT = 20;             // the text array being written
 inline constexpr std::string_view HEADSPLIT_ROW_LAYOUT = "(300G15.7)";
+// Its fields, which the row writer places straight into the text buffer.
+inline constexpr std::size_t HEADSPLIT_LINE_VALUES = 300;
+inline constexpr int HEADSPLIT_FIELD_WIDTH = 15;
+inline constexpr int HEADSPLIT_FIELD_DIGITS = 7;
 
 struct HeadsplitState {
     std::string prefix;
@@ -28,9 +32,8 @@ struct HeadsplitState {
     LayerArrayReader heads;
     UnitTable units;
     LayerArrayRecord record;
-    std::vector<float> values; // one record, HEADSPLIT_CAPACITY values
-    Layout row_layout;
-    std::string text;            // formatted rows not yet written
+    std::vector<float> values;   // one record, HEADSPLIT_CAPACITY values
+    std::string text;            // formatted rows not yet written, reused from file to file
     std::string output_name;     // the text file of the previous record, empty before the first
     bool output_written = false; // whether that file has been opened for writing
 };
@@ -39,6 +42,10 @@ struct HeadsplitState {
 // negative (the split refuses a record of a negative layer, naming the record).
 std::string headsplit_output_name(std::string_view prefix, std::int32_t layer,
                                   std::string_view suffix);
+
+// Appends one row as HEADSPLIT_ROW_LAYOUT writes it: lines of at most 300 fields, each ended
+// by '\n' (a row of no values is an empty line).
+void append_head_row(std::string& text, std::span<const float> row);
 
 // Asks for the binary file until one opens.
 void open_head_file(Console& console, HeadsplitState& state);

@@ -3,6 +3,10 @@
 // Reals are written from their exact binary value, correctly rounded to the digits the field
 // shows (ties to even, as the C library's formatted output does). A value that does not fit
 // its field fills it with asterisks.
+//
+// Up to nine significant digits (every single-precision value, as G15.7 or G18.8 write it)
+// take a quick way: one multiplication by a power of ten and the digits of an integer; only a
+// value within a millionth of a rounding tie takes the exact decimal conversion.
 
 #include <cstdint>
 #include <string>
@@ -22,6 +26,14 @@ void append_exponent_field(std::string& out, double value, int width, int decima
 // Gw.d with scale factor k: fixed form with four trailing blanks when the decimal exponent
 // after rounding lies in 0..d, else exponent form.
 void append_general_field(std::string& out, double value, int width, int decimals, int scale = 0);
+
+// The same Gw.d field written over exactly `width` characters at `field`, for writers that
+// place fields in a buffer of their own (a width below 1 writes nothing).
+void write_general_field(char* field, double value, int width, int decimals, int scale = 0);
+
+// Gw.d of a single-precision value.
+void append_general_single(std::string& out, float value, int width, int decimals, int scale = 0);
+void write_general_single(char* field, float value, int width, int decimals, int scale = 0);
 
 // Aw: the first w characters, or the text right-justified in w columns.
 void append_text_field(std::string& out, std::string_view text, int width);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -176,6 +177,71 @@ TEST(FieldFormat, SingleDigitsMatchExactRounding) {
         std::memcpy(&x, &bits, sizeof x);
         if (x == 0.0f) continue;
         for (int decimals : {4, 6, 7, 9}) expect_exact_digits(x, decimals);
+    }
+}
+
+// Gw.d of a float as the C library's conversions give it: %f for the fixed form, the digits
+// of %e for the exponent form.
+std::string reference_general(float value, int width, int decimals) {
+    const double x = static_cast<double>(value);
+    char text[128];
+    std::snprintf(text, sizeof text, "%.*e", decimals - 1, x);
+    const char* e = std::strchr(text, 'e');
+    const int n = std::atoi(e + 1) + 1;
+    std::string body;
+    int room = width;
+    if (n >= 0 && n <= decimals) {
+        std::snprintf(text, sizeof text, "%.*f", decimals - n, std::fabs(x));
+        body = text;
+        if (decimals == n) body += '.';
+        room = width - 4;
+    } else {
+        std::string digits;
+        for (const char* p = value < 0 ? text + 1 : text; p < e; ++p)
+            if (*p != '.') digits += *p;
+        std::snprintf(text, sizeof text, "E%c%02d", n < 0 ? '-' : '+', n < 0 ? -n : n);
+        body = "0." + digits + text;
+    }
+    if (value < 0) body.insert(0, "-");
+    if (static_cast<int>(body.size()) > room) {
+        const std::size_t zero = value < 0 ? 1 : 0;
+        if (body.compare(zero, 2, "0.") == 0) body.erase(zero, 1);
+    }
+    if (static_cast<int>(body.size()) > room)
+        return std::string(static_cast<std::size_t>(width), '*');
+    std::string field(static_cast<std::size_t>(room) - body.size(), ' ');
+    field += body;
+    field.resize(static_cast<std::size_t>(width), ' ');
+    return field;
+}
+
+// The G fields the programs write (G15.7 arrays, G18.8 line points, G13.5 and G11.4 captions
+// and listings) of float bit patterns of every magnitude, half of them with few mantissa bits
+// so that exact ties come up.
+TEST(FieldFormat, SingleGeneralFieldsMatchTheCLibrary) {
+    struct Form {
+        int width;
+        int decimals;
+    };
+    const Form forms[] = {{15, 7}, {18, 8}, {13, 5}, {11, 4}, {16, 9}, {8, 7}};
+    std::uint32_t state = 2024;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        std::uint32_t bits = state;
+        if (i % 2 == 0) bits &= 0xfffe0000u; // seven mantissa bits
+        if (((bits >> 23) & 0xffu) == 0xffu) continue;
+        float x = 0.0f;
+        std::memcpy(&x, &bits, sizeof x);
+        if (x == 0.0f) continue;
+        for (const Form& form : forms) {
+            std::string out;
+            append_general_single(out, x, form.width, form.decimals);
+            ASSERT_EQ(out, reference_general(x, form.width, form.decimals))
+                << x << " G" << form.width << "." << form.decimals;
+            char field[32];
+            write_general_single(field, x, form.width, form.decimals);
+            ASSERT_EQ(std::string(field, static_cast<std::size_t>(form.width)), out);
+        }
     }
 }
 
