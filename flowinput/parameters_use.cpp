@@ -38,6 +38,8 @@ Activated activate(FlowFiles& files, ParameterTables& tables, int unit,
         compile_layout("/,1X,'Blank instance name in the ',A,' file for parameter ',A");
     static const Layout NO_INSTANCE = compile_layout(
         "/,1X,'The ',A,' file specifies undefined instance \"',A,'\" for parameter ',A");
+    if (without_trailing_blanks(package.type).empty())
+        throw std::invalid_argument("a package of parameters without a type");
     const int out = files.LIST_UNIT;
     std::string line;
     read_required_line(input_file(files, unit), line, CONTROL_LINE_LENGTH);
@@ -88,11 +90,15 @@ Activated activate(FlowFiles& files, ParameterTables& tables, int unit,
 }
 
 // The clusters of parameter `p` that count for a layer: those of its active instance, or of
-// every instance.
+// every instance. A parameter whose entries are not clusters (a list parameter of the same
+// type) has none.
 EntryRange clusters_of(const ParameterTables& tables, int p, bool active_only) {
     const auto& loc = tables.locations[static_cast<std::size_t>(p - 1)];
-    if (!active_only) return {loc[0], loc[1]};
-    return instance_entries(tables, p, tables.states[static_cast<std::size_t>(p - 1)]);
+    const EntryRange range =
+        active_only ? instance_entries(tables, p, tables.states[static_cast<std::size_t>(p - 1)])
+                    : EntryRange{loc[0], loc[1]};
+    if (range.first < 1 || range.last > static_cast<int>(tables.clusters.size())) return {};
+    return range;
 }
 
 // The zone and multiplier arrays a cluster names must be there for the grid.
@@ -131,7 +137,7 @@ int UPARLSTSUB(FlowFiles& files, ParameterTables& tables, int unit, const Parame
     if (total > active.capacity)
         stop_listing(files, layout_lines(TOO_MANY, {int_value(total), int_value(active.capacity)}));
     const std::size_t fields = static_cast<std::size_t>(active.fields);
-    if (store.values.size() < static_cast<std::size_t>(range.last) * fields)
+    if (range.first < 1 || store.values.size() < static_cast<std::size_t>(range.last) * fields)
         throw std::invalid_argument("a list parameter's entries are not in its store");
     active.values.resize(static_cast<std::size_t>(total) * fields);
     const float value = tables.values[static_cast<std::size_t>(a.parameter - 1)];
