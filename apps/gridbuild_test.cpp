@@ -2,6 +2,8 @@
 // model file set, compared byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,130 @@ TEST(Gridbuild, ConvertsASeriesAndWritesTheModelFiles) {
     const std::string oc = run.read("EX.OC.txt");
     EXPECT_NE(oc.find("PERIOD  0003  STEP    1\nSAVE  HEAD      \n"), std::string::npos);
     EXPECT_EQ(oc.find("PERIOD  0004"), std::string::npos);
+}
+
+TEST(Gridbuild, TheSpecExampleOfTwoByTwoByTwoValues) {
+    // Values 1 to 8: from the lower left, layer 1 of the model is the file's layer 2 read from
+    // its last row; the word in small letters is not recognised.
+    struct Case {
+        std::string line1;
+        std::vector<float> layer1, layer2;
+    };
+    const Case cases[] = {
+        {"2 2 2", {7, 8, 5, 6}, {3, 4, 1, 2}},
+        {"2 2 2 UPPER-LEFT", {1, 2, 3, 4}, {5, 6, 7, 8}},
+        {"2 2 2 upper-left", {7, 8, 5, 6}, {3, 4, 1, 2}},
+        {"2 2 2 heads as written from the UPPER-LEFT corner", {1, 2, 3, 4}, {5, 6, 7, 8}},
+        {"2\n2\n2 UPPER-LEFT on line 3 does not count", {7, 8, 5, 6}, {3, 4, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        ProgramFolder run = gridbuild();
+        run.file("EX.GR3.txt", EXAMPLE_GRID);
+        run.file("EX1", c.line1 + "\n1 2 3 4\n5,6\n7 8 9 10\n");
+        run.run("EX\n");
+        ASSERT_EQ(run.result.status, 0) << run.result.err;
+        EXPECT_EQ(run.read("EX.BINARY.heads"),
+                  head_file_bytes({{2, 2, 1, c.layer1}, {2, 2, 2, c.layer2}}))
+            << c.line1;
+    }
+}
+
+TEST(Gridbuild, WithoutTheFirstFileTheHeadFileIsEmptyAndThereIsNoPeriod) {
+    ProgramFolder run = gridbuild();
+    run.file("EX.GR3.txt", EXAMPLE_GRID);
+    run.file("EX2", series_file(1.0f, false));
+    run.file("EX.BINARY.heads", "an older head file");
+    run.run("EX\n");
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    EXPECT_EQ(run.read("EX.BINARY.heads"), "");
+    EXPECT_EQ(run.read("EX.OC.txt"), "HEAD SAVE UNIT   18\n");
+    EXPECT_EQ(run.read("EX.DIS.txt").substr(0, 20), "    2    3    4    0");
+}
+
+TEST(Gridbuild, NinetyNineFilesAtMost) {
+    ProgramFolder run = gridbuild();
+    run.file("EX.GR3.txt", EXAMPLE_GRID);
+    std::vector<HeadRecord> expected;
+    for (int k = 1; k <= 100; ++k) {
+        run.file("EX" + std::to_string(k), "1 1 1 UPPER-LEFT\n" + std::to_string(k) + "\n");
+        if (k <= 99) {
+            HeadRecord record{1, 1, 1, {static_cast<float>(k)}};
+            record.simtime = static_cast<float>(k);
+            expected.push_back(record);
+        }
+    }
+    run.run("EX\n");
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    EXPECT_EQ(run.read("EX.BINARY.heads"), head_file_bytes(expected));
+    EXPECT_EQ(run.read("EX.DIS.txt").substr(0, 20), "    2    3    4   99");
+}
+
+TEST(Gridbuild, ARootKeepsASingleBlankAndEndsAtAPairOfBlanks) {
+    ProgramFolder run = gridbuild();
+    run.file("my run.GR3.txt", EXAMPLE_GRID);
+    run.file("my run1", "1 1 1\n5\n");
+    run.run("my run  and a remark\n");
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    EXPECT_EQ(run.read("my run.BINARY.heads"), head_file_bytes({{1, 1, 1, {5}}}));
+    EXPECT_NE(run.read("my run.NAME").find("DATA(BINARY)     18  my run.BINARY.heads "),
+              std::string::npos);
+}
+
+// A run that stops: its status, what standard output ends with, what standard error holds, the
+// head file it leaves (the records of EX1) and no model file.
+TEST(Gridbuild, StopsKeepTheRecordsOfTheFilesBefore) {
+    struct Case {
+        std::string ex2;  // the second series file
+        std::string grid; // the grid file
+        int status;
+        std::string out;   // the end of standard output
+        std::string error; // a part of standard error
+    };
+    const Case cases[] = {
+        {"0 2 2\n", EXAMPLE_GRID, 1, QUESTION,
+         "EX2: 0 columns, 2 rows and 2 layers: a head array needs at least one of each"},
+        {"3 -2 2\n", EXAMPLE_GRID, 1, QUESTION, "EX2: 3 columns, -2 rows and 2 layers"},
+        {"300 415 198\n", EXAMPLE_GRID, 1, QUESTION,
+         "EX2: 300 columns, 415 rows and 198 layers are 24651000 values, more than the 24600000"},
+        {"3 2 2\n1 2 3\n", EXAMPLE_GRID, 2, QUESTION,
+         "end of file on unit 10, file EX2 (the file ends after 3 of its 12 values)"},
+        {"3 2 2\n1 2 3 x\n", EXAMPLE_GRID, 2, QUESTION, "conversion error on unit 10, file EX2"},
+        {"3 2 two\n", EXAMPLE_GRID, 2, QUESTION, "conversion error on unit 10, file EX2"},
+        {"3 2\n", EXAMPLE_GRID, 2, QUESTION, "end of file on unit 10, file EX2"},
+        {"", "", 1, "  TERVIK_3D halted in subroutine GRID. \n", ""},
+        {"", "NCOL= 4\nDX= 100\nNROW= 3\nDY= 50\nNLAY= 1 TOP BOT\n50 T\n80 B\n", 1,
+         "     Error in vertical discretization. \n", ""},
+    };
+    for (const Case& c : cases) {
+        ProgramFolder run = gridbuild();
+        if (!c.grid.empty()) run.file("EX.GR3.txt", c.grid);
+        run.file("EX1", series_file(1.0f, true));
+        if (!c.ex2.empty()) run.file("EX2", c.ex2);
+        run.run("EX\n");
+        EXPECT_EQ(run.result.status, c.status) << c.ex2 << c.grid;
+        const std::string& out = run.result.out;
+        EXPECT_EQ(out.substr(out.size() - std::min(out.size(), c.out.size())), c.out) << out;
+        EXPECT_NE(run.result.err.find(c.error), std::string::npos) << run.result.err;
+        EXPECT_EQ(run.read("EX.BINARY.heads"), head_file_bytes(series_records(1.0f, true, 1)));
+        EXPECT_TRUE(run.files_ending(".txt").size() == (c.grid.empty() ? 0u : 1u)) << c.ex2;
+        EXPECT_FALSE(run.exists("EX.NAME"));
+    }
+}
+
+TEST(Gridbuild, RunTimeErrorsOfTheDialogueAndTheHeadFile) {
+    ProgramFolder run = gridbuild();
+    run.run("");
+    EXPECT_EQ(run.result.status, 2);
+    EXPECT_NE(run.result.err.find("end of file on unit 5, file standard input"), std::string::npos)
+        << run.result.err;
+
+    run.file("EX.GR3.txt", EXAMPLE_GRID);
+    std::filesystem::create_directory(run.dir.path / "EX.BINARY.heads");
+    run.run("EX\n");
+    EXPECT_EQ(run.result.status, 2);
+    EXPECT_NE(run.result.err.find("open error on unit 30, file EX.BINARY.heads"), std::string::npos)
+        << run.result.err;
+    EXPECT_FALSE(run.exists("EX.NAME"));
 }
 
 } // namespace
