@@ -269,6 +269,13 @@ TEST(Plotview, ArgumentsNameTheFilesAndThePicture) {
     const std::string picture = f.read("a.ci.svg");
     r = run({"-o", "two.svg", "a.ci", "--", "-b.ci"});
     EXPECT_EQ(r.status, 0) << r.err;
+    // A picture that cannot be written is a run-time error.
+    r = run({"-o", "/dev/full", "a.ci"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("write error on unit 20, file /dev/full"), std::string::npos) << r.err;
+    r = run({"-o", "no/such/folder.svg", "a.ci"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("open error on unit 20"), std::string::npos) << r.err;
     // Two copies of the square on the same frame.
     const std::string two = f.read("two.svg");
     EXPECT_EQ(two.size() - picture.size(),
