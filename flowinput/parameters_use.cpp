@@ -102,15 +102,15 @@ EntryRange clusters_of(const ParameterTables& tables, int p, bool active_only) {
 }
 
 // The zone and multiplier arrays a cluster names must be there for the grid.
-void check_arrays(const ZoneMultiplierArrays& arrays, const std::array<std::int32_t, 14>& c,
-                  std::size_t cells) {
+void check_arrays(const ZoneMultiplierArrays& arrays,
+                  const std::array<std::int32_t, CLUSTER_WIDTH>& c, std::size_t cells) {
     if (c[2] > 0 && arrays.ZONE_ARRAYS.size() < static_cast<std::size_t>(c[2]) * cells)
         throw std::invalid_argument("a cluster's zone array is not of the grid");
     if (c[1] > 0 && arrays.MULTIPLIER_ARRAYS.size() < static_cast<std::size_t>(c[1]) * cells)
         throw std::invalid_argument("a cluster's multiplier array is not of the grid");
 }
 
-bool in_zones(const std::array<std::int32_t, 14>& c, std::int32_t zone) {
+bool in_zones(const std::array<std::int32_t, CLUSTER_WIDTH>& c, std::int32_t zone) {
     for (int j = 0; j < c[3]; ++j)
         if (c[static_cast<std::size_t>(4 + j)] == zone) return true;
     return false;
@@ -238,14 +238,26 @@ void UPARARRCK(FlowFiles& files, const ParameterTables& tables, const ZoneMultip
                 if (in_zones(cluster, zone[cell])) covered[cell] = 1;
         }
     }
+    // The lines of the uncovered cells are written a block at a time.
+    constexpr std::size_t BLOCK = std::size_t{1} << 20;
     std::string text;
-    for (int r = 1; r <= rows; ++r)
-        for (int c = 1; c <= cols; ++c)
-            if (!covered[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(cols) +
-                         static_cast<std::size_t>(c - 1)])
-                text += layout_lines(
-                    UNCOVERED, {int_value(r), int_value(c), int_value(layer), text_value(key)});
-    if (text.empty()) return;
+    bool incomplete = false;
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= cols; ++c) {
+            if (covered[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(cols) +
+                        static_cast<std::size_t>(c - 1)])
+                continue;
+            incomplete = true;
+            const FieldValue line[] = {int_value(r), int_value(c), int_value(layer),
+                                       text_value(key)};
+            format_values(UNCOVERED, line, text);
+            if (text.size() >= BLOCK) {
+                write_listing(files, text);
+                text.clear();
+            }
+        }
+    }
+    if (!incomplete) return;
     stop_listing(files, text + layout_lines(INCOMPLETE));
 }
 
