@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -373,6 +375,55 @@ TEST(Budobs, AllAnswersEmptyTakeTheDefaultFiles) {
                            " _________________________________________\n"),
               std::string::npos)
         << listing;
+}
+
+// ---- The budget file of the bundled example ----------------------------------------------
+//
+// examples/QT.cbc stands in for the flow model's run of the example (examples/QT.dis: 2 layers
+// of 2 rows by 3 columns; period 1 steady, 10 steps; period 2 transient, 12 steps). It holds
+// the compact single-precision records of three saved steps: step 10 of period 1 and steps 6
+// and 12 of period 2. The cell of layer 1, row 2, column 3 is the constant-head cell; the
+// flows grow by half from step to step. The test writes the file and compares it with the one
+// kept; BUDOBS_WRITE_EXAMPLE=1 in the environment writes it into examples/ instead.
+
+std::string example_budget_file(const std::filesystem::path& path) {
+    {
+        BudgetFileWriter cbc(path.string(), BudgetReals::Single, 3, 2, 2);
+        const struct {
+            int ts, sp;
+            double scale;
+        } steps[] = {{10, 1, 1.0}, {6, 2, 1.5}, {12, 2, 2.25}};
+        for (const auto& step : steps) {
+            auto scaled = [&](std::vector<double> values) {
+                for (double& v : values) v *= step.scale;
+                return values;
+            };
+            if (step.sp == 2)
+                cbc.compact(
+                    step.ts, step.sp, "STORAGE",
+                    scaled({-0.1, -0.1, -0.2, -0.1, 0, 0, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05}));
+            cbc.compact(step.ts, step.sp, "CONSTANT HEAD",
+                        scaled({0, 0, 0, 0, 0, 1.5, 0, 0, 0, 0, 0, 0}));
+            cbc.compact(step.ts, step.sp, "FLOW RIGHT FACE ",
+                        scaled({0.3, 0.8, 0, 0, 0, 0, 0.1, 0.1, 0, 0.1, 0.1, 0}));
+            cbc.compact(step.ts, step.sp, "FLOW FRONT FACE ",
+                        scaled({0.2, 0, -0.4, 0, 0, 0, 0.05, 0.05, 0.05, 0, 0, 0}));
+            cbc.compact(step.ts, step.sp, "FLOW LOWER FACE ",
+                        scaled({0.5, 0.5, 0.25, 0.5, 0, 0.75, 0, 0, 0, 0, 0, 0}));
+        }
+        cbc.close();
+    }
+    return read_file(path);
+}
+
+TEST(BudobsExample, TheBudgetFileIsTheOneItsGeneratorWrites) {
+    const std::filesystem::path kept =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "examples" / "QT.cbc";
+    TempDir dir;
+    const std::string bytes = example_budget_file(dir / "QT.cbc");
+    const char* write = std::getenv("BUDOBS_WRITE_EXAMPLE");
+    if (write != nullptr && std::string(write) == "1") gw::testing::write_file(kept, bytes);
+    EXPECT_EQ(read_file(kept), bytes);
 }
 
 } // namespace
