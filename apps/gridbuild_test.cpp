@@ -172,4 +172,27 @@ TEST(Gridbuild, RunTimeErrorsOfTheDialogueAndTheHeadFile) {
     EXPECT_FALSE(run.exists("EX.NAME"));
 }
 
+TEST(Gridbuild, TheExampleWithTwoPeriodsHasTheTwentyLineDisFile) {
+    ProgramFolder run = gridbuild();
+    run.file("EX.GR3.txt", EXAMPLE_GRID);
+    run.file("EX1", "4 3 1\n12*1\n");
+    run.file("EX2", "4 3 1\n12*2\n");
+    run.run("EX\n");
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    const std::string control = "INTERNAL       1.00 (500G14.6)          \n";
+    const auto row = [](const char* value, int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) text += std::string(value) + "    ";
+        return text + "\n";
+    };
+    const std::string period = "  1.00             1     1.000     TR\n";
+    EXPECT_EQ(run.read("EX.DIS.txt"),
+              "    2    3    4    2    4    0  NLAY,NROW,NCOL,NPER,ITMUNI,LENUNI" +
+                  std::string(29, ' ') + "\n 0 0\n" + control + row("   100.000", 4) + control +
+                  row("   50.0000", 3) + control + row("   100.000", 4) + row("   100.000", 4) +
+                  row("   100.000", 4) + control + row("   80.0000", 4) + row("   80.0000", 4) +
+                  row("   80.0000", 4) + control + row("   50.0000", 4) + row("   50.0000", 4) +
+                  row("   50.0000", 4) + period + period);
+}
+
 } // namespace
