@@ -1,6 +1,7 @@
 #include "contour/line_tracing.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace gw {
@@ -159,6 +160,8 @@ void trace_level_lines(ContourSurface& surface, const MapWindow& window,
     std::fill(tracer.visited.horizontal.begin(), tracer.visited.horizontal.end(), std::uint16_t{0});
     std::fill(tracer.visited.vertical.begin(), tracer.visited.vertical.end(), std::uint16_t{0});
     tracer.stamp = 0;
+    index_level_starts(surface, window, levels, tracer.blocked, tracer.starts);
+    const std::size_t ncol = static_cast<std::size_t>(surface.ncol);
     for (std::size_t k = 0; k < levels.size(); ++k) {
         // Stamps run from 1; after 65535 levels the flags start afresh.
         if (tracer.stamp == UINT16_MAX) {
@@ -170,30 +173,24 @@ void trace_level_lines(ContourSurface& surface, const MapWindow& window,
         }
         ++tracer.stamp;
         const float level = levels[k];
-        const float raised = level * level < 1.0e-12f ? 1.0e-6f : level + level * 1.0e-6f;
-        for (int j = window.j1; j <= window.j2; ++j) {
-            float* row = surface.z.data() + at(surface, 1, j);
-            // Written for every cell, so that the loop is vectorised.
-            for (int i = window.i1; i <= window.i2; ++i) {
-                row[i - 1] = row[i - 1] == level ? raised : row[i - 1];
+        if (std::isnan(level)) continue; // no value equals it and no link crosses it
+        raise_level_cells(surface, window, level, tracer.blocked, tracer.starts);
+        for (const std::uint32_t q : level_start_candidates(level, tracer.starts)) {
+            const float* row = surface.z.data() + q;
+            const float a = row[0];
+            const int i = static_cast<int>(q % ncol) + 1;
+            const int j = static_cast<int>(q / ncol) + 1;
+            Link candidate;
+            if (crosses_strictly(a, row[ncol], level)) {
+                candidate = Link{LinkKind::Vertical, i, j};
+            } else if (crosses_strictly(a, row[1], level)) {
+                candidate = Link{LinkKind::Horizontal, i, j};
+            } else {
+                continue;
             }
-        }
-        for (int j = window.j1; j <= window.j2 - 1; ++j) {
-            const float* row = surface.z.data() + at(surface, 1, j);
-            const float* north = row + surface.ncol;
-            for (int i = window.i1; i <= window.i2 - 1; ++i) {
-                Link candidate;
-                if (crosses_strictly(row[i - 1], north[i - 1], level)) {
-                    candidate = Link{LinkKind::Vertical, i, j};
-                } else if (crosses_strictly(row[i - 1], row[i], level)) {
-                    candidate = Link{LinkKind::Horizontal, i, j};
-                } else {
-                    continue;
-                }
-                if (is_visited(tracer, surface, candidate)) continue;
-                follow_line(surface, window, candidate, level, tracer);
-                sink(static_cast<int>(k) + 1, tracer.line);
-            }
+            if (is_visited(tracer, surface, candidate)) continue;
+            follow_line(surface, window, candidate, level, tracer);
+            sink(static_cast<int>(k) + 1, tracer.line);
         }
     }
 }

@@ -7,8 +7,9 @@
 //
 // Rows are counted from the south here (row 1 is the grid's southernmost row). Horizontal link
 // (i, j) joins cell (i, j) to (i + 1, j); vertical link (i, j) joins (i, j) to (i, j + 1).
-// For each level the window is scanned south to north, west to east, for a start link that
-// crosses strictly and is not yet visited; the line is followed link by link in a fixed
+// For each level the positions are taken south to north, west to east, for a start link that
+// crosses strictly and is not yet visited (only the positions whose links span the level are
+// looked at: see level_starts.hpp); the line is followed link by link in a fixed
 // candidate order, and grown from its other end when it stops open.
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <span>
 #include <vector>
 
+#include "contour/level_starts.hpp"
 #include "contour/map_window.hpp"
 
 namespace gw {
@@ -50,6 +52,7 @@ struct LineTracer {
     LinkFlags visited; // the stamp of the level that visited the link
     std::uint16_t stamp = 0;
     std::vector<LinePoint> line;
+    LevelStarts starts; // the positions to look at for each level
 };
 
 enum class LinkKind : std::uint8_t { Horizontal, Vertical };
