@@ -251,7 +251,10 @@ TEST(Budobs, BudgetFilesThatCannotBeUsedStopTheRun) {
             cbc.compact(1, 1, "CONSTANT HEAD", std::vector<double>(8, 0.0));
         });
         EXPECT_EQ(run.status, 1) << run.out;
-        EXPECT_NE(run.err.find("4"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("run.cbc has 1 layers, 2 rows and 4 columns, the discretization 1 "
+                               "layers, 2 rows and 3 columns"),
+                  std::string::npos)
+            << run.err;
         EXPECT_FALSE(std::filesystem::exists(model.dir / "out.txt"));
     }
     {
