@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,33 @@ TEST(Gridbuild, RunTimeErrorsOfTheDialogueAndTheHeadFile) {
     EXPECT_NE(run.result.err.find("open error on unit 30, file EX.BINARY.heads"), std::string::npos)
         << run.result.err;
     EXPECT_FALSE(run.exists("EX.NAME"));
+
+    // A model file that cannot be written: the files before it stay, the name file is not
+    // written, and no temporary file is left.
+    std::filesystem::remove(run.dir.path / "EX.BINARY.heads");
+    std::filesystem::create_directory(run.dir.path / "EX.DIS.txt");
+    run.run("EX\n");
+    EXPECT_EQ(run.result.status, 2);
+    EXPECT_NE(run.result.err.find("open error on unit 8, file EX.DIS.txt"), std::string::npos)
+        << run.result.err;
+    EXPECT_TRUE(run.exists("EX.BAS6.txt"));
+    EXPECT_FALSE(run.exists("EX.BCF6.txt"));
+    EXPECT_FALSE(run.exists("EX.NAME"));
+    EXPECT_EQ(run.files_ending(".txt"),
+              (std::set<std::string>{"EX.BAS6.txt", "EX.DIS.txt", "EX.GR3.txt", "EX.LIST.txt",
+                                     "TEMP_GridFile.txt"}));
+}
+
+TEST(Gridbuild, AnOutputThatIsALinkWritesItsTarget) {
+    ProgramFolder run = gridbuild();
+    run.file("EX.GR3.txt", EXAMPLE_GRID);
+    run.file("EX1", "1 1 1\n5\n");
+    run.file("saved.heads", "old");
+    std::filesystem::create_symlink("saved.heads", run.dir.path / "EX.BINARY.heads");
+    run.run("EX\n");
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(run.dir.path / "EX.BINARY.heads"));
+    EXPECT_EQ(run.read("saved.heads"), head_file_bytes({{1, 1, 1, {5}}}));
 }
 
 TEST(Gridbuild, TheExampleWithTwoPeriodsHasTheTwentyLineDisFile) {

@@ -4,7 +4,6 @@
 
 #include "common/free_form.hpp"
 #include "common/program_stop.hpp"
-#include "common/replace_file.hpp"
 #include "common/text_helpers.hpp"
 #include "gridbuild/command_text.hpp"
 #include "gridbuild/gridbuild_settings.hpp"
@@ -97,7 +96,8 @@ Grid3D read_grid3d(Console& console, UnitTable& units, std::string_view command,
     const std::string report = grid3d_report(grid, extent);
     console.out << report << report;
     check_extent(grid, extent);
-    replace_file_contents(GRID_ECHO_FILE, grid3d_echo(grid), IoPlace{ECHO_UNIT, GRID_ECHO_FILE});
+    write_text_file(units, ECHO_UNIT, std::string(GRID_ECHO_FILE),
+                    [&](TextFileWriter& out) { write_grid3d_echo(out, grid); });
     return grid;
 }
 

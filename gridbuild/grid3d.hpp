@@ -53,6 +53,7 @@
 #include "common/console.hpp"
 #include "common/grid2d.hpp"
 #include "common/unit_table.hpp"
+#include "gridbuild/staged_file.hpp"
 #include "gridbuild/value_list.hpp"
 
 namespace gw {
@@ -99,7 +100,7 @@ std::string grid3d_report(const Grid3D& grid, const VerticalExtent& extent);
 // The checks of a reversed extent, after the report.
 void check_extent(const Grid3D& grid, const VerticalExtent& extent);
 
-// The text of the echo file.
-std::string grid3d_echo(const Grid3D& grid);
+// Writes the echo file's text.
+void write_grid3d_echo(TextFileWriter& out, const Grid3D& grid);
 
 } // namespace gw

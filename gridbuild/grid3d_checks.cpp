@@ -78,7 +78,7 @@ void check_extent(const Grid3D& grid, const VerticalExtent& extent) {
     if (extent.ZMAX < extent.ZMIN) stop_with_message(" Grid file error: Zmax <  Zmin ");
 }
 
-std::string grid3d_echo(const Grid3D& grid) {
+void write_grid3d_echo(TextFileWriter& writer, const Grid3D& grid) {
     const Layout six = compile_layout("(6G14.6)");
     const Layout ones = compile_layout("(999I2)");
     const Layout row_layout = compile_layout("(500G14.6)");
@@ -88,8 +88,7 @@ std::string grid3d_echo(const Grid3D& grid) {
     const std::size_t ncol = static_cast<std::size_t>(grid.NCOL);
     const std::size_t ncell = cell_count(grid);
 
-    std::string out;
-    out.reserve(ncell * static_cast<std::size_t>(grid.NLAY) * 3 * 14 + 65536);
+    std::string& out = writer.text;
     out += free_form_line({int_value(grid.NCOL)});
     format_singles(six, grid.DX, out);
     format_singles(six, grid.XCEN, out);
@@ -108,10 +107,12 @@ std::string grid3d_echo(const Grid3D& grid) {
 
     const auto rows_of_layer = [&](const std::vector<float>& cells, int k) {
         const float* layer = cells.data() + static_cast<std::size_t>(k - 1) * ncell;
-        for (int r = 0; r < grid.NROW; ++r)
+        for (int r = 0; r < grid.NROW; ++r) {
             format_singles(row_layout,
                            std::span<const float>(layer + static_cast<std::size_t>(r) * ncol, ncol),
                            out);
+            write_pending(writer);
+        }
     };
     for (int k = 1; k <= grid.NLAY; ++k) {
         format_values(dzm, std::initializer_list<FieldValue>{int_value(k)}, out);
@@ -125,7 +126,6 @@ std::string grid3d_echo(const Grid3D& grid) {
         format_values(bot, std::initializer_list<FieldValue>{int_value(k)}, out);
         rows_of_layer(grid.ZBOT, k);
     }
-    return out;
 }
 
 } // namespace gw

@@ -22,8 +22,8 @@ void run_gridbuild(Console& console) {
         read_grid3d(console, state.units,
                     "  GRIDFILE:" + state.root + std::string(GRID_FILE_SUFFIX), state.list);
     state.list = ValueList{};
-    write_model_files("   VDRKROOT:" + state.answer, GRID_UNIT, state.grid, GRIDBUILD_NOFLOW_HEAD,
-                      ModelPeriods{state.NPER, state.TIME});
+    write_model_files(state.units, "   VDRKROOT:" + state.answer, GRID_UNIT, state.grid,
+                      GRIDBUILD_NOFLOW_HEAD, ModelPeriods{state.NPER, state.TIME});
 }
 
 } // namespace gw

@@ -4,10 +4,10 @@
 
 #include "common/field_format.hpp"
 #include "common/layout.hpp"
-#include "common/replace_file.hpp"
 #include "common/text_helpers.hpp"
 #include "gridbuild/command_text.hpp"
 #include "gridbuild/gridbuild_settings.hpp"
+#include "gridbuild/staged_file.hpp"
 
 namespace gw {
 
@@ -21,15 +21,18 @@ std::string line_of(std::string_view text, std::size_t columns) {
 }
 
 // The control record of an internal array and the array's rows, (500G14.6) each.
-void append_internal_array(std::string& out, const Layout& rows, std::span<const float> values,
-                           std::size_t per_row) {
+void append_internal_array(TextFileWriter& writer, const Layout& rows,
+                           std::span<const float> values, std::size_t per_row) {
+    std::string& out = writer.text;
     out += "INTERNAL  ";
     append_fixed_field(out, 1.0, 9, 2);
     out += ' ';
     out += blank_padded(ARRAY_FORMAT, 20);
     out += '\n';
-    for (std::size_t i = 0; i < values.size(); i += per_row)
+    for (std::size_t i = 0; i < values.size(); i += per_row) {
         format_singles(rows, values.subspan(i, per_row), out);
+        write_pending(writer);
+    }
 }
 
 std::string bas6_text(const Grid3D& grid, float noflow_head) {
@@ -51,23 +54,22 @@ std::string bas6_text(const Grid3D& grid, float noflow_head) {
     return out;
 }
 
-std::string dis_text(const Grid3D& grid, const ModelPeriods& periods) {
+void write_dis(TextFileWriter& writer, const Grid3D& grid, const ModelPeriods& periods) {
     const Layout flags = compile_layout("(40I2)");
     const Layout rows = compile_layout(ARRAY_FORMAT);
     const std::size_t ncol = static_cast<std::size_t>(grid.NCOL);
     const std::size_t ncell = cell_count(grid);
-    std::string out;
-    out.reserve(ncell * static_cast<std::size_t>(grid.NLAY + 1) * 14 + 65536);
+    std::string& out = writer.text;
     for (const int n : {grid.NLAY, grid.NROW, grid.NCOL, periods.NPER, 4, 0})
         append_integer_field(out, n, 5);
     out += line_of("  NLAY,NROW,NCOL,NPER,ITMUNI,LENUNI", 64);
     format_integers(flags, std::vector<std::int32_t>(static_cast<std::size_t>(grid.NLAY), 0), out);
-    append_internal_array(out, rows, grid.DX, ncol);
-    append_internal_array(out, rows, grid.DY, static_cast<std::size_t>(grid.NROW));
-    append_internal_array(out, rows, std::span<const float>(grid.ZTOP.data(), ncell), ncol);
+    append_internal_array(writer, rows, grid.DX, ncol);
+    append_internal_array(writer, rows, grid.DY, static_cast<std::size_t>(grid.NROW));
+    append_internal_array(writer, rows, std::span<const float>(grid.ZTOP.data(), ncell), ncol);
     for (int k = 0; k < grid.NLAY; ++k)
         append_internal_array(
-            out, rows,
+            writer, rows,
             std::span<const float>(grid.ZBOT.data() + static_cast<std::size_t>(k) * ncell, ncell),
             ncol);
     for (int p = 1; p <= periods.NPER; ++p) {
@@ -79,7 +81,6 @@ std::string dis_text(const Grid3D& grid, const ModelPeriods& periods) {
         append_fixed_field(out, 1.0, 10, 3);
         out += "     TR\n";
     }
-    return out;
 }
 
 std::string bcf6_text(const Grid3D& grid) {
@@ -131,19 +132,20 @@ std::string name_file_text(std::string_view root, int name_unit) {
            name_file_entry("DATA(BINARY)", name_unit, r + std::string(HEAD_FILE_SUFFIX));
 }
 
-int write_model_files(std::string_view command, int unit, const Grid3D& grid, float noflow_head,
-                      const ModelPeriods& periods) {
+int write_model_files(UnitTable& units, std::string_view command, int unit, const Grid3D& grid,
+                      float noflow_head, const ModelPeriods& periods) {
     const std::optional<std::string> root = command_name(command, "VDRKROOT:");
     if (!root) return 0;
     const int name_unit = unit + NAME_UNIT_OFFSET;
     const std::string& r = *root;
-    const auto write = [](const std::string& name, std::string_view text, int on_unit) {
-        replace_file_contents(name, text, IoPlace{on_unit, name});
+    const auto write = [&](const std::string& name, const std::string& text, int on_unit) {
+        write_text_file(units, on_unit, name, [&](TextFileWriter& out) { out.text += text; });
     };
-    // Built and written one at a time, so that only one large text is held at once.
+    // Written one at a time, the name file last, so that it lists only files that exist.
     write(r + ".LIST.txt", line_of(DUMMY_ENTRY, 32), unit);
     write(r + ".BAS6.txt", bas6_text(grid, noflow_head), unit);
-    write(r + ".DIS.txt", dis_text(grid, periods), unit);
+    write_text_file(units, unit, r + ".DIS.txt",
+                    [&](TextFileWriter& out) { write_dis(out, grid, periods); });
     write(r + ".BCF6.txt", bcf6_text(grid), unit);
     write(r + ".OC.txt", oc_text(name_unit, periods), unit);
     write(r + ".NAME", name_file_text(r, name_unit), name_unit);

@@ -32,8 +32,8 @@ std::string name_file_text(std::string_view root, int name_unit);
 // Writes the file set of the root that follows "VDRKROOT:" in `command`; the name-file unit is
 // `unit` + 10, and each file is written as unit `unit`. Returns the name-file unit, or 0
 // without writing anything when the command holds no "VDRKROOT:".
-int write_model_files(std::string_view command, int unit, const Grid3D& grid, float noflow_head,
-                      const ModelPeriods& periods);
+int write_model_files(UnitTable& units, std::string_view command, int unit, const Grid3D& grid,
+                      float noflow_head, const ModelPeriods& periods);
 
 // One name-file entry, with its line end.
 std::string name_file_entry(std::string_view type, int unit, std::string_view file);

@@ -16,6 +16,7 @@ namespace {
 struct WorkFolder {
     testing::TempDir dir;
     std::filesystem::path previous = std::filesystem::current_path();
+    UnitTable units;
     WorkFolder() { std::filesystem::current_path(dir.path); }
     ~WorkFolder() { std::filesystem::current_path(previous); }
 };
@@ -45,7 +46,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 TEST(ModelFiles, FortyFiveLayersGiveTwoFlagLinesAndFifteenGroupsOfConstants) {
     WorkFolder work;
     const std::vector<float> time{0.0f};
-    EXPECT_EQ(write_model_files("   VDRKROOT:M", 8, layered(45), 1.0e30f, {0, time}), 18);
+    EXPECT_EQ(write_model_files(work.units, "   VDRKROOT:M", 8, layered(45), 1.0e30f, {0, time}),
+              18);
     std::string flags40;
     for (int i = 0; i < 40; ++i) flags40 += " 0";
     const std::vector<std::string> dis = lines_of(testing::read_file("M.DIS.txt"));
@@ -71,7 +73,7 @@ TEST(ModelFiles, FortyFiveLayersGiveTwoFlagLinesAndFifteenGroupsOfConstants) {
 TEST(ModelFiles, FourLayersEndTheBcfFileWithTwelveConstants) {
     WorkFolder work;
     const std::vector<float> time{0.0f, 1.0f, 2.0f, 3.0f};
-    write_model_files("   VDRKROOT:M", 8, layered(4), 1.0e30f, {3, time});
+    write_model_files(work.units, "   VDRKROOT:M", 8, layered(4), 1.0e30f, {3, time});
     const std::string head = "         0         0         0         0         0         0"
                              "  IBCFCB,HDRY,IWDFLG,WETFCT,IWETIT,IHDWET" +
                              std::string(23, ' ') + "\n 0 0 0 0\n";
@@ -90,7 +92,8 @@ TEST(ModelFiles, LongNamesAreWrittenInFull) {
     WorkFolder work;
     const std::string root(60, 'r');
     const std::vector<float> time{0.0f};
-    write_model_files("   VDRKROOT:" + root + "  the rest", 8, layered(1), 1.0e30f, {0, time});
+    write_model_files(work.units, "   VDRKROOT:" + root + "  the rest", 8, layered(1), 1.0e30f,
+                      {0, time});
     const std::vector<std::string> entries = lines_of(testing::read_file(root + ".NAME"));
     ASSERT_EQ(entries.size(), 6u);
     EXPECT_EQ(entries[0], "LIST             06  " + root + ".LIST.txt");
@@ -105,7 +108,7 @@ TEST(ModelFiles, LongNamesAreWrittenInFull) {
 TEST(ModelFiles, NoRootNoFiles) {
     WorkFolder work;
     const std::vector<float> time{0.0f};
-    EXPECT_EQ(write_model_files("   ROOT:EX", 8, layered(1), 1.0e30f, {0, time}), 0);
+    EXPECT_EQ(write_model_files(work.units, "   ROOT:EX", 8, layered(1), 1.0e30f, {0, time}), 0);
     EXPECT_TRUE(std::filesystem::is_empty(work.dir.path));
 }
 

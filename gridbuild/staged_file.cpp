@@ -97,4 +97,23 @@ void finish_staged_file_after_failure(UnitTable& units, StagedFile& file) noexce
     file.temp.clear();
 }
 
+void abandon_staged_file(UnitTable& units, StagedFile& file) noexcept {
+    UnitFile* open = find_unit(units, file.unit);
+    if (open != nullptr) {
+        std::fclose(open->handle);
+        open->handle = nullptr;
+        units.files.erase(file.unit);
+    }
+    if (file.temp.empty()) return;
+    std::error_code error;
+    fs::remove(file.temp, error);
+    file.temp.clear();
+}
+
+void write_pending(TextFileWriter& out, bool all) {
+    if (out.text.empty() || (!all && out.text.size() < TEXT_PIECE_BYTES)) return;
+    write_text(*find_unit(out.units, out.file.unit), out.text);
+    out.text.clear();
+}
+
 } // namespace gw
