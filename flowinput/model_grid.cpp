@@ -1,5 +1,7 @@
 #include "flowinput/model_grid.hpp"
 
+#include <algorithm>
+
 #include "common/field_read.hpp"
 #include "common/free_form.hpp"
 #include "common/program_stop.hpp"
@@ -72,7 +74,11 @@ void read_discretization(FlowModel& model) {
     if (g.LAYER_COUNT < 0 || g.ROW_COUNT < 0 || g.COLUMN_COUNT < 0 || g.PERIOD_COUNT < 0)
         stop_refused("discretization file " + input_file(files, dis).name +
                      ": a negative count of layers, rows, columns or stress periods");
-    const double cells = static_cast<double>(g.LAYER_COUNT) * g.ROW_COUNT * g.COLUMN_COUNT;
+    // A count of 0 must not let the others pass unchecked: the widths and the surfaces are
+    // sized by them.
+    const auto at_least_one = [](int n) { return static_cast<double>(std::max(n, 1)); };
+    const double cells =
+        at_least_one(g.LAYER_COUNT) * at_least_one(g.ROW_COUNT) * at_least_one(g.COLUMN_COUNT);
     if (cells > static_cast<double>(model.limits.max_cells))
         stop_refused("discretization file " + input_file(files, dis).name + ": " +
                      std::to_string(g.LAYER_COUNT) + " layers of " + std::to_string(g.ROW_COUNT) +

@@ -224,6 +224,18 @@ TEST(ModelSetUp, StopsOfTheDiscretizationWithTheirMessages) {
     }
 }
 
+TEST(ModelSetUp, AZeroCountDoesNotLetAHugeOneThrough) {
+    // No layers, so no cells, but the widths and surfaces of two thousand million columns
+    // would still be created: refused as too large, like a model of too many cells.
+    for (const char* sizes : {"0 1 2000000000 1\n", "1 0 2000000000 1\n", "0 50000 50000 1\n"}) {
+        SmallRun run(std::string(sizes) + "0\n" + ONE_CELL_ARRAYS, ONE_CELL_BASIC);
+        const ProgramStop stop = stop_of([&] { run.run(); });
+        EXPECT_EQ(stop.status, EXIT_INPUT_STOP) << sizes;
+        EXPECT_NE(stop.error_text.find("more cells than the 100000000"), std::string::npos)
+            << sizes << stop.error_text;
+    }
+}
+
 TEST(ModelSetUp, EdgeCasesOfTheDiscretization) {
     {
         SmallRun run("1 1 1 2 7\n0\n" + ONE_CELL_ARRAYS + "100. 10 1.2 ss\n0.0 1 1.0 SS\n",
