@@ -270,6 +270,29 @@ TEST(Budobs, BudgetFilesThatCannotBeUsedStopTheRun) {
     }
 }
 
+TEST(Budobs, ASavedStepThatTheModelDoesNotHaveIsPassedOver) {
+    // Steps 1 and 5 of period 1, whose 3 steps end on days 1 to 3: step 5 is passed over, so
+    // the observation of day 2 keeps the no-flow head and one of day 1 takes step 1's flow.
+    TransientRun model;
+    model.dir.write("series.txt", "FLOW_1_TO_2 01/02/2000\nFLOW_1_TO_2 01/03/2000\n");
+    const ProgramRun run = run_with_budget(model, [](const std::string& path) {
+        BudgetFileWriter cbc(path, BudgetReals::Single, 3, 2, 1);
+        for (int s : {1, 5}) {
+            cbc.compact(s, 1, "STORAGE", std::vector<double>(6, 0.0));
+            cbc.compact(s, 1, "CONSTANT HEAD", std::vector<double>(6, 0.0));
+            cbc.compact(s, 1, "FLOW RIGHT FACE ", std::vector<double>{0, 4.0 * s, 0, 0, 0, 0});
+        }
+    });
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_file(model.dir / "out.txt"),
+              out_line("FLOW_1_TO_2", "01/02/2000 00:00:00", "   2.00000000000    ") +
+                  out_line("FLOW_1_TO_2", "01/03/2000 00:00:00", NOFLOW));
+    EXPECT_NE(read_file(model.dir / "ZZZ_run.lst")
+                  .find(" Time step T0000005S0000001 of the budget file is not a step of the "
+                        "model's stress periods: its observations are passed over\n"),
+              std::string::npos);
+}
+
 TEST(Budobs, ARunWithoutZonesStops) {
     TransientRun model;
     model.dir.write("run.ba6", ba6_text({{"0 0 0", "0 0 0"}}));

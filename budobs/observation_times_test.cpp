@@ -123,5 +123,18 @@ TEST(ObservationSeries, SortedByTimeKeepingTheFileOrderAmongEqualTimes) {
             " _________________________________________\n\n");
 }
 
+TEST(ObservationSeries, MoreThan500000ObservationsAreRefused) {
+    ListingFolder folder;
+    std::string lines;
+    for (int k = 0; k <= 500000; ++k) lines += "A 1/1/2000\n";
+    folder.work.write("series.txt", lines);
+    TextConsole console("series.txt\n");
+    ObservationSeries series;
+    const ProgramStop stop = gw::flow::testing::stop_of(
+        [&] { read_observation_series(console.console, folder.files, -999.0, series); });
+    EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
+    EXPECT_EQ(stop.error_text, "series.txt: more than 500000 observations");
+}
+
 } // namespace
 } // namespace gw::budobs

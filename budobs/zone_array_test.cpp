@@ -146,6 +146,29 @@ TEST(Zones, RefusedModificationLines) {
     }
 }
 
+TEST(Zones, MoreThan2000ZoneNumbersAreRefused) {
+    for (const int count : {2000, 2001}) {
+        ListingFolder folder;
+        TextConsole console;
+        std::vector<std::int32_t> numbers(static_cast<std::size_t>(count));
+        for (int k = 0; k < count; ++k) numbers[static_cast<std::size_t>(k)] = 3 * k + 1;
+        flow::ModelGrid grid = grid_of(1, 1, count, numbers);
+        ZoneArray zones;
+        zones.IZONE = grid.IBOUND;
+        if (count == 2000) {
+            number_zones(console.console, folder.files, grid, zones);
+            EXPECT_EQ(zones.BUDGET_ZONE_COUNT, 2000);
+            EXPECT_EQ(zones.IZONE.back(), 2000);
+        } else {
+            const ProgramStop stop = gw::flow::testing::stop_of(
+                [&] { number_zones(console.console, folder.files, grid, zones); });
+            EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
+            EXPECT_NE(stop.error_text.find("more than 2000 distinct zone numbers"),
+                      std::string::npos);
+        }
+    }
+}
+
 TEST(Zones, ListingTheZonesOrStoppingWithoutAny) {
     {
         ListingFolder folder;
