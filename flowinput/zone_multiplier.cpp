@@ -1,5 +1,7 @@
 #include "flowinput/zone_multiplier.hpp"
 
+#include <algorithm>
+
 #include "common/field_read.hpp"
 #include "common/program_stop.hpp"
 #include "common/text_helpers.hpp"
@@ -132,7 +134,8 @@ void read_zone_and_multiplier_arrays(FlowFiles& files, ZoneMultiplierArrays& arr
     }
     const std::size_t cells =
         static_cast<std::size_t>(std::max(rows, 0)) * static_cast<std::size_t>(std::max(cols, 0));
-    const double total = static_cast<double>(cells) *
+    // Every array has a name as well as its values, so an array of no cells still counts one.
+    const double total = static_cast<double>(std::max<std::size_t>(cells, 1)) *
                          (static_cast<double>(arrays.ZONE_COUNT) + arrays.MULTIPLIER_COUNT);
     if (total > static_cast<double>(limits.max_cells))
         stop_refused(std::to_string(arrays.ZONE_COUNT) + " zone and " +

@@ -81,6 +81,17 @@ TEST(MultiplierArrays, AnOperandDefinedLaterStops) {
               " ARRAY OPERAND HAS NOT BEEN PREVIOUSLY DEFINED:B\n");
 }
 
+// A count of arrays is held to the layer's capacity even when the grid has no cells: the
+// names alone would fill the memory.
+TEST(MultiplierArrays, ACountBeyondTheCapacityIsRefusedForAGridOfNoCells) {
+    Packages p("1000000000\n", "");
+    ZoneMultiplierArrays arrays;
+    const ProgramStop stop =
+        stop_of([&] { read_zone_and_multiplier_arrays(p.files, arrays, 1, 0, 31, 0); });
+    EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
+    EXPECT_NE(stop.error_text.find("1000000000 zone"), std::string::npos) << stop.error_text;
+}
+
 const std::string PVAL_HEADING = " \n PARAMETER VALUE INPUT FILE,  INPUT READ FROM UNIT   26\n";
 
 TEST(ParameterValues, TableAndClosingLines) {
