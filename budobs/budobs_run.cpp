@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "budobs/budobs_questions.hpp"
 #include "budobs/budobs_settings.hpp"
 #include "budobs/interpolation.hpp"
 #include "common/free_form.hpp"
@@ -14,15 +15,6 @@
 namespace gw::budobs {
 
 namespace {
-
-std::string output_answer(Console& console) {
-    std::string answer =
-        ask(console, "Name of simulated budget observations output file:", FILE_ANSWER_LENGTH);
-    left_adjust(answer);
-    std::string_view name = without_trailing_blanks(answer);
-    if (name.size() < 2) name = DEFAULT_OUTPUT_FILE;
-    return std::string(name);
-}
 
 [[noreturn]] void stop_invalid_budget(flow::FlowFiles& files) {
     flow::stop_after_console(
@@ -121,7 +113,8 @@ void run_budobs(Console& console, std::optional<std::string_view> name_file_argu
     read_observation_series(console, files, static_cast<double>(grid.NOFLOW_HEAD), state.series);
     link_definitions(state);
 
-    state.output_name = output_answer(console);
+    state.output_name = file_answer(
+        console, "Name of simulated budget observations output file:", DEFAULT_OUTPUT_FILE);
     const IoPlace output_place{OUTPUT_UNIT, state.output_name};
     check_output_writable(state.output_name, output_place);
 

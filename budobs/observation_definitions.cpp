@@ -1,5 +1,6 @@
 #include "budobs/observation_definitions.hpp"
 
+#include "budobs/budobs_questions.hpp"
 #include "budobs/budobs_settings.hpp"
 #include "budobs/name_search.hpp"
 #include "common/field_format.hpp"
@@ -106,23 +107,13 @@ void read_definition_lines(Console& console, UnitFile& file, const ZoneArray& zo
 
 void read_observation_definitions(Console& console, flow::FlowFiles& files, const ZoneArray& zones,
                                   ObservationDefinitions& definitions) {
-    static const Layout NAME = compile_layout("(A80)");
     UnitTable units;
-    UnitFile* file = nullptr;
     std::string name;
-    while (file == nullptr) {
-        std::string answer =
-            ask(console, "Enter name of Observation definition file:", FILE_ANSWER_LENGTH);
-        left_adjust(answer);
-        name = without_trailing_blanks(answer);
-        if (name.size() < 2) name = DEFAULT_DEFINITION_FILE;
-        file = open_unit(units, DEFINITION_UNIT, name, FileMode::ReadText);
-    }
-    flow::write_listing(
-        files, "\n\n" + free_form_line({text_value(" The Observation definition file is:")}) +
-                   flow::layout_lines(NAME, {text_value(blank_padded(name, 80))}) +
-                   "\n ___________________Observations ____________\n\n");
-    read_definition_lines(console, *file, zones, definitions);
+    UnitFile& file = ask_until_open(console, "Enter name of Observation definition file:",
+                                    DEFAULT_DEFINITION_FILE, units, DEFINITION_UNIT, name);
+    flow::write_listing(files, "\n\n" + file_heading(" The Observation definition file is:", name) +
+                                   " ___________________Observations ____________\n\n");
+    read_definition_lines(console, file, zones, definitions);
     close_unit(units, DEFINITION_UNIT);
     flow::write_listing(files, definition_echo(definitions, zones));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "budobs/budobs_questions.hpp"
 #include "budobs/budobs_settings.hpp"
 #include "budobs/name_search.hpp"
 #include "common/day_numbers.hpp"
@@ -118,24 +119,16 @@ Observation parse_observation_line(std::string_view line, double noflow_head) {
 
 void read_observation_series(Console& console, flow::FlowFiles& files, double noflow_head,
                              ObservationSeries& series) {
-    static const Layout NAME = compile_layout("(A80)");
     UnitTable units;
-    UnitFile* file = nullptr;
     std::string name;
-    while (file == nullptr) {
-        std::string answer =
-            ask(console, "Enter name of Observation time series file:", FILE_ANSWER_LENGTH);
-        left_adjust(answer);
-        name = without_trailing_blanks(answer);
-        if (name.size() < 2) name = DEFAULT_SERIES_FILE;
-        file = open_unit(units, SERIES_UNIT, name, FileMode::ReadText);
-    }
-    flow::write_listing(
-        files, "\n\n" + free_form_line({text_value(" The Observation time series file is:")}) +
-                   flow::layout_lines(NAME, {text_value(blank_padded(name, 80))}) +
-                   "\n ___________________Observation Time Series ____________\n\n");
+    UnitFile& file =
+        ask_until_open(console, "Enter name of Observation time series file:", DEFAULT_SERIES_FILE,
+                       units, SERIES_UNIT, name);
+    flow::write_listing(files, "\n\n" +
+                                   file_heading(" The Observation time series file is:", name) +
+                                   " ___________________Observation Time Series ____________\n\n");
     series.clear();
-    LineReader reader(console, *file, budobs_reader_options());
+    LineReader reader(console, file, budobs_reader_options());
     std::string line;
     while (read_input_line(reader, line) == LINE_OK) {
         if (series.size() == MAX_OBSERVATIONS)

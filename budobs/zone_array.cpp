@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "budobs/budobs_questions.hpp"
 #include "budobs/budobs_settings.hpp"
 #include "budobs/name_search.hpp"
 #include "common/free_form.hpp"
@@ -34,15 +35,6 @@ std::size_t cell_index(const flow::ModelGrid& grid, int layer, int row, int colu
             static_cast<std::size_t>(row - 1)) *
                static_cast<std::size_t>(grid.COLUMN_COUNT) +
            static_cast<std::size_t>(column - 1);
-}
-
-// A file-name answer: left-adjusted, the default for fewer than 2 characters.
-std::string file_answer(Console& console, std::string_view question, std::string_view fallback) {
-    std::string answer = ask(console, question, FILE_ANSWER_LENGTH);
-    left_adjust(answer);
-    std::string_view name = without_trailing_blanks(answer);
-    if (name.size() < 2) name = fallback;
-    return std::string(name);
 }
 
 [[noreturn]] void refuse_line(const UnitFile& file, long line, std::string_view reason) {
@@ -82,15 +74,13 @@ void read_package_list(std::string_view path, flow::ModelGrid& grid, ZoneArray& 
 
 void read_zone_modifications(Console& console, flow::FlowFiles& files, const flow::ModelGrid& grid,
                              ZoneArray& zones) {
-    static const Layout NAME = compile_layout("(A80)");
     static const Layout CELL = compile_layout("(5I10)");
     const std::string name = file_answer(
         console, "Enter name of list style zone modifier file:", DEFAULT_ZONE_MODIFIER_FILE);
     UnitTable units;
     UnitFile* file = open_unit(units, ZONE_MODIFIER_UNIT, name, FileMode::ReadText);
     if (file == nullptr) return;
-    std::string echo = "\n" + free_form_line({text_value(" The zone modification file is:")}) +
-                       flow::layout_lines(NAME, {text_value(blank_padded(name, 80))}) + "\n" +
+    std::string echo = "\n" + file_heading(" The zone modification file is:", name) +
                        " _____________________  Zone Modification______\n\n" +
                        "    Layer,   Row,  Column,   OldZone,   NewZone\n";
     flow::write_listing(files, echo);

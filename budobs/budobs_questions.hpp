@@ -1,0 +1,25 @@
+#pragma once
+// budobs' file questions and the heading its listing file gives each file it reads.
+
+#include <string>
+#include <string_view>
+
+#include "common/console.hpp"
+#include "common/unit_table.hpp"
+
+namespace gw::budobs {
+
+// Asks `question`; the answer left-adjusted, without trailing blanks, or `fallback` when it
+// has fewer than 2 characters.
+std::string file_answer(Console& console, std::string_view question, std::string_view fallback);
+
+// Asks file_answer() until the file opens on `unit` of `units` (no message in between);
+// `name` receives the name that opened.
+UnitFile& ask_until_open(Console& console, std::string_view question, std::string_view fallback,
+                         UnitTable& units, int unit, std::string& name);
+
+// The listing lines that introduce a file: the free-form line `title`, the name with layout
+// A80, an empty line.
+std::string file_heading(std::string_view title, std::string_view name);
+
+} // namespace gw::budobs
