@@ -1,5 +1,7 @@
 #include "common/plot_attributes.hpp"
 
+#include <cstring>
+
 #include "common/field_format.hpp"
 
 namespace gw {
@@ -174,6 +176,25 @@ void append_label_vertex(std::string& out, double x, double y) {
     out += ',';
     append_general_field(out, y, 18, 8);
     out += '\n';
+}
+
+void append_line_vertex(std::string& arc, std::string& labels, double x, double y) {
+    constexpr std::size_t indent = 5;
+    constexpr std::size_t width = 18;
+    const std::size_t a = arc.size();
+    arc.resize(a + indent + 2 * width + 1);
+    char* record = arc.data() + a;
+    std::memset(record, ' ', indent);
+    write_general_field(record + indent, x, static_cast<int>(width), 8);
+    write_general_field(record + indent + width, y, static_cast<int>(width), 8);
+    record[indent + 2 * width] = '\n';
+    const std::size_t l = labels.size();
+    labels.resize(l + 2 * width + 2);
+    char* point = labels.data() + l;
+    std::memcpy(point, arc.data() + a + indent, width);
+    point[width] = ',';
+    std::memcpy(point + width + 1, arc.data() + a + indent + width, width);
+    point[2 * width + 1] = '\n';
 }
 
 void append_label_line_end(std::string& out) {

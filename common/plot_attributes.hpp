@@ -114,6 +114,9 @@ void append_label_vertex(std::string& out, double x, double y);
 // 'end': after the last point of each line, and once more at the end of the file.
 void append_label_line_end(std::string& out);
 void append_label_file_end(std::string& out);
+// One point of a contour line in both files at once, as append_arc_vertex writes it to the
+// Arc file and append_label_vertex to the label file; each number is formatted once.
+void append_line_vertex(std::string& arc, std::string& labels, double x, double y);
 // A whole line: its identifier, its points and its 'end'.
 void append_label_line(std::string& out, std::string_view label_field,
                        std::span<const PlotVertex> points);

@@ -87,17 +87,23 @@ void check_regular_writable(const std::string& path, const IoPlace& place) {
     ::close(fd);
 }
 
-void replace_through_temporary(const Target& target, std::string_view contents,
-                               const IoPlace& place) {
-    // The temporary file is created new, so that no file already there is overwritten.
+// Creates a new temporary file beside `path` (never over a file already there); returns its
+// descriptor, or -1 with errno set.
+int create_temporary(const std::string& path, std::string& temp) {
     std::random_device seed;
-    std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = target.path + ".tmp" + std::to_string(seed() % 1000000);
+        temp = path + ".tmp" + std::to_string(seed() % 1000000);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
+    return fd;
+}
+
+void replace_through_temporary(const Target& target, std::string_view contents,
+                               const IoPlace& place) {
+    std::string temp;
+    const int fd = create_temporary(target.path, temp);
     if (fd < 0) raise_with_errno(IoErrorKind::Open, place, errno, "cannot create " + temp);
     // The new file keeps the permissions of the one it replaces.
     if (target.exists) (void)::fchmod(fd, target.info.st_mode & 07777);
@@ -138,6 +144,112 @@ void check_output_writable(std::string_view path, const IoPlace& place) {
     if (!target.exists) return;
     if (S_ISDIR(target.info.st_mode)) raise_with_errno(IoErrorKind::Open, place, EISDIR);
     if (S_ISREG(target.info.st_mode)) check_regular_writable(target.path, place);
+}
+
+// ---- A replacement written in pieces ------------------------------------------------------
+
+namespace {
+
+void flush_replacement(FileReplacement& out) {
+    if (out.buffer.empty()) return;
+    if (out.write_error == 0) out.write_error = write_all(out.fd, out.buffer);
+    out.buffer.clear();
+}
+
+void discard_temporary(FileReplacement& out) {
+    if (out.fd >= 0) ::close(out.fd);
+    out.fd = -1;
+    if (!out.temp.empty()) ::unlink(out.temp.c_str());
+    out.temp.clear();
+}
+
+// Whether `path` names a regular file or nothing yet (so that it is replaced through a
+// temporary file), after following symbolic links to `target`; false when it cannot be told.
+bool replaced_through_temporary(std::string_view path, std::string& target) {
+    std::string name(path);
+    for (int links = 0; links <= MOST_LINKS_FOLLOWED; ++links) {
+        struct stat info {};
+        if (lstat(name.c_str(), &info) != 0) {
+            target = name;
+            return errno == ENOENT;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            target = name;
+            return S_ISREG(info.st_mode);
+        }
+        std::error_code error;
+        const std::filesystem::path link = std::filesystem::read_symlink(name, error);
+        if (error) return false;
+        if (link.is_absolute()) {
+            name = link.string();
+        } else {
+            const std::size_t slash = name.rfind('/');
+            name = (slash == std::string::npos ? std::string() : name.substr(0, slash + 1)) +
+                   link.string();
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+FileReplacement::~FileReplacement() {
+    discard_temporary(*this);
+}
+
+void begin_replacement(FileReplacement& out, std::string_view path, const IoPlace& place) {
+    discard_temporary(out);
+    out.path = std::string(path);
+    out.place = place;
+    out.write_error = 0;
+    out.buffer.clear();
+    out.in_memory = true;
+    if (path.empty() || !replaced_through_temporary(path, out.target)) return;
+    out.fd = create_temporary(out.target, out.temp);
+    if (out.fd < 0) {
+        out.temp.clear();
+        return;
+    }
+    out.in_memory = false;
+    out.buffer.reserve(REPLACEMENT_BUFFER_BYTES);
+}
+
+void write_replacement(FileReplacement& out, std::string_view text) {
+    if (!out.in_memory && out.buffer.size() + text.size() > REPLACEMENT_BUFFER_BYTES) {
+        flush_replacement(out);
+        if (text.size() >= REPLACEMENT_BUFFER_BYTES) {
+            if (out.write_error == 0) out.write_error = write_all(out.fd, text);
+            return;
+        }
+    }
+    out.buffer.append(text);
+}
+
+void finish_replacement(FileReplacement& out) {
+    if (out.in_memory) {
+        replace_file_contents(out.path, out.buffer, out.place);
+        out.buffer.clear();
+        return;
+    }
+    flush_replacement(out);
+    // The checks replace_file_contents makes of the target, as the target is now.
+    const Target target = resolve_target(out.path, out.place);
+    if (target.exists) {
+        if (!S_ISREG(target.info.st_mode))
+            raise_io_error(IoErrorKind::Open, out.place, "it is no longer a regular file");
+        check_regular_writable(target.path, out.place);
+        (void)::fchmod(out.fd, target.info.st_mode & 07777);
+    }
+    int error = out.write_error;
+    const int fd = out.fd;
+    out.fd = -1;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(out.temp.c_str(), out.target.c_str()) != 0) error = errno;
+    if (error != 0) {
+        discard_temporary(out);
+        raise_with_errno(IoErrorKind::Write, out.place, error);
+    }
+    out.temp.clear();
 }
 
 } // namespace gw

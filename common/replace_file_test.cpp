@@ -281,5 +281,98 @@ TEST(ReplaceFileContents, FailedWriteKeepsTheOriginalAndRemovesTheTemporary) {
     EXPECT_EQ(names_in(dir), std::set<std::string>{"out.txt"});
 }
 
+// ---- A replacement written in pieces ------------------------------------------------------
+
+TEST(FileReplacement, PiecesReplaceTheTargetAtTheEndOnly) {
+    TempDir dir;
+    write_file(dir / "real.txt", "old\n");
+    fs::permissions(dir / "real.txt", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real.txt", dir / "out.txt");
+    std::string expected;
+    {
+        FileReplacement out;
+        begin_replacement(out, (dir / "out.txt").string(), PLACE);
+        for (int i = 0; i < 5000; ++i) {
+            const std::string piece = "line " + std::to_string(i) + std::string("\0\r\n", 3);
+            write_replacement(out, piece);
+            expected += piece;
+        }
+        const std::string large(3 * REPLACEMENT_BUFFER_BYTES + 7, 'x');
+        write_replacement(out, large);
+        expected += large;
+        write_replacement(out, "end\n");
+        expected += "end\n";
+        // Until the end the target is as it was; the text waits beside it.
+        EXPECT_EQ(read_file(dir / "real.txt"), "old\n");
+        EXPECT_EQ(names_in(dir).size(), 3u);
+        finish_replacement(out);
+    }
+    EXPECT_EQ(read_file(dir / "real.txt"), expected);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "out.txt")));
+    EXPECT_EQ(fs::status(dir / "real.txt").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(names_in(dir), (std::set<std::string>{"out.txt", "real.txt"}));
+
+    // A replacement left unfinished (a stop) leaves the file and no temporary file.
+    {
+        FileReplacement out;
+        begin_replacement(out, (dir / "new.txt").string(), PLACE);
+        write_replacement(out, std::string(2 * REPLACEMENT_BUFFER_BYTES, 'y'));
+    }
+    EXPECT_EQ(names_in(dir), (std::set<std::string>{"out.txt", "real.txt"}));
+
+    // A device is written at the end, directly.
+    const std::string null_device = device_path(dir, "null", 3);
+    if (!null_device.empty()) {
+        FileReplacement out;
+        begin_replacement(out, null_device, PLACE);
+        write_replacement(out, std::string(2 * REPLACEMENT_BUFFER_BYTES, 'z'));
+        EXPECT_NO_THROW(finish_replacement(out));
+        EXPECT_TRUE(fs::is_character_file(null_device));
+    }
+}
+
+// The errors come from finish_replacement, as replace_file_contents gives them for the whole
+// text: the target that may not be written, the folder that cannot take the temporary file,
+// a write that fails half-way. Each leaves the original and no temporary file.
+TEST(FileReplacement, FailuresAreRaisedAtTheEndAndKeepTheOriginal) {
+    TempDir dir;
+    fs::permissions(dir.path, fs::perms::all);
+    fs::create_directory(dir / "locked");
+    write_file(dir / "locked" / "out.txt", "old\n");
+    fs::permissions(dir / "locked" / "out.txt", fs::perms::all);
+    fs::permissions(dir / "locked", fs::perms::owner_all | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
+    write_file(dir / "read_only.txt", "old\n");
+    fs::permissions(dir / "read_only.txt", fs::perms::owner_read | fs::perms::others_read);
+    write_file(dir / "out.txt", "old\n");
+    fs::permissions(dir / "out.txt", fs::perms::all);
+    const auto streamed = [](const fs::path& path) {
+        return [path] {
+            FileReplacement out;
+            begin_replacement(out, path.string(), PLACE);
+            write_replacement(out, std::string(200000, 'x'));
+            finish_replacement(out);
+        };
+    };
+    const int read_only = in_child(as_ordinary_user, streamed(dir / "read_only.txt"));
+    if (read_only == CHILD_NO_USER) GTEST_SKIP() << "cannot run as an unprivileged user here";
+    EXPECT_EQ(read_only, CHILD_OPEN_ERROR);
+    EXPECT_EQ(in_child(as_ordinary_user, streamed(dir / "locked" / "out.txt")), CHILD_OPEN_ERROR);
+    const int failed_write = in_child(
+        [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{100, 100};
+            return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        },
+        streamed(dir / "out.txt"));
+    EXPECT_EQ(failed_write, CHILD_WRITE_ERROR);
+    for (const char* name : {"read_only.txt", "out.txt"}) EXPECT_EQ(read_file(dir / name), "old\n");
+    EXPECT_EQ(read_file(dir / "locked" / "out.txt"), "old\n");
+    EXPECT_EQ(names_in(dir), (std::set<std::string>{"locked", "out.txt", "read_only.txt"}));
+    EXPECT_EQ(testing::file_names(dir / "locked"), std::set<std::string>{"out.txt"});
+}
+
 } // namespace
 } // namespace gw

@@ -38,13 +38,25 @@ struct MatrixExtremes {
     float zmax = 0.0f;
 };
 
-// The files of one matrix: their names and their contents, collected in memory.
+// The files of one matrix: their names, the replacements they are written through, and the
+// text not yet handed to them.
 struct MatrixFiles {
     std::string first_name;  // I_T.ci
     std::string second_name; // I_T.ARC.ci (conarc)
+    FileReplacement first;
+    FileReplacement second;
     std::string first_text;
     std::string second_text;
 };
+
+// Text is handed to the replacements in pieces of about this size.
+constexpr std::size_t MATRIX_TEXT_PIECE = REPLACEMENT_BUFFER_BYTES;
+
+void hand_on(FileReplacement& file, std::string& text, std::size_t at_least) {
+    if (text.size() < at_least || text.empty()) return;
+    write_replacement(file, text);
+    text.clear();
+}
 
 // Calls `action` with a reference to every window value of the prepared matrix.
 template <typename Action>
@@ -164,10 +176,10 @@ MatrixExtremes prepare_matrix(const TextSink& show, const ContourProgram& progra
     return extremes;
 }
 
-// The names of the matrix's files and their headers.
-MatrixFiles open_matrix_files(const TextSink& show, const ContourProgram& program,
-                              const MapParameters& params, const DataSource& source,
-                              const MatrixExtremes& extremes) {
+// The names of the matrix's files, their replacements begun, and their headers.
+void open_matrix_files(const TextSink& show, const ContourProgram& program,
+                       const MapParameters& params, const DataSource& source,
+                       const MatrixExtremes& extremes, MatrixFiles& files) {
     static const Layout zdata_layout = compile_layout("('  zdata|',A40,2G13.6)");
     const std::string title = blank_padded(source.title, 40);
     const FieldValue zdata[] = {text_value(title), single_value(extremes.zmin),
@@ -176,7 +188,6 @@ MatrixFiles open_matrix_files(const TextSink& show, const ContourProgram& progra
     format_values(zdata_layout, zdata, text);
     show(text);
 
-    MatrixFiles files;
     const std::string type = source.data_type.substr(0, source.data_type.find(' '));
     files.first_name = source.identifier + "_" + type + ".ci";
     files.second_name = source.identifier + "_" + type + ".ARC.ci";
@@ -194,7 +205,12 @@ MatrixFiles open_matrix_files(const TextSink& show, const ContourProgram& progra
             files.first_text,
             PolygonHeader{std::string(pattern_word(params.fill_pattern)), params.line_weight});
     }
-    return files;
+    begin_replacement(files.first, files.first_name,
+                      IoPlace{CONTOUR_OUTPUT_UNIT, files.first_name});
+    if (program.label_file) {
+        begin_replacement(files.second, files.second_name,
+                          IoPlace{CONTOUR_LABEL_UNIT, files.second_name});
+    }
 }
 
 // confill: the zones of the matrix into the Polygon file.
@@ -212,7 +228,10 @@ void contour_matrix_zones(const TextSink& show, const Grid2D& grid, const MapPar
     settings.retained_maximum = zret;
     settings.colors = &colors;
     contour_zones(show, surface.z, grid.XEDGE, grid.YEDGE, window, settings,
-                  [&](std::string_view text) { files.first_text += text; });
+                  [&](std::string_view text) {
+                      files.first_text += text;
+                      hand_on(files.first, files.first_text, MATRIX_TEXT_PIECE);
+                  });
 }
 
 // conarc: the lines of every level into the Arc and label files.
@@ -226,22 +245,22 @@ void contour_matrix_lines(const TextSink& show, const MapParameters& params,
     trace_level_lines(surface, params.window, levels.level, tracer,
                       [&](int k, std::span<const LinePoint> points) {
                           write_contour_line(show, labelling, lines, k, points);
+                          hand_on(files.first, lines.arc, MATRIX_TEXT_PIECE);
+                          hand_on(files.second, lines.labels, MATRIX_TEXT_PIECE);
                       });
     finish_line_files(lines);
     files.first_text = std::move(lines.arc);
     files.second_text = std::move(lines.labels);
 }
 
-void close_matrix_files(const ContourProgram& program, const MatrixFiles& files) {
+void close_matrix_files(const ContourProgram& program, MatrixFiles& files) {
+    hand_on(files.first, files.first_text, 1);
+    hand_on(files.second, files.second_text, 1);
     // A label file that may not be written is refused before the Arc file is replaced.
     if (program.label_file)
         check_output_writable(files.second_name, IoPlace{CONTOUR_LABEL_UNIT, files.second_name});
-    replace_file_contents(files.first_name, files.first_text,
-                          IoPlace{CONTOUR_OUTPUT_UNIT, files.first_name});
-    if (program.label_file) {
-        replace_file_contents(files.second_name, files.second_text,
-                              IoPlace{CONTOUR_LABEL_UNIT, files.second_name});
-    }
+    finish_replacement(files.first);
+    if (program.label_file) finish_replacement(files.second);
 }
 
 [[noreturn]] void end_run(const MatricesEnd& end) {
@@ -277,7 +296,8 @@ void run_contour_program(Console& console, const ContourProgram& program) {
         }
         const MatrixExtremes extremes =
             prepare_matrix(show, program, grid, params, source, matrix, surface, tracer.blocked);
-        MatrixFiles files = open_matrix_files(show, program, params, source, extremes);
+        MatrixFiles files;
+        open_matrix_files(show, program, params, source, extremes, files);
         if (!levels.done) {
             float zmin = extremes.zmin;
             float zmax = extremes.zmax;

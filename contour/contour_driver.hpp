@@ -7,8 +7,10 @@
 //
 // Output per matrix, named from the matrix identifier I and the data type T (up to its first
 // blank): I_T.ci on unit 69 (conarc's Arc file, confill's Polygon file) and, in conarc,
-// I_T.ARC.ci on unit 70 (the label file). Each file is collected in memory and written at the
-// end of its matrix by replacing the file, so a run that stops leaves no half-written file.
+// I_T.ARC.ci on unit 70 (the label file). Each file is written as the matrix is contoured,
+// through a buffer of fixed size, into a temporary file beside it that replaces the file at
+// the end of its matrix, so a run that stops leaves no half-written file and the memory a run
+// takes does not grow with its output.
 //
 // The driver keeps the console: the levels, the contouring and the line output hand what they
 // show to a sink the driver owns.

@@ -78,9 +78,8 @@ void write_contour_line(const TextSink& show, const LineLabelling& labelling, Li
     show(echo);
     field[marker] = ' ';
     append_arc_line_start(files.arc, field);
-    for (const LinePoint& p : points) append_arc_vertex(files.arc, p.x, p.y);
     append_label_identifier(files.labels, field);
-    for (const LinePoint& p : points) append_label_vertex(files.labels, p.x, p.y);
+    for (const LinePoint& p : points) append_line_vertex(files.arc, files.labels, p.x, p.y);
     append_label_line_end(files.labels);
 }
 

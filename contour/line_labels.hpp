@@ -40,7 +40,8 @@ LineLabelling make_line_labelling(std::string_view alternate_labels, std::span<c
 // (0-based) goes to `marker` when given.
 std::string label_field(const LineLabelling& labelling, int k, std::size_t* marker = nullptr);
 
-// The two files of one matrix, collected in memory.
+// The text of the two files of one matrix not yet handed on (the driver hands it to the
+// files as it grows).
 struct LineFiles {
     std::string arc;    // the Arc file
     std::string labels; // the label file
