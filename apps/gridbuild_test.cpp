@@ -131,7 +131,7 @@ TEST(Gridbuild, StopsKeepTheRecordsOfTheFilesBefore) {
          "EX2: 0 columns, 2 rows and 2 layers: a head array needs at least one of each"},
         {"3 -2 2\n", EXAMPLE_GRID, 1, QUESTION, "EX2: 3 columns, -2 rows and 2 layers"},
         {"300 415 198\n", EXAMPLE_GRID, 1, QUESTION,
-         "EX2: 300 columns, 415 rows and 198 layers are 24651000 values, more than the 24600000"},
+         "EX2: 300 columns, 415 rows and 198 layers are more than the 24600000 values"},
         {"3 2 2\n1 2 3\n", EXAMPLE_GRID, 2, QUESTION,
          "end of file on unit 10, file EX2 (the file ends after 3 of its 12 values)"},
         {"3 2 2\n1 2 3 x\n", EXAMPLE_GRID, 2, QUESTION, "conversion error on unit 10, file EX2"},

@@ -70,7 +70,8 @@ std::vector<float> read_axis(GridLines& lines, ValueList& list, char axis, const
 
 } // namespace
 
-Grid3D read_grid3d(Console& console, UnitTable& units, std::string_view command, ValueList& list) {
+Grid3D load_grid3d(Console& console, UnitTable& units, std::string_view command, ValueList& list,
+                   VerticalExtent& extent) {
     const std::string name = command_name(command, "GRIDFILE:").value_or(std::string());
     UnitFile* file = open_unit(units, GRID_UNIT, name, FileMode::ReadText);
     if (file == nullptr) stop_missing_grid_file(console, name);
@@ -92,7 +93,13 @@ Grid3D read_grid3d(Console& console, UnitTable& units, std::string_view command,
                      rows.reference_index);
     check_grid_coordinates(grid, name);
 
-    const VerticalExtent extent = check_vertical(console, grid);
+    extent = check_vertical(console, grid);
+    return grid;
+}
+
+Grid3D read_grid3d(Console& console, UnitTable& units, std::string_view command, ValueList& list) {
+    VerticalExtent extent;
+    Grid3D grid = load_grid3d(console, units, command, list, extent);
     const std::string report = grid3d_report(grid, extent);
     console.out << report << report;
     check_extent(grid, extent);

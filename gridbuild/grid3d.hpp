@@ -85,6 +85,11 @@ Grid3D read_grid3d(Console& console, UnitTable& units, std::string_view command,
 
 // ---- The pieces --------------------------------------------------------------------------
 
+// read_grid3d without the report and the echo file: reads the file, builds the edges and
+// checks the layers; `extent` receives the vertical extent.
+Grid3D load_grid3d(Console& console, UnitTable& units, std::string_view command, ValueList& list,
+                   VerticalExtent& extent);
+
 // Reads the layer line and the layer data, and fills ZTOP, ZBOT, ZTHK and ZCEN. `file` names
 // the grid file in refusals.
 void read_layer_structure(Console& console, GridLines& lines, ValueList& list, Grid3D& grid,

@@ -45,11 +45,14 @@ bool read_head_series_file(UnitTable& units, const std::string& name, HeadSeries
                               std::to_string(array.NLAY) + " layers";
     if (array.NCOL <= 0 || array.NROW <= 0 || array.NLAY <= 0)
         stop_refused(name + ": " + sizes + ": a head array needs at least one of each");
-    const std::int64_t count = std::int64_t{array.NCOL} * array.NROW * array.NLAY;
+    // Each factor is at least 1, so the first product beyond the capacity decides (and no
+    // product of three large dimensions is formed).
+    std::int64_t count = std::int64_t{array.NCOL} * array.NROW;
+    if (count <= HEAD_SERIES_MAX_VALUES) count *= array.NLAY;
     if (count > HEAD_SERIES_MAX_VALUES)
-        stop_refused(name + ": " + sizes + " are " + std::to_string(count) +
-                     " values, more than the " + std::to_string(HEAD_SERIES_MAX_VALUES) +
-                     " a head-series file may hold");
+        stop_refused(name + ": " + sizes + " are more than the " +
+                     std::to_string(HEAD_SERIES_MAX_VALUES) +
+                     " values a head-series file may hold");
 
     const std::size_t n = static_cast<std::size_t>(count);
     if (array.values.size() < n) array.values.resize(n);
