@@ -293,6 +293,17 @@ TEST(Budobs, ASavedStepThatTheModelDoesNotHaveIsPassedOver) {
               std::string::npos);
 }
 
+TEST(Budobs, AStopWithItsMessageInTheListingNamesTheListingOnStandardError) {
+    TransientRun model;
+    model.dir.write("run.dis", "1 2 3 1 4 2\n0\nCONSTANT 10.0\nCONSTANT 10.0\nCONSTANT 100.0\n"
+                               "CONSTANT 90.0\n3. 3 1.0 XX\n");
+    const ProgramRun run = model.run(answers());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(read_file(model.dir / "ZZZ_run.lst").find(" SSFLAG MUST BE EITHER \"SS\" OR \"TR\""),
+              std::string::npos);
+    EXPECT_NE(run.err.find("ZZZ_run.lst"), std::string::npos) << run.err;
+}
+
 TEST(Budobs, ARunWithoutZonesStops) {
     TransientRun model;
     model.dir.write("run.ba6", ba6_text({{"0 0 0", "0 0 0"}}));
