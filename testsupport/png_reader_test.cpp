@@ -30,11 +30,12 @@ TEST(Inflate, StoredFixedAndDynamicBlocks) {
     // Dynamic Huffman tables.
     std::string lines;
     for (int i = 0; i < 40; ++i) lines += "line " + std::to_string(i) + " of the picture, ";
-    EXPECT_EQ(inflated("78da75d2410ac2501443d1adbc05383089565d8f7c69a15891ba7f71ecbbd33b3b24ebf21c75"
-                       "aced51fb3ceab5dcf7cf7b1c6afd65f5d97d4e9f4f7d3ef779eaf3a5cfd73edf80434c700aa0"
-                       "02a9802ab00ab002ad802bf01abca65dc16bf01abc06afc16bf01abc066fc01bf0868e0cde80"
-                       "37e00d7803de8037ffde2feb223b10"),
-              lines);
+    EXPECT_EQ(
+        inflated("78da75d2410ac2501443d1adbc05383089565d8f7c69a15891ba7f71ecbbd33b3b24ebf21c75"
+                 "aced51fb3ceab5dcf7cf7b1c6afd65f5d97d4e9f4f7d3ef779eaf3a5cfd73edf80434c700aa0"
+                 "02a9802ab00ab002ad802bf01abca65dc16bf01abc06afc16bf01abc066fc01bf0868e0cde80"
+                 "37e00d7803de8037ffde2feb223b10"),
+        lines);
 }
 
 TEST(Inflate, ADamagedStreamIsAnErrorNotAReadPastItsEnd) {
