@@ -45,20 +45,35 @@ bool position_range(const ContourSurface& s, const LinkFlags& blocked, std::size
     return any;
 }
 
+// The number of levels below v (with `or_equal`, at or below v), by a binary search without
+// branches on the comparisons: the index of the first level at or above v (above v).
+template <bool or_equal>
+inline std::uint32_t levels_below(const std::vector<float>& levels, float v) {
+    const float* base = levels.data();
+    std::size_t length = levels.size();
+    while (length > 1) {
+        const std::size_t half = length / 2;
+        const bool below = or_equal ? base[half - 1] <= v : base[half - 1] < v;
+        base = below ? base + half : base;
+        length -= half;
+    }
+    const bool last_below = or_equal ? *base <= v : *base < v;
+    return static_cast<std::uint32_t>(base - levels.data()) + (last_below ? 1u : 0u);
+}
+
 // The distinct levels within [low, high], as indices first..last; false when there are none.
 bool level_range(const std::vector<float>& levels, float low, float high, std::uint32_t& first,
                  std::uint32_t& last) {
-    const auto begin = std::lower_bound(levels.begin(), levels.end(), low);
-    const auto end = std::upper_bound(begin, levels.end(), high);
-    if (begin == end) return false;
-    first = static_cast<std::uint32_t>(begin - levels.begin());
-    last = static_cast<std::uint32_t>(end - levels.begin()) - 1;
+    first = levels_below<false>(levels, low);
+    const std::uint32_t end = levels_below<true>(levels, high);
+    if (first >= end) return false;
+    last = end - 1;
     return true;
 }
 
+// The index of the first level at or above `level` (levels is not empty).
 std::uint32_t level_index(const std::vector<float>& levels, float level) {
-    return static_cast<std::uint32_t>(std::lower_bound(levels.begin(), levels.end(), level) -
-                                      levels.begin());
+    return levels_below<false>(levels, level);
 }
 
 inline bool is_position(const MapWindow& w, int i, int j) {
