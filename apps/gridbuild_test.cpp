@@ -223,4 +223,16 @@ TEST(Gridbuild, TheExampleWithTwoPeriodsHasTheTwentyLineDisFile) {
                   row("   50.0000", 4) + period + period);
 }
 
+TEST(Gridbuild, ASeriesLineBeyondTheCeilingIsRefused) {
+    ProgramFolder run = gridbuild();
+    run.file("EX.GR3.txt", EXAMPLE_GRID);
+    run.file("EX1", "1 1 2\n" + std::string((std::size_t{64} << 20) + 10, ' ') + "5 6\n");
+    run.run("EX\n");
+    EXPECT_EQ(run.result.status, 1);
+    EXPECT_NE(run.result.err.find("file EX1, line 2: longer than 67108864 characters"),
+              std::string::npos)
+        << run.result.err;
+    EXPECT_EQ(run.read("EX.BINARY.heads"), "");
+}
+
 } // namespace

@@ -83,6 +83,32 @@ bool take_word(FreeValues& read, std::string_view word) {
     return true;
 }
 
+// The lines of a block read: a line longer than the line ceiling is refused.
+struct LineCount {
+    std::size_t ended = 0; // line ends read so far
+    std::size_t open = 0;  // characters of the line not yet ended
+};
+
+void count_lines(LineCount& lines, const char* bytes, std::size_t size, const UnitFile& file) {
+    const char* p = bytes;
+    const char* const end = bytes + size;
+    while (true) {
+        const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        const char* const line_end = found != nullptr ? static_cast<const char*>(found) : end;
+        lines.open += static_cast<std::size_t>(line_end - p);
+        if (lines.open > TEXT_LINE_CEILING)
+            stop_refused(
+                "file " + file.name + ", line " +
+                std::to_string(static_cast<std::size_t>(file.lines_read) + lines.ended + 1) +
+                ": longer than " + std::to_string(TEXT_LINE_CEILING) +
+                " characters, the longest line that is read");
+        if (found == nullptr) return;
+        ++lines.ended;
+        lines.open = 0;
+        p = line_end + 1;
+    }
+}
+
 } // namespace
 
 bool feed_free_values(FreeValues& read, std::string_view text) {
@@ -128,8 +154,8 @@ FreeValuesStatus read_free_values_in_blocks(UnitFile& file, FreeValues& read,
     if (buffer.size() < FREE_VALUES_BLOCK_BYTES) buffer.resize(FREE_VALUES_BLOCK_BYTES);
     char* const block = buffer.data();
     const std::size_t capacity = buffer.size();
-    std::size_t kept = 0;       // bytes of an unfinished word at the start of the block
-    std::size_t line_chars = 0; // characters of the current line so far
+    std::size_t kept = 0; // bytes of an unfinished word at the start of the block
+    LineCount lines;
     while (!read.complete()) {
         const std::size_t got = read_bytes(file, block + kept, capacity - kept);
         if (got == 0) { // the end of the file ends the last word
@@ -137,21 +163,7 @@ FreeValuesStatus read_free_values_in_blocks(UnitFile& file, FreeValues& read,
             if (read.bad) return FreeValuesStatus::BadValue;
             return read.complete() ? FreeValuesStatus::Done : FreeValuesStatus::End;
         }
-        const char* const fresh = block + kept;
-        const void* newline = nullptr;
-        for (const char* q = fresh + got; q > fresh;) { // the last line end of the new bytes
-            if (*--q == '\n') {
-                newline = q;
-                break;
-            }
-        }
-        line_chars =
-            newline == nullptr
-                ? line_chars + got
-                : static_cast<std::size_t>(fresh + got - static_cast<const char*>(newline) - 1);
-        if (line_chars > TEXT_LINE_CEILING)
-            stop_refused(file.name + ": a line longer than " + std::to_string(TEXT_LINE_CEILING) +
-                         " characters, the longest line that is read");
+        count_lines(lines, block + kept, got, file);
         const std::size_t total = kept + got;
         std::size_t cut = total; // the block is taken up to just after its last separator
         while (cut > 0 && !ends_word(block[cut - 1])) --cut;
