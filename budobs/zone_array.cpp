@@ -1,7 +1,6 @@
 #include "budobs/zone_array.hpp"
 
 #include <array>
-#include <cstdlib>
 #include <unordered_map>
 #include <utility>
 
