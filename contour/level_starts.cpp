@@ -45,35 +45,70 @@ bool position_range(const ContourSurface& s, const LinkFlags& blocked, std::size
     return any;
 }
 
-// The number of levels below v (with `or_equal`, at or below v), by a binary search without
-// branches on the comparisons: the index of the first level at or above v (above v).
+// Buckets of equal width over the finite levels' range: bucket_start[b] counts the levels in
+// the buckets before b. The bucket of a value never decreases as the value grows, so the
+// levels of earlier buckets lie below a value of bucket b and those of later buckets above
+// it: a search needs to look only at bucket b's own levels.
+constexpr std::size_t BUCKETS_PER_LEVEL = 4;
+
+inline std::uint32_t bucket_of(const LevelStarts& s, float v) {
+    const double b = (static_cast<double>(v) - s.bucket_origin) * s.bucket_scale;
+    const auto last = static_cast<double>(s.bucket_start.size() - 2);
+    if (!(b > 0.0)) return 0;
+    if (!(b < last)) return static_cast<std::uint32_t>(last);
+    return static_cast<std::uint32_t>(b);
+}
+
+void index_buckets(LevelStarts& s) {
+    const std::vector<float>& levels = s.levels;
+    float low = 0.0f;
+    float high = 0.0f;
+    bool any = false;
+    for (const float level : levels) {
+        if (!std::isfinite(level)) continue;
+        if (!any || level < low) low = level;
+        if (!any || level > high) high = level;
+        any = true;
+    }
+    const std::size_t count = BUCKETS_PER_LEVEL * levels.size();
+    s.bucket_origin = low;
+    const double span = static_cast<double>(high) - static_cast<double>(low);
+    s.bucket_scale = span > 0.0 && std::isfinite(span) ? static_cast<double>(count) / span : 0.0;
+    s.bucket_start.assign(count + 1, 0);
+    for (const float level : levels) ++s.bucket_start[bucket_of(s, level) + 1];
+    for (std::size_t b = 0; b < count; ++b) s.bucket_start[b + 1] += s.bucket_start[b];
+}
+
+// The number of levels below v (with `or_equal`, at or below v): the index of the first level
+// at or above v (above v). A search without branches on the comparisons, in v's bucket.
 template <bool or_equal>
-inline std::uint32_t levels_below(const std::vector<float>& levels, float v) {
-    const float* base = levels.data();
-    std::size_t length = levels.size();
+inline std::uint32_t levels_below(const LevelStarts& s, float v) {
+    const std::uint32_t b = bucket_of(s, v);
+    const float* base = s.levels.data() + s.bucket_start[b];
+    std::size_t length = s.bucket_start[b + 1] - s.bucket_start[b];
+    const auto below = [v](float level) { return or_equal ? level <= v : level < v; };
+    if (length == 0) return s.bucket_start[b];
     while (length > 1) {
         const std::size_t half = length / 2;
-        const bool below = or_equal ? base[half - 1] <= v : base[half - 1] < v;
-        base = below ? base + half : base;
+        base = below(base[half - 1]) ? base + half : base;
         length -= half;
     }
-    const bool last_below = or_equal ? *base <= v : *base < v;
-    return static_cast<std::uint32_t>(base - levels.data()) + (last_below ? 1u : 0u);
+    return static_cast<std::uint32_t>(base - s.levels.data()) + (below(*base) ? 1u : 0u);
 }
 
 // The distinct levels within [low, high], as indices first..last; false when there are none.
-bool level_range(const std::vector<float>& levels, float low, float high, std::uint32_t& first,
+bool level_range(const LevelStarts& s, float low, float high, std::uint32_t& first,
                  std::uint32_t& last) {
-    first = levels_below<false>(levels, low);
-    const std::uint32_t end = levels_below<true>(levels, high);
+    first = levels_below<false>(s, low);
+    const std::uint32_t end = levels_below<true>(s, high);
     if (first >= end) return false;
     last = end - 1;
     return true;
 }
 
 // The index of the first level at or above `level` (levels is not empty).
-std::uint32_t level_index(const std::vector<float>& levels, float level) {
-    return levels_below<false>(levels, level);
+std::uint32_t level_index(const LevelStarts& s, float level) {
+    return levels_below<false>(s, level);
 }
 
 inline bool is_position(const MapWindow& w, int i, int j) {
@@ -98,7 +133,7 @@ void recheck_positions(const ContourSurface& s, const MapWindow& w, const LinkFl
         std::uint32_t first = 0;
         std::uint32_t last = 0;
         if (!position_range(s, blocked, p, low, high)) continue;
-        if (!level_range(starts.levels, low, high, first, last)) continue;
+        if (!level_range(starts, low, high, first, last)) continue;
         if (starts.first_group[p] <= (first >> starts.group_shift) &&
             (last >> starts.group_shift) <= starts.last_group[p]) {
             continue;
@@ -136,6 +171,7 @@ void index_level_starts(const ContourSurface& surface, const MapWindow& window,
     starts.equal_begin.assign(m + 1, 0);
     starts.equal_cells.clear();
     if (m == 0) return;
+    index_buckets(starts);
 
     // The level range of every position (in first_group and last_group for now), and the
     // entries each group size would take.
@@ -153,7 +189,7 @@ void index_level_starts(const ContourSurface& surface, const MapWindow& window,
             std::uint32_t first = 0;
             std::uint32_t last = 0;
             if (!position_range(surface, blocked, q, low, high)) continue;
-            if (!level_range(distinct, low, high, first, last)) continue;
+            if (!level_range(starts, low, high, first, last)) continue;
             starts.first_group[q] = first;
             starts.last_group[q] = last;
             for (int s = 0; s <= shifts; ++s)
@@ -202,7 +238,7 @@ void index_level_starts(const ContourSurface& surface, const MapWindow& window,
                 static_cast<std::size_t>(j - 1) * ncol + static_cast<std::size_t>(i - 1);
             const float v = surface.z[q];
             if (!(v >= distinct.front() && v <= distinct.back())) continue;
-            const std::uint32_t t = level_index(distinct, v);
+            const std::uint32_t t = level_index(starts, v);
             if (distinct[t] == v) pairs.push_back(std::uint64_t{t} << 32 | q);
         }
     }
@@ -219,14 +255,14 @@ void raise_level_cells(ContourSurface& surface, const MapWindow& window, float l
                        const LinkFlags& blocked, LevelStarts& starts) {
     const float raised = level * level < 1.0e-12f ? 1.0e-6f : level + level * 1.0e-6f;
     const std::vector<float>& distinct = starts.levels;
-    const std::uint32_t t = level_index(distinct, level);
+    const std::uint32_t t = level_index(starts, level);
     if (t == distinct.size() || !(distinct[t] == level)) return;
     const auto raise = [&](std::uint32_t q) {
         if (!(surface.z[q] == level)) return;
         surface.z[q] = raised;
         recheck_positions(surface, window, blocked, q, starts);
         if (raised == level) return;
-        const std::uint32_t u = level_index(distinct, raised);
+        const std::uint32_t u = level_index(starts, raised);
         if (u < distinct.size() && distinct[u] == raised) starts.raised_equal.emplace_back(u, q);
     };
     for (std::uint32_t e = starts.equal_begin[t]; e < starts.equal_begin[t + 1]; ++e)
@@ -245,7 +281,7 @@ void raise_level_cells(ContourSurface& surface, const MapWindow& window, float l
 }
 
 std::span<const std::uint32_t> level_start_candidates(float level, LevelStarts& starts) {
-    const std::uint32_t g = level_index(starts.levels, level) >> starts.group_shift;
+    const std::uint32_t g = level_index(starts, level) >> starts.group_shift;
     const std::uint32_t* begin = starts.positions.data() + starts.group_begin[g];
     const std::uint32_t* end = starts.positions.data() + starts.group_begin[g + 1];
     if (starts.extra.empty()) return {begin, end};

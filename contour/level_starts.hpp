@@ -27,7 +27,10 @@ struct ContourSurface;
 struct LinkFlags;
 
 struct LevelStarts {
-    std::vector<float> levels; // the distinct levels, ascending (NaN left out)
+    std::vector<float> levels;               // the distinct levels, ascending (NaN left out)
+    std::vector<std::uint32_t> bucket_start; // levels before each bucket of the value range
+    double bucket_origin = 0.0;
+    double bucket_scale = 0.0; // buckets per unit of value
     int group_shift = 0;       // a group holds 2^group_shift consecutive distinct levels
     std::vector<std::uint32_t> group_begin; // group g's positions: [group_begin[g], [g + 1])
     std::vector<std::uint32_t> positions;   // cell indices (j - 1) * ncol + (i - 1) of (i, j)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -12,11 +13,17 @@
 namespace gw {
 namespace {
 
+// A line with its points as bit patterns, so that points made of infinite values (NaN)
+// compare too.
 struct Traced {
     int k;
-    std::vector<std::pair<float, float>> points;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> points;
     bool operator==(const Traced&) const = default;
 };
+
+std::pair<std::uint32_t, std::uint32_t> bits_of(const LinePoint& p) {
+    return {std::bit_cast<std::uint32_t>(p.x), std::bit_cast<std::uint32_t>(p.y)};
+}
 
 // The tracing as its rules read, scanning the whole window for every level.
 std::vector<Traced> trace_by_full_scan(ContourSurface s, const MapWindow& w,
@@ -61,7 +68,7 @@ std::vector<Traced> trace_by_full_scan(ContourSurface s, const MapWindow& w,
                 if (blocked != 0 || visited == tracer.stamp) continue;
                 follow_line(s, w, start, level, tracer);
                 Traced t{static_cast<int>(k) + 1, {}};
-                for (const LinePoint& p : tracer.line) t.points.emplace_back(p.x, p.y);
+                for (const LinePoint& p : tracer.line) t.points.push_back(bits_of(p));
                 lines.push_back(t);
             }
         }
@@ -76,7 +83,7 @@ std::vector<Traced> trace_indexed(ContourSurface s, const MapWindow& w,
     std::vector<Traced> lines;
     trace_level_lines(s, w, levels, tracer, [&](int k, std::span<const LinePoint> points) {
         Traced t{k, {}};
-        for (const LinePoint& p : points) t.points.emplace_back(p.x, p.y);
+        for (const LinePoint& p : points) t.points.push_back(bits_of(p));
         lines.push_back(t);
     });
     return lines;
@@ -103,11 +110,13 @@ ContourSurface surface(int ncol, int nrow) {
 
 // Lines of random matrices, found through the index, are those of the whole-window scan:
 // values equal to levels (raised, some of them onto a later level), levels a millionth part
-// apart, repeated and unsorted levels, NaN values and levels, holes at the retained maximum,
+// apart, repeated and unsorted levels, levels of every magnitude, NaN and infinite values and
+// levels, holes at the retained maximum,
 // windows inside the grid, and steep matrices whose positions span many levels.
 TEST(LevelStarts, TracingFindsTheLinesOfTheWholeWindowScan) {
     Random random{321};
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
     for (int round = 0; round < 300; ++round) {
         const int ncol = 2 + random.below(14);
         const int nrow = 2 + random.below(14);
@@ -128,6 +137,7 @@ TEST(LevelStarts, TracingFindsTheLinesOfTheWholeWindowScan) {
                 v = static_cast<float>(random.below(10));
                 if (random.below(12) == 0) v = 100.0f;
                 if (random.below(25) == 0) v = nan;
+                if (random.below(40) == 0) v = -inf;
                 break;
             }
         }
@@ -138,6 +148,8 @@ TEST(LevelStarts, TracingFindsTheLinesOfTheWholeWindowScan) {
             if (kind == 1) level = static_cast<float>(random.below(1000) - 500);
             if (kind == 2 && random.below(2) == 0) level += level * 1.0e-6f;
             if (random.below(20) == 0) level = nan;
+            if (random.below(40) == 0) level = random.below(2) == 0 ? inf : -inf;
+            if (kind == 1 && random.below(3) == 0) level = std::pow(10.0f, level / 100.0f);
             levels.push_back(level);
         }
         if (kind == 2) levels.push_back(levels.front()); // a repeated level
