@@ -37,17 +37,22 @@ std::size_t available(const BudgetReader& r) {
     return r.block_end - r.block_pos;
 }
 
-// Reads on behind the bytes still in the block; false when nothing more came.
-bool refill(BudgetReader& r) {
+// Reads on behind the bytes still in the block until `want` bytes are there (at least a read
+// chunk's worth when the block has room); false when nothing more came. The block grows to
+// hold a whole record's values when asked for them.
+bool refill(BudgetReader& r, std::size_t want) {
     if (r.at_end || r.handle == nullptr) return false;
-    if (r.block.size() != BUDGET_BLOCK_BYTES) r.block.resize(BUDGET_BLOCK_BYTES);
     if (r.block_pos > 0) {
         std::memmove(r.block.data(), r.block.data() + r.block_pos, available(r));
         r.block_end -= r.block_pos;
         r.block_pos = 0;
     }
-    const std::size_t got =
-        std::fread(r.block.data() + r.block_end, 1, r.block.size() - r.block_end, r.handle);
+    const std::size_t capacity = std::max(BUDGET_BLOCK_BYTES, want);
+    if (r.block.size() < capacity) r.block.resize(capacity);
+    const std::size_t missing = want > r.block_end ? want - r.block_end : 0;
+    const std::size_t ask =
+        std::min(std::max(missing, BUDGET_READ_BYTES), r.block.size() - r.block_end);
+    const std::size_t got = std::fread(r.block.data() + r.block_end, 1, ask, r.handle);
     r.block_end += got;
     if (got == 0) {
         r.at_end = true;
@@ -56,10 +61,10 @@ bool refill(BudgetReader& r) {
     return true;
 }
 
-// Makes `n` bytes (at most one block) readable at block_pos; false when the file ends first.
+// Makes `n` bytes readable at block_pos; false when the file ends first.
 bool need(BudgetReader& r, std::size_t n) {
     while (available(r) < n) {
-        if (!refill(r)) return false;
+        if (!refill(r, n)) return false;
     }
     return true;
 }
@@ -88,7 +93,7 @@ bool take_real(BudgetReader& r, std::size_t width, double& value) {
 
 bool skip_bytes(BudgetReader& r, std::uint64_t n) {
     while (n > 0) {
-        if (available(r) == 0 && !refill(r)) return false;
+        if (available(r) == 0 && !refill(r, 1)) return false;
         const std::size_t k = static_cast<std::size_t>(std::min<std::uint64_t>(n, available(r)));
         r.block_pos += k;
         n -= k;
@@ -426,6 +431,29 @@ bool read_budget_header(BudgetReader& reader, BudgetRecord& record) {
     return true;
 }
 
+std::span<const std::int32_t> read_budget_layer_values(BudgetReader& reader,
+                                                       const BudgetRecord& record,
+                                                       std::span<double> values) {
+    if (record.COMPACT_TYPE != 3 && record.COMPACT_TYPE != 4) return {};
+    const std::size_t width = real_width(reader.precision);
+    const std::uint64_t cells = layer_cells(record);
+    if (cells > values.size())
+        refuse_record(reader, record,
+                      "it holds " + std::to_string(cells) + " values a layer, more than the " +
+                          std::to_string(values.size()) + " cells of the grid");
+    const std::size_t n2 = static_cast<std::size_t>(cells);
+    reader.pending_bytes = 0;
+    if (record.COMPACT_TYPE == 4) {
+        if (!take_reals(reader, width, values.data(), n2)) raise_cut(reader, record);
+        return {};
+    }
+    reader.indicators.resize(n2);
+    if (!take_ints(reader, reader.indicators.data(), n2) ||
+        !take_reals(reader, width, values.data(), n2))
+        raise_cut(reader, record);
+    return reader.indicators;
+}
+
 void read_budget_values(BudgetReader& reader, const BudgetRecord& record,
                         std::span<double> values) {
     if (is_list_record(record) || record.COMPACT_TYPE < 0) return;
@@ -437,33 +465,38 @@ void read_budget_values(BudgetReader& reader, const BudgetRecord& record,
                           std::to_string(values.size()) + " cells of the grid");
     const std::size_t n = static_cast<std::size_t>(cells);
     const std::size_t n2 = static_cast<std::size_t>(layer_cells(record));
-    reader.pending_bytes = 0;
-    switch (record.COMPACT_TYPE) {
-    case 3: {
-        std::fill(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n), 0.0);
-        reader.indicators.resize(n2);
-        if (!take_ints(reader, reader.indicators.data(), n2) ||
-            !take_reals(reader, width, values.data(), n2))
-            raise_cut(reader, record);
+    if (record.COMPACT_TYPE == 3 || record.COMPACT_TYPE == 4) {
+        // Layer 1 is read in place; the values of other layers move out of it.
+        std::fill(values.begin() + static_cast<std::ptrdiff_t>(n2),
+                  values.begin() + static_cast<std::ptrdiff_t>(n), 0.0);
+        const std::span<const std::int32_t> layer_of =
+            read_budget_layer_values(reader, record, values);
         const std::int64_t layers = budget_layer_count(record);
-        for (std::size_t i = 0; i < n2; ++i) {
-            const std::int32_t layer = reader.indicators[i];
+        for (std::size_t i = 0; i < layer_of.size(); ++i) {
+            const std::int32_t layer = layer_of[i];
             if (layer == 1) continue;
             const double v = values[i];
             values[i] = 0.0;
             if (layer > 1 && layer <= layers)
                 values[static_cast<std::size_t>(layer - 1) * n2 + i] = v;
         }
-        break;
+        return;
     }
-    case 4:
-        std::fill(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n), 0.0);
-        if (!take_reals(reader, width, values.data(), n2)) raise_cut(reader, record);
-        break;
-    default:
-        if (!take_reals(reader, width, values.data(), n)) raise_cut(reader, record);
-        break;
-    }
+    reader.pending_bytes = 0;
+    if (!take_reals(reader, width, values.data(), n)) raise_cut(reader, record);
+}
+
+bool view_budget_values(BudgetReader& reader, const BudgetRecord& record, BudgetArrayView& view) {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    if (record.COMPACT_TYPE != 0 && record.COMPACT_TYPE != 1) return false;
+    if (reader.dimensions.columns == 0) return false;
+    const std::size_t width = real_width(reader.precision);
+    const std::size_t cells = static_cast<std::size_t>(record_cells(record));
+    if (!need(reader, cells * width)) raise_cut(reader, record);
+    view = BudgetArrayView{here(reader), cells, width};
+    reader.block_pos += cells * width;
+    reader.pending_bytes = 0;
+    return true;
 }
 
 std::size_t read_budget_entries(BudgetReader& reader, const BudgetRecord& record,

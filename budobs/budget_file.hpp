@@ -18,7 +18,8 @@
 // DELT, SPTIME and SIMTIME, then the body of the type. Every real of a file has the same width,
 // 4 or 8 bytes (the precision).
 //
-// The reader reads the file forward in large blocks and converts the values from the block.
+// The reader reads the file forward in large blocks and converts the values from the block;
+// the engine reads an array record's values where they stand in the block.
 // The end of the file before or inside a header is the normal end (read_budget_header returns
 // false); the end inside a compact header's extension, a list's count or names, or a record's
 // values is the run-time read error naming the unit and the file (exit status 2).
@@ -44,7 +45,8 @@ enum class BudgetPrecision : int { Invalid = 0, Single = 1, Double = 2 };
 inline constexpr std::size_t BUDGET_HEADER_BYTES = 36;
 inline constexpr std::size_t BUDGET_LABEL_LENGTH = 16;
 inline constexpr std::int64_t BUDGET_DIMENSION_LIMIT = 100'000'000;
-inline constexpr std::size_t BUDGET_BLOCK_BYTES = std::size_t{4} << 20; // read-ahead block
+inline constexpr std::size_t BUDGET_BLOCK_BYTES = std::size_t{4} << 20; // the smallest block
+inline constexpr std::size_t BUDGET_READ_BYTES = std::size_t{1} << 20;  // a read ahead
 
 // One record's header, with the compact extension and the list counts.
 struct BudgetRecord {
@@ -173,6 +175,28 @@ bool read_budget_header(BudgetReader& reader, BudgetRecord& record);
 // other cells to 0; a type-3 indicator outside 1 to the layer count drops its value. Does
 // nothing for a list record (types 2 and 5). `values` smaller than the record is refused.
 void read_budget_values(BudgetReader& reader, const BudgetRecord& record, std::span<double> values);
+
+// For a record of type 3 or 4: reads its NCOL x NROW values into the start of `values` as they
+// come, without spreading them over the layers; returns the layer of each value for type 3
+// (valid until the next read), nothing for type 4 (all in layer 1) and for the other types
+// (which it does not read).
+std::span<const std::int32_t> read_budget_layer_values(BudgetReader& reader,
+                                                       const BudgetRecord& record,
+                                                       std::span<double> values);
+
+// The values of a full record or a compact record of type 0 or 1 as they stand in the file
+// (little-endian reals of `width` bytes), read into the reader's block without conversion.
+struct BudgetArrayView {
+    const unsigned char* bytes = nullptr;
+    std::size_t count = 0; // NCOL x NROW x layers
+    std::size_t width = 4;
+};
+
+// Reads the record's values and shows them in place, valid until the next read from the file
+// (the block holds the whole record). False, reading nothing, for the other types, before the
+// dimensions are known (read_budget_dimensions) and on a big-endian machine: read_budget_values
+// then.
+bool view_budget_values(BudgetReader& reader, const BudgetRecord& record, BudgetArrayView& view);
 
 // Reads up to out.size() of the list record's entries that are not read yet (each entry is
 // read once); returns how many were read, 0 when none is left. A cell number outside 1 to

@@ -68,13 +68,22 @@ inline const FlowPair& term_pair(const ZoneFlowTables& t, int term, int zone) {
                     static_cast<std::size_t>(zone - 1)];
 }
 
-// The faces between cells of different zones in one direction, fixed for the run: the lower
-// cell index of each pair (its neighbour is `stride` further), those with the neighbour's zone
-// below the cell's first, then the others, each in grid order.
+// Consecutive cells whose values go to one table element: cells first .. first + count - 1
+// (for faces, the cells whose neighbour is `stride` further on) and the element's index in
+// its table.
+struct CellRun {
+    std::int32_t first = 0;
+    std::int32_t count = 0;
+    std::int32_t element = 0;
+};
+
+// The faces between cells of different zones in one direction, fixed for the run, as runs of
+// the lower cell of each pair: those whose neighbour's zone is below the cell's first, then the
+// others, each in grid order.
 struct ZoneFaces {
     std::size_t stride = 0;
-    std::vector<std::int32_t> lower_first; // B < A
-    std::vector<std::int32_t> upper;       // A < B
+    std::vector<CellRun> lower_first; // B < A: element (B, A) of ZONE_FLOWS
+    std::vector<CellRun> upper;       // A < B: element (A, B)
 };
 
 struct ZoneFlowState {
@@ -84,8 +93,10 @@ struct ZoneFlowState {
     int zone_count = 0;
     std::vector<std::int32_t> IZONE;
     std::vector<std::uint8_t> CONSTANT_HEAD_FLAGS;
-    std::vector<std::int32_t> ch_cells; // the flagged cells of the step, in grid order
-    std::array<ZoneFaces, 3> faces;     // right, front, lower
+    std::vector<std::int32_t> ch_cells;   // the flagged cells of the step, in grid order
+    std::array<ZoneFaces, 3> faces;       // right, front, lower
+    std::vector<CellRun> zone_runs;       // the zoned cells in runs of one zone (element z - 1)
+    std::vector<std::int32_t> zone_pairs; // the elements (P, Q), P < Q, that faces reach
     ZoneFlowTables current;
     ZoneFlowTables previous;
     std::vector<double> values;       // one array record

@@ -272,6 +272,184 @@ TEST(ZoneFlows, MoreThanFiftyTermsInAStepAreRefused) {
                                "of stress period 1 (record \"          TERM51\")");
 }
 
+// The tables of one step computed cell by cell, straight from the rules of the engine.
+struct Reference {
+    int columns, rows, layers, zones;
+    std::vector<std::int32_t> zone;
+    std::vector<std::uint8_t> ch;
+    std::vector<FlowPair> pairs;
+    std::vector<FlowPair> terms; // term t (0 ..) x zones
+    int terms_entered = 0;
+    int ch_term = 0;
+
+    void start() {
+        ch.assign(zone.size(), 0);
+        pairs.assign(static_cast<std::size_t>((zones + 1) * (zones + 1)), FlowPair{});
+        terms.assign(static_cast<std::size_t>(MAX_BUDGET_TERMS * zones), FlowPair{});
+        terms_entered = 0;
+        ch_term = 0;
+    }
+    FlowPair& pair(int p, int q) { return pairs[static_cast<std::size_t>(p * (zones + 1) + q)]; }
+    FlowPair& term(int t, int z) {
+        return terms[static_cast<std::size_t>((t - 1) * zones + z - 1)];
+    }
+
+    void constant_heads(const std::vector<double>& v) {
+        std::fill(ch.begin(), ch.end(), 0);
+        for (std::size_t i = 0; i < v.size(); ++i) ch[i] = v[i] != 0.0;
+        ch_term = ++terms_entered;
+    }
+    void boundary(const std::vector<double>& v) {
+        const int t = ++terms_entered;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (v[i] == 0.0 || zone[i] == 0) continue;
+            if (v[i] > 0.0)
+                term(t, zone[i]).in += v[i];
+            else
+                term(t, zone[i]).out += -v[i];
+        }
+    }
+    void face(const std::vector<double>& v, std::size_t stride, std::size_t extent) {
+        const auto position = [&](std::size_t c) { return (c / stride) % extent; };
+        for (int pass = 0; pass < 2; ++pass) {
+            for (std::size_t a = 0; a + stride < v.size(); ++a) {
+                if (position(a) + 1 >= extent) continue;
+                const std::size_t b = a + stride;
+                if (ch[a] && ch[b]) continue;
+                const int za = zone[a], zb = zone[b];
+                const double x = v[a];
+                if (pass == 0 && zb < za) {
+                    if (x >= 0)
+                        pair(zb, za).in += x;
+                    else
+                        pair(zb, za).out += -x;
+                } else if (pass == 1 && za < zb) {
+                    if (x < 0)
+                        pair(za, zb).in += -x;
+                    else
+                        pair(za, zb).out += x;
+                }
+            }
+        }
+        if (ch_term == 0) return;
+        for (std::size_t c = 0; c < v.size(); ++c) {
+            if (!ch[c] || zone[c] == 0) continue;
+            FlowPair& e = term(ch_term, zone[c]);
+            if (position(c) + 1 < extent && !ch[c + stride]) {
+                if (v[c] > 0) e.in += v[c];
+                if (v[c] < 0) e.out += -v[c];
+            }
+            if (position(c) > 0 && !ch[c - stride]) {
+                const double g = v[c - stride];
+                if (g > 0) e.out += g;
+                if (g < 0) e.in += -g;
+            }
+        }
+    }
+    void close() {
+        for (int p = 0; p <= zones; ++p)
+            for (int q = p + 1; q <= zones; ++q)
+                pair(q, p) = FlowPair{pair(p, q).out, pair(p, q).in};
+    }
+};
+
+TEST(ZoneFlows, SumsAgreeWithACellByCellReckoningOnARandomGrid) {
+    const int C = 9, R = 7, L = 3, Z = 4;
+    const std::size_t n = C * R * L, n2 = C * R;
+    std::uint32_t seed = 12345;
+    const auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xffff; };
+    std::vector<std::int32_t> zones(n);
+    for (std::size_t i = 0; i < n; ++i) zones[i] = static_cast<std::int32_t>(next() % (Z + 1));
+    // Values that a 4-byte real holds exactly, a fifth of them 0.
+    const auto field = [&](std::size_t size) {
+        std::vector<double> v(size);
+        for (double& x : v)
+            x = next() % 5 == 0 ? 0.0
+                                : static_cast<double>(static_cast<float>(
+                                      (static_cast<int>(next() % 20001) - 10000) * 0.0137));
+        return v;
+    };
+    Reference ref{C, R, L, Z, zones, {}, {}, {}, 0, 0};
+    Model m(C, R, L, zones, Z);
+    std::vector<std::vector<FlowPair>> expected_pairs, expected_terms;
+    const flow::BudgetTimes times{1, 1, 1};
+    for (int ts = 1; ts <= 3; ++ts) {
+        ref.start();
+        auto& f = m.out.files;
+        auto& c = m.out.channel;
+        const std::vector<double> storage = field(n);
+        flow::UBDSV1(f, c, ts, 1, "STORAGE", storage, C, R, L, times);
+        ref.boundary(storage);
+        if (ts != 2) { // step 2 has no constant heads
+            std::vector<double> ch(n, 0.0);
+            for (std::size_t i = 0; i < n; ++i) ch[i] = next() % 4 == 0 ? 1.0 : 0.0;
+            flow::UBUDSV(f, c, ts, 1, CHD, ch, C, R, L);
+            ref.constant_heads(ch);
+        }
+        const std::size_t strides[] = {1, C, n2}, extents[] = {C, R, L};
+        const char* faces[] = {"FLOW RIGHT FACE ", "FLOW FRONT FACE ", "FLOW LOWER FACE "};
+        for (int d = 0; d < 3; ++d) {
+            const std::vector<double> v = field(n);
+            flow::UBDSV1(f, c, ts, 1, faces[d], v, C, R, L, times);
+            ref.face(v, strides[d], extents[d]);
+        }
+        std::vector<BudgetListValue> wells;
+        std::vector<double> well_sum(n, 0.0);
+        for (int w = 0; w < 40; ++w) {
+            const std::int32_t cell = static_cast<std::int32_t>(next() % n + 1);
+            const double q = static_cast<float>(-0.37 * (next() % 100));
+            wells.push_back({cell, q});
+        }
+        flow::UBDSV2(f, c, ts, 1, "WELLS", C, R, L, times, wells);
+        { // the entries in their order, each into its own zone
+            const int t = ++ref.terms_entered;
+            for (const BudgetListValue& w : wells) {
+                const int z = zones[static_cast<std::size_t>(w.cell - 1)];
+                if (w.value == 0.0 || z == 0) continue;
+                if (w.value > 0)
+                    ref.term(t, z).in += w.value;
+                else
+                    ref.term(t, z).out += -w.value;
+            }
+        }
+        const std::vector<double> recharge = field(n2);
+        flow::UBDSV3(f, c, ts, 1, "RECHARGE", recharge, {}, 1, C, R, L, times);
+        std::vector<double> spread(n, 0.0);
+        std::copy(recharge.begin(), recharge.end(), spread.begin());
+        ref.boundary(spread);
+        const std::vector<double> et = field(n2);
+        std::vector<std::int32_t> layer(n2);
+        std::fill(spread.begin(), spread.end(), 0.0);
+        for (std::size_t i = 0; i < n2; ++i) {
+            layer[i] = static_cast<std::int32_t>(next() % (L + 2)); // 0 and L + 1 are dropped
+            if (layer[i] >= 1 && layer[i] <= L) spread[(layer[i] - 1) * n2 + i] = et[i];
+        }
+        flow::UBDSV3(f, c, ts, 1, "ET", et, layer, 0, C, R, L, times);
+        ref.boundary(spread);
+        ref.close();
+        expected_pairs.push_back(ref.pairs);
+        expected_terms.push_back(
+            std::vector<FlowPair>(ref.terms.begin(), ref.terms.begin() + ref.terms_entered * Z));
+    }
+    int steps = 0;
+    m.run([&](int ts) {
+        ++steps;
+        const ZoneFlowTables& t = m.flows.current;
+        const auto& pairs = expected_pairs[static_cast<std::size_t>(ts - 1)];
+        for (std::size_t e = 0; e < pairs.size(); ++e) {
+            EXPECT_EQ(t.zone_flows[e].in, pairs[e].in) << "step " << ts << " element " << e;
+            EXPECT_EQ(t.zone_flows[e].out, pairs[e].out) << "step " << ts << " element " << e;
+        }
+        const auto& terms = expected_terms[static_cast<std::size_t>(ts - 1)];
+        ASSERT_EQ(t.term_labels.size() * Z, terms.size());
+        for (std::size_t e = 0; e < terms.size(); ++e) {
+            EXPECT_EQ(t.term_flows[e].in, terms[e].in) << "step " << ts << " term entry " << e;
+            EXPECT_EQ(t.term_flows[e].out, terms[e].out) << "step " << ts << " term entry " << e;
+        }
+    });
+    EXPECT_EQ(steps, 3);
+}
+
 TEST(ZoneFlows, ARecordOfAnotherGridIsRefused) {
     Model m(2, 1, 1, {1, 2}, 2);
     m.array(1, "STORAGE", {1, 1});

@@ -1,0 +1,175 @@
+// The budget-file layer of budobs on a generated budget file of about 1.2 GB (500 x 400 cells
+// in 8 layers, 640 zones, 37 saved time steps of ten records each, compact single-precision
+// records as the model writes them): reading every record and summing it into the zone tables,
+// timed beside `cat FILE > /dev/null` of the same file in the same run (warm cache), with the
+// ratio of the two and the process's peak memory.
+//
+// The file is kept under /tmp (BUDOBS_BENCH_FILE names another place) and made again only when
+// its size is not the expected one.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+#include "budobs/budget_file.hpp"
+#include "budobs/zone_flows.hpp"
+#include "flowinput/budget_file_writer.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace gw;
+
+constexpr int NCOL = 500;
+constexpr int NROW = 400;
+constexpr int NLAY = 8;
+constexpr int STEPS = 37;
+constexpr int BLOCK = 50; // zones of 50 x 50 cells: 10 x 8 a layer, 640 in all
+constexpr std::size_t CELLS = std::size_t{NCOL} * NROW * NLAY;
+constexpr std::size_t LAYER_CELLS = std::size_t{NCOL} * NROW;
+constexpr std::size_t WELL_COUNT = 2000;
+
+std::string bench_file() {
+    const char* name = std::getenv("BUDOBS_BENCH_FILE");
+    return name != nullptr && *name != '\0' ? name : "/tmp/budobs_budget_bench.cbc";
+}
+
+std::vector<std::int32_t> zone_array() {
+    std::vector<std::int32_t> zones(CELLS);
+    for (int k = 0; k < NLAY; ++k)
+        for (int i = 0; i < NROW; ++i)
+            for (int j = 0; j < NCOL; ++j)
+                zones[(std::size_t{static_cast<std::size_t>(k)} * NROW + i) * NCOL + j] =
+                    k * (NCOL / BLOCK) * (NROW / BLOCK) + (i / BLOCK) * (NCOL / BLOCK) + j / BLOCK +
+                    1;
+    return zones;
+}
+constexpr int ZONE_COUNT = NLAY * (NCOL / BLOCK) * (NROW / BLOCK);
+
+void generate(const std::string& path) {
+    flow::BudgetFileWriter out(path, flow::BudgetReals::Single);
+    std::vector<double> values(CELLS);
+    std::vector<double> ch(CELLS, 0.0);
+    for (int i = 0; i < NROW; ++i) ch[static_cast<std::size_t>(i) * NCOL] = 1.0; // column 1
+    std::vector<flow::BudgetListValue> wells(WELL_COUNT);
+    for (int step = 1; step <= STEPS; ++step) {
+        const flow::BudgetTimes times{1.0, static_cast<double>(step), static_cast<double>(step)};
+        const auto fill = [&](double scale) {
+            for (std::size_t c = 0; c < CELLS; ++c)
+                values[c] = scale * std::sin(0.001 * static_cast<double>(c + step));
+        };
+        fill(0.5);
+        flow::UBDSV1(out.files, out.channel, step, 1, "STORAGE", values, NCOL, NROW, NLAY, times);
+        flow::UBDSV1(out.files, out.channel, step, 1, "CONSTANT HEAD", ch, NCOL, NROW, NLAY, times);
+        const char* faces[] = {"FLOW RIGHT FACE ", "FLOW FRONT FACE ", "FLOW LOWER FACE "};
+        for (const char* face : faces) {
+            fill(3.0);
+            flow::UBDSV1(out.files, out.channel, step, 1, face, values, NCOL, NROW, NLAY, times);
+        }
+        const char* lists[] = {"WELLS", "DRAINS", "RIVER LEAKAGE"};
+        for (const char* list : lists) {
+            for (std::size_t w = 0; w < WELL_COUNT; ++w)
+                wells[w] = {static_cast<std::int32_t>((w * 797 + 13) % CELLS + 1),
+                            -10.0 - static_cast<double>(w % 7)};
+            flow::UBDSV2(out.files, out.channel, step, 1, list, NCOL, NROW, NLAY, times, wells);
+        }
+        fill(0.01);
+        flow::UBDSV3(out.files, out.channel, step, 1, "RECHARGE", values, {}, 1, NCOL, NROW, NLAY,
+                     times);
+        fill(-0.002);
+        flow::UBDSV3(out.files, out.channel, step, 1, "ET", values, {}, 1, NCOL, NROW, NLAY, times);
+    }
+    out.close();
+}
+
+std::uintmax_t expected_size() {
+    const std::uintmax_t compact = 36 + 16;
+    const std::uintmax_t arrays = 5 * (compact + 4 * CELLS) + 2 * (compact + 4 * LAYER_CELLS);
+    const std::uintmax_t lists = 3 * (compact + 4 + 8 * WELL_COUNT);
+    return STEPS * (arrays + lists);
+}
+
+const std::string& prepared_file() {
+    static const std::string path = [] {
+        const std::string name = bench_file();
+        std::error_code ec;
+        if (fs::file_size(name, ec) != expected_size()) generate(name);
+        return name;
+    }();
+    return path;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double time_cat(const std::string& path) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::string command = "cat '" + path + "' > /dev/null";
+    if (std::system(command.c_str()) != 0) std::abort();
+    return seconds_since(start);
+}
+
+// The extraction's record loop without the observations.
+double read_and_sum(const std::string& path, budobs::ZoneFlowState& flows,
+                    const std::vector<std::int32_t>& zones) {
+    budobs::BudgetReader reader;
+    if (!budobs::open_budget_file(reader, path, 50)) std::abort();
+    if (budobs::detect_budget_precision(reader) != budobs::BudgetPrecision::Single) std::abort();
+    budobs::read_budget_dimensions(reader);
+    budobs::start_zone_flows(flows, NCOL, NROW, NLAY, zones, ZONE_COUNT);
+    budobs::BudgetRecord record;
+    std::int32_t ts = 0;
+    double sum = 0.0;
+    for (;;) {
+        const bool more = budobs::read_budget_header(reader, record);
+        if (record.TS != ts) {
+            budobs::close_time_step(flows);
+            sum += budobs::term_flow(flows.current, 3, 4, 3, {}) +
+                   budobs::term_flow(flows.current, ZONE_COUNT + 1, 5, 3, "           WELLS");
+            budobs::start_time_step(flows);
+            ts = record.TS;
+        }
+        if (!more) break;
+        budobs::accumulate_record(flows, reader, record);
+    }
+    return sum;
+}
+
+void BM_BudgetReadAndZoneSums(benchmark::State& state) {
+    const std::string& path = prepared_file();
+    const std::vector<std::int32_t> zones = zone_array();
+    budobs::ZoneFlowState flows;
+    time_cat(path); // warms the cache
+    double cat_total = 0.0;
+    double engine_total = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        cat_total += time_cat(path);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(read_and_sum(path, flows, zones));
+        engine_total += seconds_since(start);
+    }
+    const double n = static_cast<double>(state.iterations());
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["cat_s"] = cat_total / n;
+    state.counters["engine_s"] = engine_total / n;
+    state.counters["ratio"] = engine_total / cat_total;
+    state.counters["GB"] = static_cast<double>(fs::file_size(path)) / 1e9;
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.SetBytesProcessed(static_cast<std::int64_t>(fs::file_size(path)) *
+                            static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_BudgetReadAndZoneSums)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();
