@@ -278,6 +278,8 @@ bool attach_budget_file(BudgetReader& reader, flow::FlowFiles& files, int unit) 
     UnitFile* file = find_unit(files.units, unit);
     if (file == nullptr || file->handle == nullptr) return false;
     if (reader.owns_handle && reader.handle != nullptr) std::fclose(reader.handle);
+    // The reader keeps its own block: the stream's buffer would only copy every byte once more.
+    std::setvbuf(file->handle, nullptr, _IONBF, 0);
     reader.handle = file->handle;
     reader.owns_handle = false;
     reader.name = file->name;
@@ -293,6 +295,7 @@ bool open_budget_file(BudgetReader& reader, std::string_view name, int unit) {
     if (std::filesystem::is_directory(std::filesystem::path(name), ec)) return false;
     std::FILE* handle = std::fopen(std::string(name).c_str(), "rb");
     if (handle == nullptr) return false;
+    std::setvbuf(handle, nullptr, _IONBF, 0); // the reader keeps its own block
     if (reader.owns_handle && reader.handle != nullptr) std::fclose(reader.handle);
     reader.handle = handle;
     reader.owns_handle = true;
