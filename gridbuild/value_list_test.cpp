@@ -27,7 +27,12 @@ struct ListFile {
     std::unique_ptr<GridLines> lines;
     ValueList list;
 
-    explicit ListFile(const std::string& text) {
+    // `aux`, when given, is written as aux.txt, and "@AUX@" in `text` stands for its path.
+    explicit ListFile(std::string text, const std::string& aux = {}) {
+        if (!aux.empty()) {
+            const std::string path = dir.write("aux.txt", aux);
+            text.replace(text.find("@AUX@"), 5, path);
+        }
         UnitFile* file =
             open_unit(units, GRID_UNIT, dir.write("grid.txt", text), FileMode::ReadText);
         reader = std::make_unique<LineReader>(console, *file, gridbuild_line_reader());
@@ -109,6 +114,12 @@ TEST(ValueList, FreeBlockCutByTheEndOfTheFileIsARunTimeError) {
         EXPECT_NE(stop.error_text.find("end of file"), std::string::npos) << stop.error_text;
         EXPECT_NE(stop.error_text.find("grid.txt"), std::string::npos) << stop.error_text;
     }
+}
+
+TEST(ValueList, TheGridFileReaderHasNoSkiplinesDirective) {
+    ListFile file("REDIRECT:@AUX@  SKIPLINES=1\n5 6\n", "1 2\n3 4\n");
+    EXPECT_EQ(file.read(6), (std::vector<float>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(file.out.str(), ""); // no skipping message
 }
 
 } // namespace
