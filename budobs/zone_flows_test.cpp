@@ -30,12 +30,14 @@ struct Model {
     int layers;
     std::vector<std::int32_t> zones;
     int zone_count;
-    BudgetFileWriter out{"model.cbc", BudgetReals::Single};
+    BudgetFileWriter out;
     ZoneFlowState flows;
     BudgetReader reader;
 
-    Model(int c, int r, int l, std::vector<std::int32_t> z, int count)
-        : columns(c), rows(r), layers(l), zones(std::move(z)), zone_count(count) {}
+    Model(int c, int r, int l, std::vector<std::int32_t> z, int count,
+          BudgetReals reals = BudgetReals::Single)
+        : columns(c), rows(r), layers(l), zones(std::move(z)), zone_count(count),
+          out("model.cbc", reals) {}
 
     void array(int ts, std::string_view label, std::vector<double> values) {
         UBUDSV(out.files, out.channel, ts, 1, label, values, columns, rows, layers);
@@ -48,7 +50,8 @@ struct Model {
     void run(const std::function<void(int ts)>& at_step_end = {}) {
         out.close();
         ASSERT_TRUE(open_budget_file(reader, "model.cbc", 50));
-        reader.precision = BudgetPrecision::Single;
+        reader.precision = out.channel.reals == BudgetReals::Double ? BudgetPrecision::Double
+                                                                    : BudgetPrecision::Single;
         reader.dimensions = {columns, rows, layers};
         start_zone_flows(flows, columns, rows, layers, zones, zone_count);
         BudgetRecord record;
@@ -353,7 +356,9 @@ struct Reference {
     }
 };
 
-TEST(ZoneFlows, SumsAgreeWithACellByCellReckoningOnARandomGrid) {
+class RandomGrid : public ::testing::TestWithParam<BudgetReals> {};
+
+TEST_P(RandomGrid, SumsAgreeWithACellByCellReckoning) {
     const int C = 9, R = 7, L = 3, Z = 4;
     const std::size_t n = C * R * L, n2 = C * R;
     std::uint32_t seed = 12345;
@@ -370,7 +375,7 @@ TEST(ZoneFlows, SumsAgreeWithACellByCellReckoningOnARandomGrid) {
         return v;
     };
     Reference ref{C, R, L, Z, zones, {}, {}, {}, 0, 0};
-    Model m(C, R, L, zones, Z);
+    Model m(C, R, L, zones, Z, GetParam());
     std::vector<std::vector<FlowPair>> expected_pairs, expected_terms;
     const flow::BudgetTimes times{1, 1, 1};
     for (int ts = 1; ts <= 3; ++ts) {
@@ -449,6 +454,9 @@ TEST(ZoneFlows, SumsAgreeWithACellByCellReckoningOnARandomGrid) {
     });
     EXPECT_EQ(steps, 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(ZoneFlows, RandomGrid,
+                         ::testing::Values(BudgetReals::Single, BudgetReals::Double));
 
 TEST(ZoneFlows, ARecordOfAnotherGridIsRefused) {
     Model m(2, 1, 1, {1, 2}, 2);
