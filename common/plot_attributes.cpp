@@ -178,22 +178,32 @@ void append_label_vertex(std::string& out, double x, double y) {
     out += '\n';
 }
 
+constexpr std::size_t LINE_POINT_WIDTH = 18; // G18.8
+
 void append_line_vertex(std::string& arc, std::string& labels, double x, double y) {
+    char fields[2 * LINE_POINT_WIDTH];
+    write_general_field(fields, x, static_cast<int>(LINE_POINT_WIDTH), 8);
+    write_general_field(fields + LINE_POINT_WIDTH, y, static_cast<int>(LINE_POINT_WIDTH), 8);
+    append_line_vertex_fields(arc, labels, fields, fields + LINE_POINT_WIDTH);
+}
+
+void append_line_vertex_fields(std::string& arc, std::string& labels, const char* x_field,
+                               const char* y_field) {
     constexpr std::size_t indent = 5;
-    constexpr std::size_t width = 18;
+    constexpr std::size_t width = LINE_POINT_WIDTH;
     const std::size_t a = arc.size();
     arc.resize(a + indent + 2 * width + 1);
     char* record = arc.data() + a;
     std::memset(record, ' ', indent);
-    write_general_field(record + indent, x, static_cast<int>(width), 8);
-    write_general_field(record + indent + width, y, static_cast<int>(width), 8);
+    std::memcpy(record + indent, x_field, width);
+    std::memcpy(record + indent + width, y_field, width);
     record[indent + 2 * width] = '\n';
     const std::size_t l = labels.size();
     labels.resize(l + 2 * width + 2);
     char* point = labels.data() + l;
-    std::memcpy(point, arc.data() + a + indent, width);
+    std::memcpy(point, x_field, width);
     point[width] = ',';
-    std::memcpy(point + width + 1, arc.data() + a + indent + width, width);
+    std::memcpy(point + width + 1, y_field, width);
     point[2 * width + 1] = '\n';
 }
 

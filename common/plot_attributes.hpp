@@ -117,6 +117,9 @@ void append_label_file_end(std::string& out);
 // One point of a contour line in both files at once, as append_arc_vertex writes it to the
 // Arc file and append_label_vertex to the label file; each number is formatted once.
 void append_line_vertex(std::string& arc, std::string& labels, double x, double y);
+// The same from the two G18.8 fields already written (18 characters each).
+void append_line_vertex_fields(std::string& arc, std::string& labels, const char* x_field,
+                               const char* y_field);
 // A whole line: its identifier, its points and its 'end'.
 void append_label_line(std::string& out, std::string_view label_field,
                        std::span<const PlotVertex> points);

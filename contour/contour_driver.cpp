@@ -242,9 +242,12 @@ void contour_matrix_lines(const TextSink& show, const MapParameters& params,
     LineFiles lines{std::move(files.first_text), std::move(files.second_text)};
     const LineLabelling labelling =
         make_line_labelling(params.alternate_labels, levels.level, params.cilog);
+    CentreFields centres;
+    make_centre_fields(surface, centres);
     trace_level_lines(surface, params.window, levels.level, tracer,
                       [&](int k, std::span<const LinePoint> points) {
-                          write_contour_line(show, labelling, lines, k, points);
+                          write_contour_line(show, labelling, lines, k, points, tracer.on_centre,
+                                             &centres);
                           hand_on(files.first, lines.arc, MATRIX_TEXT_PIECE);
                           hand_on(files.second, lines.labels, MATRIX_TEXT_PIECE);
                       });

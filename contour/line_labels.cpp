@@ -13,6 +13,9 @@ namespace {
 constexpr std::size_t HATCH_GAP = 12;       // blanks between the marker and the hatch text
 constexpr std::size_t HATCH_WIDTH = 23;     // the hatch text padded to this width
 constexpr std::size_t LABEL_FIELD_MIN = 40; // the columns the Arc record shows
+constexpr int POINT_FIELD = 18;             // G18.8 of the line points
+constexpr int POINT_DIGITS = 8;
+constexpr std::size_t POINT_WIDTH = POINT_FIELD;
 
 void remove_blanks(std::string& text) {
     std::erase(text, ' ');
@@ -67,8 +70,22 @@ std::string label_field(const LineLabelling& labelling, int k, std::size_t* mark
     return field;
 }
 
+void make_centre_fields(const ContourSurface& surface, CentreFields& centres) {
+    centres.x = surface.xc;
+    centres.y = surface.yc;
+    centres.x_fields.resize(centres.x.size() * POINT_WIDTH);
+    centres.y_fields.resize(centres.y.size() * POINT_WIDTH);
+    for (std::size_t i = 0; i < centres.x.size(); ++i)
+        write_general_single(centres.x_fields.data() + i * POINT_WIDTH, centres.x[i], POINT_FIELD,
+                             POINT_DIGITS);
+    for (std::size_t j = 0; j < centres.y.size(); ++j)
+        write_general_single(centres.y_fields.data() + j * POINT_WIDTH, centres.y[j], POINT_FIELD,
+                             POINT_DIGITS);
+}
+
 void write_contour_line(const TextSink& show, const LineLabelling& labelling, LineFiles& files,
-                        int k, std::span<const LinePoint> points) {
+                        int k, std::span<const LinePoint> points,
+                        std::span<const std::int32_t> on_centre, const CentreFields* centres) {
     std::size_t marker = 0;
     std::string field = label_field(labelling, k, &marker);
     std::string echo = " label = ";
@@ -79,7 +96,31 @@ void write_contour_line(const TextSink& show, const LineLabelling& labelling, Li
     field[marker] = ' ';
     append_arc_line_start(files.arc, field);
     append_label_identifier(files.labels, field);
-    for (const LinePoint& p : points) append_line_vertex(files.arc, files.labels, p.x, p.y);
+    if (centres == nullptr || on_centre.size() != points.size()) {
+        for (const LinePoint& p : points) append_line_vertex(files.arc, files.labels, p.x, p.y);
+    } else {
+        char x_field[POINT_WIDTH];
+        char y_field[POINT_WIDTH];
+        for (std::size_t n = 0; n < points.size(); ++n) {
+            const LinePoint& p = points[n];
+            const std::int32_t c = on_centre[n];
+            const char* x = x_field;
+            const char* y = y_field;
+            if (c >= 0 && static_cast<std::size_t>(c) < centres->x.size() &&
+                p.x == centres->x[static_cast<std::size_t>(c)]) {
+                x = centres->x_fields.data() + static_cast<std::size_t>(c) * POINT_WIDTH;
+            } else {
+                write_general_single(x_field, p.x, POINT_FIELD, POINT_DIGITS);
+            }
+            const std::size_t row = static_cast<std::size_t>(-1 - c);
+            if (c < 0 && row < centres->y.size() && p.y == centres->y[row]) {
+                y = centres->y_fields.data() + row * POINT_WIDTH;
+            } else {
+                write_general_single(y_field, p.y, POINT_FIELD, POINT_DIGITS);
+            }
+            append_line_vertex_fields(files.arc, files.labels, x, y);
+        }
+    }
     append_label_line_end(files.labels);
 }
 

@@ -9,6 +9,7 @@
 // characters, so the hatch text always follows the line's own label and no label is cut.
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,9 +48,24 @@ struct LineFiles {
     std::string labels; // the label file
 };
 
+// The grid's centre coordinates as the G18.8 fields of the line points, written once per
+// matrix: every point of a line lies on a centre line, so one of its two numbers is taken
+// from here.
+struct CentreFields {
+    std::vector<float> x; // XC
+    std::vector<float> y; // YC, rows from the south
+    std::string x_fields; // 18 characters each
+    std::string y_fields;
+};
+void make_centre_fields(const ContourSurface& surface, CentreFields& centres);
+
 // Writes one line: the echo " label = ",A36,I8 to `show`, then the records of both files.
+// With `centres`, `on_centre` tells for each point the centre line it lies on (as
+// LineTracer::on_centre).
 void write_contour_line(const TextSink& show, const LineLabelling& labelling, LineFiles& files,
-                        int k, std::span<const LinePoint> points);
+                        int k, std::span<const LinePoint> points,
+                        std::span<const std::int32_t> on_centre = {},
+                        const CentreFields* centres = nullptr);
 
 // The end records of both files, written after the last level.
 void finish_line_files(LineFiles& files);

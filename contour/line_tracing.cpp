@@ -50,6 +50,11 @@ void size_flags(LinkFlags& flags, std::size_t cells) {
     flags.vertical.resize(cells);
 }
 
+// The centre line a link's crossing lies on (see LineTracer::on_centre).
+inline std::int32_t centre_line(const Link& link) {
+    return link.kind == LinkKind::Vertical ? link.i - 1 : -link.j;
+}
+
 // The three candidates of one square, in order, for the current link at (h, l).
 struct Square {
     Link links[3];
@@ -93,8 +98,11 @@ void mark_blocked_links(const ContourSurface& surface, const MapWindow& window, 
 void follow_line(const ContourSurface& surface, const MapWindow& window, const Link& start,
                  float level, LineTracer& tracer) {
     std::vector<LinePoint>& line = tracer.line;
+    std::vector<std::int32_t>& on_centre = tracer.on_centre;
     line.clear();
+    on_centre.clear();
     line.push_back(crossing_point(surface, start, level));
+    on_centre.push_back(centre_line(start));
     set_visited(tracer, surface, start);
     Link current = start;
     bool reversed = false;
@@ -130,6 +138,7 @@ void follow_line(const ContourSurface& surface, const MapWindow& window, const L
                 if (!touches(surface, candidate, level)) continue;
                 if (!is_visited(tracer, surface, candidate)) {
                     line.push_back(crossing_point(surface, candidate, level));
+                    on_centre.push_back(centre_line(candidate));
                     set_visited(tracer, surface, candidate);
                     current = candidate;
                     moved = true;
@@ -137,6 +146,7 @@ void follow_line(const ContourSurface& surface, const MapWindow& window, const L
                 }
                 if (candidate == start && line.size() > 2 && !reversed) {
                     line.push_back(line.front());
+                    on_centre.push_back(on_centre.front());
                     closed = true;
                     break;
                 }
@@ -146,6 +156,7 @@ void follow_line(const ContourSurface& surface, const MapWindow& window, const L
         if (moved) continue;
         if (reversed) return;
         std::reverse(line.begin(), line.end());
+        std::reverse(on_centre.begin(), on_centre.end());
         current = start;
         reversed = true;
     }

@@ -52,6 +52,11 @@ struct LineTracer {
     LinkFlags visited; // the stamp of the level that visited the link
     std::uint16_t stamp = 0;
     std::vector<LinePoint> line;
+    // For each point of `line`, the centre line it lies on: a point on a vertical link lies on
+    // its column's centre x (here the column's index in XC, from 0), one on a horizontal link on
+    // its row's centre y (here -1 - the row's index in YC), as far as the interpolation keeps
+    // that coordinate exact (the writer compares before it takes a centre's text).
+    std::vector<std::int32_t> on_centre;
     LevelStarts starts; // the positions to look at for each level
 };
 
