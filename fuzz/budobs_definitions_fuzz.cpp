@@ -1,6 +1,7 @@
-// Reads the input as budobs' zone modification file on a grid of 2 layers of 2 by 3 cells, and
-// then as its observation definition file on the zones that result and the packages WEL, RIV
-// and RCH, and writes the echo of the definitions.
+// Reads the input as budobs' zone modification file on a grid of 2 layers of 2 by 3 cells and
+// its observation definition file on the zones that result and the packages WEL, RIV and RCH,
+// and writes the echo of the definitions. A line "@@" parts the two files; without one the
+// whole input is the definition file and there are no zone changes.
 
 #include <cstdint>
 #include <string_view>
@@ -10,7 +11,16 @@
 #include "fuzz/fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    gw::fuzz::folder().write("input.txt", data, size);
+    const std::string_view input = gw::fuzz::bytes_of(data, size);
+    std::string_view zone_text;
+    std::string_view definition_text = input;
+    if (const std::size_t cut = input.find("@@\n");
+        cut != std::string_view::npos && (cut == 0 || input[cut - 1] == '\n')) {
+        zone_text = input.substr(0, cut);
+        definition_text = input.substr(cut + 3);
+    }
+    gw::fuzz::folder().write("zones.txt", zone_text.data(), zone_text.size());
+    gw::fuzz::folder().write("defs.txt", definition_text.data(), definition_text.size());
     gw::fuzz::InFolder in_folder;
     gw::fuzz::run_reader([&] {
         gw::flow::FlowFiles files;
@@ -29,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         for (std::int32_t& v : grid.IBOUND) v = v < 0 ? -v : v;
         zones.IZONE = grid.IBOUND;
-        gw::fuzz::TextConsole console("input.txt\ninput.txt\n");
+        gw::fuzz::TextConsole console("zones.txt\ndefs.txt\n");
         gw::budobs::read_zone_modifications(console.console, files, grid, zones);
         gw::budobs::number_zones(console.console, files, grid, zones);
         gw::budobs::ObservationDefinitions definitions;
