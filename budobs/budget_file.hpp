@@ -127,8 +127,10 @@ inline IoPlace place_of(const BudgetReader& reader) {
 // passed over. 0 when no line qualifies. Leaves the name file at its end.
 int find_budget_unit(UnitFile& name_file);
 
-// Reads through the file open on `unit` in files.units. False when the unit is 0 or less, or
-// no file is open on it (a listed data file that was not there): the budget file is invalid.
+// Reads through the file open on `unit` in files.units (its stream is made unbuffered: the
+// reader keeps its own block, and nothing else reads the file). False when the unit is 0 or
+// less, or no file is open on it (a listed data file that was not there): the budget file is
+// invalid.
 bool attach_budget_file(BudgetReader& reader, flow::FlowFiles& files, int unit);
 
 // Opens an existing file (not a folder) on `unit` as a budget file; false when it cannot.

@@ -14,7 +14,12 @@
 //
 // IZONE holds the zone ordinal of every cell (0: no zone, else 1 to zone_count), column
 // fastest, then row, then layer. The tables are dense and made once; a record is one pass
-// over the grid or its list, without allocation.
+// over the grid or its list, without allocation. What does not change during the run is
+// worked out once from IZONE: the cells as runs of one zone, and for each direction the faces
+// between two zones as runs of one zone pair. An array record is summed where its values stand
+// in the reader's block, run by run, each table element's values added in cell order (so the
+// sums are those of a cell-by-cell pass); a face record visits only the faces between zones.
+// Table elements that no face reaches stay 0 and are neither closed nor cleared.
 //
 // Each step's tables carry their own term labels and constant-head term: term_flow looks a
 // package's label up among the terms of the tables it reads, so the previous step is read by
@@ -109,9 +114,10 @@ void start_zone_flows(ZoneFlowState& state, int columns, int rows, int layers,
                       std::span<const std::int32_t> IZONE, int zone_count);
 
 // Adds one record into the current tables, reading its values or entries from `reader` (the
-// header was just read by read_budget_header, and the record has the engine's dimensions). A
-// term beyond MAX_BUDGET_TERMS in one step is refused (exit status 1, the message names the
-// step and the file).
+// header was just read by read_budget_header). A record of other dimensions than the engine's
+// is refused (exit status 1), as is a term beyond MAX_BUDGET_TERMS in one step (the message
+// names the step and the file). Face records enter no term; a face record of a direction in
+// which the grid has one cell is passed over.
 void accumulate_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord& record);
 
 // Completes the current zone pairs at the end of a step: (Q, P) from (P, Q) for P < Q.
