@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/number_list.hpp"
 #include "common/text_helpers.hpp"
 
 namespace gw::budobs {
@@ -47,6 +48,14 @@ std::string_view first_word(std::string_view text) {
 
 std::string_view after_first_word(std::string_view text) {
     return text.substr(first_word(text).size());
+}
+
+bool leading_number(std::string_view text, float& value) {
+    float found[1] = {0.0f};
+    const NumberListResult r = parse_number_list(found, text);
+    if (r.missing != 0 || r.words_passed != 0) return false;
+    value = found[0];
+    return true;
 }
 
 std::string left_adjusted(std::string_view text) {

@@ -1,5 +1,5 @@
 #pragma once
-// Searching budobs' lists of names and numbers.
+// Searching budobs' lists of names and numbers, and the words of its input lines.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +22,10 @@ std::size_t find_integer(std::int32_t value, std::span<const std::int32_t> list)
 // the text begins with a blank), and the text behind it.
 std::string_view first_word(std::string_view text);
 std::string_view after_first_word(std::string_view text);
+
+// The first number of `text` (parse_number_list) when there is one and no word that is not a
+// number stands before it.
+bool leading_number(std::string_view text, float& value);
 
 // `text` with its leading blanks removed, keeping its length (a copy of left_adjust).
 std::string left_adjusted(std::string_view text);

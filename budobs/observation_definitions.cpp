@@ -19,15 +19,6 @@ void blank_word(std::string& text, std::string_view word) {
     if (at != std::string::npos) text.replace(at, word.size(), word.size(), ' ');
 }
 
-// The first number of `text` when there is one and no other word stands before it.
-bool leading_number(std::string_view text, float& value) {
-    float found[1] = {0.0f};
-    const NumberListResult r = parse_number_list(found, text);
-    if (r.missing != 0 || r.words_passed != 0) return false;
-    value = found[0];
-    return true;
-}
-
 void start_definition(ObservationDefinitions& d, const std::string& line, std::size_t mark) {
     if (definition_count(d) == MAX_DEFINITIONS)
         stop_refused("more than " + std::to_string(MAX_DEFINITIONS) + " observation definitions");

@@ -108,10 +108,8 @@ Observation parse_observation_line(std::string_view line, double noflow_head) {
         rest = left_adjusted(std::string_view(rest).substr(std::min(colon + 6, rest.size())));
     }
     obs.OBSERVATION_DATE_TEXT = blank_padded(date + " " + time, DATE_TEXT_LENGTH);
-    float value[1] = {0.0f};
-    const NumberListResult found = parse_number_list(value, rest);
-    obs.MEASURED_VALUE =
-        found.missing == 0 && found.words_passed == 0 ? static_cast<double>(value[0]) : 1.0;
+    float value = 1.0f;
+    obs.MEASURED_VALUE = leading_number(rest, value) ? static_cast<double>(value) : 1.0;
     obs.OBSERVATION_TIME = date_to_days(obs.OBSERVATION_DATE_TEXT);
     obs.SIMULATED_VALUE = noflow_head;
     return obs;
