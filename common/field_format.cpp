@@ -24,10 +24,6 @@ void append_right(std::string& out, const char* text, std::size_t length, int wi
     out.append(text, length);
 }
 
-constexpr double POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // 10^k for k = -60..60, each the double nearest to it.
 constexpr int SCALE_LIMIT = 60;
 constexpr double SCALES[] = {
