@@ -174,11 +174,9 @@ void index_level_starts(const ContourSurface& surface, const MapWindow& window,
     index_buckets(starts);
 
     // The level range of every position (in first_group and last_group for now), and the
-    // entries each group size would take.
-    int shifts = 0;
-    while ((std::size_t{1} << shifts) < m) ++shifts;
-    std::vector<std::size_t> entries(static_cast<std::size_t>(shifts) + 1, 0);
+    // entries it takes with a group for each level.
     std::size_t position_count = 0;
+    std::size_t entries = 0;
     for (int j = window.j1; j <= window.j2 - 1; ++j) {
         for (int i = window.i1; i <= window.i2 - 1; ++i) {
             const std::size_t q =
@@ -192,13 +190,20 @@ void index_level_starts(const ContourSurface& surface, const MapWindow& window,
             if (!level_range(starts, low, high, first, last)) continue;
             starts.first_group[q] = first;
             starts.last_group[q] = last;
-            for (int s = 0; s <= shifts; ++s)
-                entries[static_cast<std::size_t>(s)] += (last >> s) - (first >> s) + 1;
+            entries += last - first + 1;
         }
     }
+    // Wider groups when that is too many (positions spanning many levels).
     const std::size_t budget = ENTRIES_PER_POSITION * position_count + 1024;
     int shift = 0;
-    while (shift < shifts && entries[static_cast<std::size_t>(shift)] > budget) ++shift;
+    while (entries > budget && (std::size_t{1} << shift) < m) {
+        ++shift;
+        entries = 0;
+        for (std::size_t q = 0; q < cells; ++q) {
+            if (starts.first_group[q] == NO_GROUP_FIRST) continue;
+            entries += (starts.last_group[q] >> shift) - (starts.first_group[q] >> shift) + 1;
+        }
+    }
     starts.group_shift = shift;
     const std::size_t groups = ((m - 1) >> shift) + 1;
 
