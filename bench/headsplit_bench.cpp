@@ -31,12 +31,16 @@ struct Fixture {
     std::uintmax_t bytes = 0;
 
     Fixture() {
-        folder = fs::temp_directory_path() / ("headsplit_bench_" + std::to_string(getpid()));
+        // A folder in memory where there is one, so that the disk does not enter the figure.
+        std::error_code ec;
+        const fs::path base = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
+                                  ? fs::path("/dev/shm")
+                                  : fs::temp_directory_path();
+        folder = base / ("headsplit_bench_" + std::to_string(getpid()));
         fs::create_directories(folder);
         heads = folder / "heads.bin";
         const std::uintmax_t expected =
             std::uintmax_t{LAYERS} * STEPS * (44 + 4 * std::uintmax_t{NCOL} * NROW);
-        std::error_code ec;
         if (fs::file_size(heads, ec) != expected) generate();
         bytes = fs::file_size(heads);
     }
