@@ -18,7 +18,7 @@ namespace gw {
 
 namespace {
 
-// Formatted rows are written out in pieces of at most this size.
+// Formatted rows are written out in pieces of at most this size (a larger row at once).
 constexpr std::size_t TEXT_FLUSH_BYTES = std::size_t{1} << 20;
 
 void flush_text(HeadsplitState& state) {
@@ -66,9 +66,13 @@ void write_rows(HeadsplitState& state) {
     const std::size_t ncol = static_cast<std::size_t>(state.record.NCOL);
     const std::span<const float> values(state.values.data(),
                                         ncol * static_cast<std::size_t>(state.record.NROW));
+    // The text of one row: its fields and a line end for every 300 of them (or one).
+    const std::size_t row_bytes =
+        ncol * static_cast<std::size_t>(HEADSPLIT_FIELD_WIDTH) + ncol / HEADSPLIT_LINE_VALUES + 1;
     for (std::int32_t row = 0; row < state.record.NROW; ++row) {
+        // Written out before the buffer would have to grow.
+        if (state.text.size() + row_bytes > state.text.capacity()) flush_text(state);
         append_head_row(state.text, values.subspan(static_cast<std::size_t>(row) * ncol, ncol));
-        if (state.text.size() >= TEXT_FLUSH_BYTES) flush_text(state);
     }
     flush_text(state);
 }
