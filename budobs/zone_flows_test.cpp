@@ -210,9 +210,12 @@ TEST(ZoneFlows, BoundaryTermsAreEnteredInRecordOrder) {
     m.array(1, "FLOW FRONT FACE ", {0, 0, 0, 0});
     m.array(1, "FLOW LOWER FACE ", {0, 0, 0, 0});
     m.list(1, "WELLS", {{2, -100}, {1, 50}, {2, 30}});
+    const std::string aux[] = {"IFACE"}; // a list with auxiliary values: the flow comes first
+    UBDSV4(m.out.files, m.out.channel, 1, 1, "DRAINS", aux, 2, 1, 2, {1, 1, 1},
+           std::vector<std::int32_t>{4, 2}, std::vector<double>{-2, 7, -1, 7});
     m.run();
     const ZoneFlowTables& t = m.flows.previous;
-    ASSERT_EQ(t.term_labels.size(), 3u);
+    ASSERT_EQ(t.term_labels.size(), 4u);
     EXPECT_EQ(std::string_view(t.term_labels[0].data(), 16), "         STORAGE");
     EXPECT_EQ(std::string_view(t.term_labels[1].data(), 16), CHD);
     EXPECT_EQ(std::string_view(t.term_labels[2].data(), 16), WELLS);
@@ -222,6 +225,9 @@ TEST(ZoneFlows, BoundaryTermsAreEnteredInRecordOrder) {
     EXPECT_EQ(term_pair(t, 3, 3).out, 100); // wells: zone 0 dropped
     EXPECT_EQ(term_pair(t, 3, 3).in, 30);
     EXPECT_EQ(m.package_term(WELLS, 3, 3), -70);
+    EXPECT_EQ(term_pair(t, 4, 2).out, 2);
+    EXPECT_EQ(term_pair(t, 4, 3).out, 1);
+    EXPECT_EQ(term_pair(t, 4, 3).in, 0);
     EXPECT_EQ(m.package_term(RIVER, 3, 3), 0); // not saved in the step
     EXPECT_EQ(m.package_term(WELLS, 0, 3), 0); // no term table for zone 0
 }
