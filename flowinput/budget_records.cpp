@@ -1,7 +1,9 @@
 #include "flowinput/budget_records.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "common/layout.hpp"
 #include "common/program_stop.hpp"
