@@ -164,31 +164,16 @@ void discard_temporary(FileReplacement& out) {
 }
 
 // Whether `path` names a regular file or nothing yet (so that it is replaced through a
-// temporary file), after following symbolic links to `target`; false when it cannot be told.
-bool replaced_through_temporary(std::string_view path, std::string& target) {
-    std::string name(path);
-    for (int links = 0; links <= MOST_LINKS_FOLLOWED; ++links) {
-        struct stat info {};
-        if (lstat(name.c_str(), &info) != 0) {
-            target = name;
-            return errno == ENOENT;
-        }
-        if (!S_ISLNK(info.st_mode)) {
-            target = name;
-            return S_ISREG(info.st_mode);
-        }
-        std::error_code error;
-        const std::filesystem::path link = std::filesystem::read_symlink(name, error);
-        if (error) return false;
-        if (link.is_absolute()) {
-            name = link.string();
-        } else {
-            const std::size_t slash = name.rfind('/');
-            name = (slash == std::string::npos ? std::string() : name.substr(0, slash + 1)) +
-                   link.string();
-        }
+// temporary file), after following symbolic links to `target`; false when it cannot be told
+// (replace_file_contents reports why at the end).
+bool replaced_through_temporary(std::string_view path, const IoPlace& place, std::string& target) {
+    try {
+        const Target found = resolve_target(path, place);
+        target = found.path;
+        return !found.exists || S_ISREG(found.info.st_mode);
+    } catch (const ProgramStop&) {
+        return false;
     }
-    return false;
 }
 
 } // namespace
@@ -204,7 +189,7 @@ void begin_replacement(FileReplacement& out, std::string_view path, const IoPlac
     out.write_error = 0;
     out.buffer.clear();
     out.in_memory = true;
-    if (path.empty() || !replaced_through_temporary(path, out.target)) return;
+    if (path.empty() || !replaced_through_temporary(path, place, out.target)) return;
     out.fd = create_temporary(out.target, out.temp);
     if (out.fd < 0) {
         out.temp.clear();

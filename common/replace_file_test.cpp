@@ -321,6 +321,17 @@ TEST(FileReplacement, PiecesReplaceTheTargetAtTheEndOnly) {
     }
     EXPECT_EQ(names_in(dir), (std::set<std::string>{"out.txt", "real.txt"}));
 
+    // A name that cannot be followed (a loop of links) is reported at the end only.
+    fs::create_symlink("loop_b", dir / "loop_a");
+    fs::create_symlink("loop_a", dir / "loop_b");
+    {
+        FileReplacement out;
+        begin_replacement(out, (dir / "loop_a").string(), PLACE);
+        write_replacement(out, "text\n");
+        EXPECT_TRUE(is_error(stop_of([&] { finish_replacement(out); }), "open error"));
+    }
+    EXPECT_EQ(names_in(dir), (std::set<std::string>{"loop_a", "loop_b", "out.txt", "real.txt"}));
+
     // A device is written at the end, directly.
     const std::string null_device = device_path(dir, "null", 3);
     if (!null_device.empty()) {
