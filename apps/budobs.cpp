@@ -1,4 +1,5 @@
 // budobs: simulated flow-budget observations from a cell-by-cell budget file.
+#include <cstdio>
 #include <optional>
 #include <string_view>
 
@@ -13,6 +14,11 @@ int main(int argc, char** argv) {
     int first = 1;
     if (first < argc && std::string_view(argv[first]) == "--") ++first;
     if (first < argc) name_file = argv[first];
+    if (first + 1 < argc) { // one name file at most
+        std::fprintf(stderr, "budobs: unknown argument \"%s\" (only the name file is given); %s\n",
+                     argv[first + 1], gw::usage_line(BUDOBS_HELP).c_str());
+        return 1;
+    }
     return gw::run_program("budobs", [&] {
         gw::Console console = gw::standard_console();
         gw::budobs::run_budobs(console, name_file);

@@ -11,8 +11,9 @@ namespace {
 using gw::testing::run_program_in;
 using gw::testing::TempDir;
 
-const char* const PROGRAMS[] = {"headsplit", "hsuarrays", "obsshift", "obsdiff", "obstrim",
-                                "postobs",   "conarc",    "confill",  "plotview"};
+const char* const PROGRAMS[] = {"headsplit", "hsuarrays", "obsshift", "obsdiff",
+                                "obstrim",   "postobs",   "conarc",   "confill",
+                                "budobs",    "gridbuild", "plotview"};
 
 std::string program_path(const std::string& name) {
     return std::string(TOOLKIT_BIN_DIR) + "/" + name;
@@ -37,7 +38,7 @@ TEST(ProgramHelp, HelpAndVersionAnswerWithoutAQuestion) {
 
 TEST(ProgramHelp, AnArgumentOfNoUseIsRefusedWithTheUsageLine) {
     for (const std::string name : PROGRAMS) {
-        if (name == "plotview") continue; // it takes files as arguments
+        if (name == "plotview" || name == "budobs") continue; // they take files as arguments
         TempDir dir;
         const auto run = run_program_in(dir.path, program_path(name), "", {"-x"});
         EXPECT_EQ(run.status, 1) << name;
@@ -47,6 +48,15 @@ TEST(ProgramHelp, AnArgumentOfNoUseIsRefusedWithTheUsageLine) {
                                "the console); usage: " +
                                name + " [--help | --version]\n");
     }
+}
+
+TEST(ProgramHelp, BudobsTakesOneNameFileAndRefusesASecondArgument) {
+    TempDir dir;
+    const auto run = run_program_in(dir.path, program_path("budobs"), "", {"run.nam", "extra"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "budobs: unknown argument \"extra\" (only the name file is given); usage: "
+                       "budobs [--help | --version | NAME_FILE]\n");
 }
 
 } // namespace
