@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace gw {
 
@@ -305,15 +306,28 @@ inline char* put_packed_fixed(char* end, std::uint32_t digits, int d, int n) {
     return end - 9;
 }
 
-// Gw.d of a finite value with d at most 9, written over exactly `width` characters of
-// `field`, when the quick digits decide. The forms are those of the general way below
-// (fixed_from_digits, and build_exponent without a scale factor).
+// Gw.d of a value that is not finite, or of a finite value with d at most 9, written over
+// exactly `width` characters of `field`, when the quick digits decide. The forms are those of the
+// general way below (fixed_from_digits, and build_exponent without a scale factor).
 bool quick_general(char* field, double value, int width, int decimals, int scale) {
-    if (decimals < 1 || decimals > 9 || width < 1) return false;
-    const double magnitude = std::fabs(value);
-    if (!(magnitude <= 1.7976931348623157e308)) return false; // not finite
-    const int fixed_width = width - 4;
+    if (width < 1) return false;
     const auto w = static_cast<std::size_t>(width);
+    const double magnitude = std::fabs(value);
+    if (!(magnitude <= 1.7976931348623157e308)) {
+        // Not finite, whatever the digits: as exponent_field writes it.
+        const bool nan = std::isnan(value);
+        std::string_view text = nan ? "NaN" : (value < 0 ? "-Infinity" : "Infinity");
+        if (text.size() > w && !nan) text = value < 0 ? "-Inf" : "Inf";
+        if (text.size() > w) {
+            std::memset(field, '*', w);
+        } else {
+            std::memset(field, ' ', w - text.size());
+            std::memcpy(field + (w - text.size()), text.data(), text.size());
+        }
+        return true;
+    }
+    if (decimals < 1 || decimals > 9) return false;
+    const int fixed_width = width - 4;
     if (magnitude == 0.0) {
         // F(w-4).(d-1) of zero, then four blanks; the zero before the point gives way first.
         if (fixed_width <= 0) return false;

@@ -130,6 +130,27 @@ TEST(FieldFormat, NonFiniteValuesDoNotCrash) {
     append_general_field(out, std::numeric_limits<double>::infinity(), 15, 7);
     append_fixed_field(out, std::numeric_limits<double>::quiet_NaN(), 6, 1);
     EXPECT_EQ(out, "       Infinity   NaN");
+    // The short forms where the long ones do not fit, whatever the digits and scale factor.
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        int width;
+        int decimals;
+        int scale;
+        const char* expected;
+    } cases[] = {
+        {-inf, 9, 7, 0, "-Infinity"},  {-inf, 8, 7, 0, "    -Inf"},
+        {inf, 3, 12, 2, "Inf"},        {-inf, 3, 1, 0, "***"},
+        {std::nan(""), 2, 0, 0, "**"}, {std::nan(""), 5, 30, 0, "  NaN"},
+    };
+    for (const auto& c : cases) {
+        out.clear();
+        append_general_field(out, c.value, c.width, c.decimals, c.scale);
+        EXPECT_EQ(out, c.expected) << c.value << " G" << c.width << "." << c.decimals;
+        char field[16];
+        write_general_single(field, static_cast<float>(c.value), c.width, c.decimals, c.scale);
+        EXPECT_EQ(std::string(field, static_cast<std::size_t>(c.width)), c.expected);
+    }
 }
 
 } // namespace
