@@ -15,8 +15,8 @@
 namespace {
 
 using gw::budobs::testing::ba6_text;
-using gw::budobs::testing::BudgetFileWriter;
 using gw::budobs::testing::dis_text;
+using gw::budobs::testing::GridBudgetFile;
 using gw::budobs::testing::name_file_text;
 using gw::budobs::testing::PeriodSpec;
 using gw::flow::BudgetListValue;
@@ -62,7 +62,7 @@ struct TransientRun {
         dir.write("run.ba6", ba6_text({{"1 1 2", "-1 1 2"}}));
         dir.write("run.wel", "");
         dir.write("run.riv", "");
-        BudgetFileWriter cbc((dir / "run.cbc").string(), BudgetReals::Single, 3, 2, 1);
+        GridBudgetFile cbc((dir / "run.cbc").string(), BudgetReals::Single, 3, 2, 1);
         for (int s = 1; s <= 3; ++s) {
             const std::vector<double> storage{-1.0 * s, 0, 0, 0, 0, 0};
             const std::vector<double> ch{0, 0, 0, 1, 0, 0};
@@ -233,7 +233,7 @@ TEST(Budobs, BudgetFilesThatCannotBeUsedStopTheRun) {
         TransientRun model;
         model.dir.write("out.txt", "earlier\n");
         const ProgramRun run = run_with_budget(model, [](const std::string& path) {
-            BudgetFileWriter cbc(path, BudgetReals::Single, 3, 2, 1);
+            GridBudgetFile cbc(path, BudgetReals::Single, 3, 2, 1);
             cbc.compact(1, 1, "FLOW RIGHT FACE ", std::vector<double>(6, 1.0));
             cbc.compact(1, 1, "FLOW FRONT FACE ", std::vector<double>(6, 1.0));
         });
@@ -246,7 +246,7 @@ TEST(Budobs, BudgetFilesThatCannotBeUsedStopTheRun) {
         // A budget file of 4 columns for a grid of 3.
         TransientRun model;
         const ProgramRun run = run_with_budget(model, [](const std::string& path) {
-            BudgetFileWriter cbc(path, BudgetReals::Single, 4, 2, 1);
+            GridBudgetFile cbc(path, BudgetReals::Single, 4, 2, 1);
             cbc.compact(1, 1, "STORAGE", std::vector<double>(8, 0.0));
             cbc.compact(1, 1, "CONSTANT HEAD", std::vector<double>(8, 0.0));
         });
@@ -276,7 +276,7 @@ TEST(Budobs, ASavedStepThatTheModelDoesNotHaveIsPassedOver) {
     TransientRun model;
     model.dir.write("series.txt", "FLOW_1_TO_2 01/02/2000\nFLOW_1_TO_2 01/03/2000\n");
     const ProgramRun run = run_with_budget(model, [](const std::string& path) {
-        BudgetFileWriter cbc(path, BudgetReals::Single, 3, 2, 1);
+        GridBudgetFile cbc(path, BudgetReals::Single, 3, 2, 1);
         for (int s : {1, 5}) {
             cbc.compact(s, 1, "STORAGE", std::vector<double>(6, 0.0));
             cbc.compact(s, 1, "CONSTANT HEAD", std::vector<double>(6, 0.0));
@@ -328,7 +328,7 @@ TEST(Budobs, SavedStepsOfTwoPeriodsInDoublePrecisionWithEveryRecordForm) {
     dir.write("run.ba6", ba6_text({{"1 2"}, {"3 3"}}, "-999."));
     for (const char* name : {"run.riv", "run.rch", "run.wel"}) dir.write(name, "");
     {
-        BudgetFileWriter cbc((dir / "run.cbc").string(), BudgetReals::Double, 2, 1, 2);
+        GridBudgetFile cbc((dir / "run.cbc").string(), BudgetReals::Double, 2, 1, 2);
         const std::vector<std::string> aux{"IFACE"};
         // Day 1: right face 4 from zone 1 into 2; lower faces 2 from 1 into 3 and 1 from 3 up
         // into 2; the river takes 6 out of zone 2; recharge 3 into zone 1 (layer 1 only).
@@ -387,7 +387,7 @@ TEST(Budobs, AllAnswersEmptyTakeTheDefaultFiles) {
     dir.write("run.dis", dis_text(1, 1, 2, {{"2.", 2, "1.0", false}}));
     dir.write("run.ba6", ba6_text({{"1 2"}}));
     {
-        BudgetFileWriter cbc((dir / "run.cbc").string(), BudgetReals::Single, 2, 1, 1);
+        GridBudgetFile cbc((dir / "run.cbc").string(), BudgetReals::Single, 2, 1, 1);
         for (int s = 1; s <= 2; ++s) {
             cbc.full(s, 1, "STORAGE", std::vector<double>{0, 0});
             cbc.full(s, 1, "CONSTANT HEAD", std::vector<double>{0, 0});
@@ -425,7 +425,7 @@ TEST(Budobs, AllAnswersEmptyTakeTheDefaultFiles) {
 
 std::string example_budget_file(const std::filesystem::path& path) {
     {
-        BudgetFileWriter cbc(path.string(), BudgetReals::Single, 3, 2, 2);
+        GridBudgetFile cbc(path.string(), BudgetReals::Single, 3, 2, 2);
         const struct {
             int ts, sp;
             double scale;

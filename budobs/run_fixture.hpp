@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/unit_table.hpp"
+#include "flowinput/budget_file_writer.hpp"
 #include "flowinput/budget_records.hpp"
 #include "flowinput/flow_files.hpp"
 
@@ -59,51 +59,46 @@ inline std::string ba6_text(const std::vector<std::vector<std::string>>& ibound_
     return text;
 }
 
-// A budget file being written, of one grid and one precision.
-struct BudgetFileWriter {
-    flow::FlowFiles files;
-    flow::BudgetChannel channel;
+// A budget file of one grid and one precision, written record by record (over the writer of
+// flowinput/budget_file_writer.hpp, which keeps the file on unit 50).
+struct GridBudgetFile {
+    flow::BudgetFileWriter out;
     int ncol = 0;
     int nrow = 0;
     int nlay = 0;
 
-    BudgetFileWriter(std::string_view path, flow::BudgetReals reals, int columns, int rows,
-                     int layers)
-        : ncol(columns), nrow(rows), nlay(layers) {
-        open_unit_or_raise(files.units, 50, path, FileMode::WriteBinary);
-        channel.IBDCHN = 50;
-        channel.IOUT = 0;
-        channel.reals = reals;
-    }
-    BudgetFileWriter(const BudgetFileWriter&) = delete;
-    BudgetFileWriter& operator=(const BudgetFileWriter&) = delete;
+    GridBudgetFile(std::string_view path, flow::BudgetReals reals, int columns, int rows,
+                   int layers)
+        : out(path, reals), ncol(columns), nrow(rows), nlay(layers) {}
 
     // A full record (UBUDSV).
     void full(int ts, int sp, std::string_view label, std::span<const double> values) {
-        flow::UBUDSV(files, channel, ts, sp, label, values, ncol, nrow, nlay);
+        flow::UBUDSV(out.files, out.channel, ts, sp, label, values, ncol, nrow, nlay);
     }
     // A compact array record of type 1 (UBDSV1).
     void compact(int ts, int sp, std::string_view label, std::span<const double> values) {
-        flow::UBDSV1(files, channel, ts, sp, label, values, ncol, nrow, nlay, times());
+        flow::UBDSV1(out.files, out.channel, ts, sp, label, values, ncol, nrow, nlay, times());
     }
     // A compact list record of type 2 (UBDSV2).
     void list(int ts, int sp, std::string_view label,
               std::span<const flow::BudgetListValue> entries) {
-        flow::UBDSV2(files, channel, ts, sp, label, ncol, nrow, nlay, times(), entries);
+        flow::UBDSV2(out.files, out.channel, ts, sp, label, ncol, nrow, nlay, times(), entries);
     }
-    // A compact record of layer 1 only (type 4) or of a layer per cell (type 3) (UBDSV3).
+    // A compact record of layer 1 only (type 4, `layers` empty) or of a layer per cell (type 3)
+    // (UBDSV3).
     void layer_values(int ts, int sp, std::string_view label, std::span<const double> values,
                       std::span<const std::int32_t> layers) {
-        flow::UBDSV3(files, channel, ts, sp, label, values, layers, layers.empty() ? 1 : 0, ncol,
-                     nrow, nlay, times());
+        flow::UBDSV3(out.files, out.channel, ts, sp, label, values, layers, layers.empty() ? 1 : 0,
+                     ncol, nrow, nlay, times());
     }
     // A compact list record with auxiliary values (type 5, UBDSV4): `values` holds
     // aux.size() + 1 values per cell, the flow first.
     void list_with_aux(int ts, int sp, std::string_view label, std::span<const std::string> aux,
                        std::span<const std::int32_t> cells, std::span<const double> values) {
-        flow::UBDSV4(files, channel, ts, sp, label, aux, ncol, nrow, nlay, times(), cells, values);
+        flow::UBDSV4(out.files, out.channel, ts, sp, label, aux, ncol, nrow, nlay, times(), cells,
+                     values);
     }
-    void close() { close_unit(files.units, 50); }
+    void close() { out.close(); }
 
     static flow::BudgetTimes times() { return flow::BudgetTimes{1.0, 1.0, 1.0}; }
 };
