@@ -559,7 +559,9 @@ void append_general_single(std::string& out, float value, int width, int decimal
 }
 
 void write_general_single(char* field, float value, int width, int decimals, int scale) {
-    write_general_field(field, static_cast<double>(value), width, decimals, scale);
+    const auto x = static_cast<double>(value);
+    if (width < 1 || quick_general(field, x, width, decimals, scale)) return;
+    write_general_field(field, x, width, decimals, scale);
 }
 
 void append_text_field(std::string& out, std::string_view text, int width) {
