@@ -398,6 +398,57 @@ bool quick_general(char* field, double value, int width, int decimals, int scale
     return true;
 }
 
+// Fw.d with scale factor k of a finite value whose scaled digits round(|value| x 10^(d+k))
+// stay below 10^9, written over exactly `width` characters of `field`, when the quick way
+// decides (one multiplication by an exact power of ten, so the product is within 1.2e-7 of
+// the exact one). The forms are those of fixed_from_digits below.
+constexpr int QUICK_FIXED_WIDTH = 64;
+
+bool quick_fixed(char* field, double value, int width, int decimals, int scale) {
+    const int places = decimals + scale;
+    if (width < 1 || decimals < 0 || decimals > 9 || places < 0 || places > 22) return false;
+    const double magnitude = std::fabs(value);
+    const double y = magnitude * SCALES[places + SCALE_LIMIT];
+    if (!(y < 1.0e9)) return false; // also not finite
+    const auto below = static_cast<std::uint32_t>(y);
+    const double fraction = y - static_cast<double>(below);
+    if (std::fabs(fraction - 0.5) < 1e-6) return false;
+    std::uint32_t digits = below + (fraction > 0.5 ? 1u : 0u);
+    if (digits >= INTEGER_POWERS[9]) return false;
+    // [-]I.F, the integer part 0 when the value is below 1 (that zero gives way when the field
+    // is too narrow for it and there are decimals).
+    char text[32];
+    char* const end = text + sizeof text;
+    char* p = put_digits_before(end, digits, decimals);
+    *--p = '.';
+    const bool zero_int = digits == 0;
+    if (zero_int) {
+        *--p = '0';
+    } else {
+        while (digits != 0) {
+            *--p = static_cast<char>('0' + digits % 10);
+            digits /= 10;
+        }
+    }
+    const bool negative = value < 0;
+    if (negative) *--p = '-';
+    auto length = static_cast<int>(end - p);
+    if (length > width && zero_int && decimals > 0) {
+        // Drop the zero before the point.
+        p[1] = negative ? '-' : p[1];
+        ++p;
+        --length;
+    }
+    const auto w = static_cast<std::size_t>(width);
+    if (length > width) {
+        std::memset(field, '*', w);
+        return true;
+    }
+    std::memset(field, ' ', w - static_cast<std::size_t>(length));
+    std::memcpy(field + (width - length), p, static_cast<std::size_t>(length));
+    return true;
+}
+
 } // namespace
 
 void append_integer_field(std::string& out, std::int64_t value, int width, int min_digits) {
@@ -428,6 +479,13 @@ void append_integer_field(std::string& out, std::int64_t value, int width, int m
 }
 
 void append_fixed_field(std::string& out, double value, int width, int decimals, int scale) {
+    if (width >= 1 && width <= QUICK_FIXED_WIDTH) {
+        char field[QUICK_FIXED_WIDTH];
+        if (quick_fixed(field, value, width, decimals, scale)) {
+            out.append(field, static_cast<std::size_t>(width));
+            return;
+        }
+    }
     if (!std::isfinite(value)) {
         exponent_field(out, value, width, decimals, 0, nullptr, 0, 0);
         return;

@@ -4,9 +4,10 @@
 // shows (ties to even, as the C library's formatted output does). A value that does not fit
 // its field fills it with asterisks.
 //
-// Up to nine significant digits (every single-precision value, as G15.7 or G18.8 write it)
-// take a quick way: one multiplication by a power of ten and the digits of an integer; only a
-// value within a millionth of a rounding tie takes the exact decimal conversion.
+// Up to nine significant digits (every single-precision value, as G15.7 or G18.8 write it),
+// and F fields of up to nine digits, take a quick way: one multiplication by a power of ten
+// and the digits of an integer; only a value within a millionth of a rounding tie takes the
+// exact decimal conversion.
 
 #include <cstdint>
 #include <string>

@@ -266,6 +266,47 @@ TEST(FieldFormat, SingleGeneralFieldsMatchTheCLibrary) {
     }
 }
 
+// Fw.d as the C library's %f gives it (its zero before the point dropped where the field is
+// too narrow for it).
+std::string reference_fixed(double x, int width, int decimals) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%.*f", decimals, x);
+    std::string body = text;
+    if (decimals == 0) body += '.';
+    const std::size_t zero = x < 0 ? 1 : 0;
+    if (static_cast<int>(body.size()) > width && decimals > 0 && body.compare(zero, 2, "0.") == 0)
+        body.erase(zero, 1);
+    if (static_cast<int>(body.size()) > width)
+        return std::string(static_cast<std::size_t>(width), '*');
+    return std::string(static_cast<std::size_t>(width) - body.size(), ' ') + body;
+}
+
+// F fields of single and double values of every magnitude the fields show, a third of them on
+// or near a half of the last decimal.
+TEST(FieldFormat, FixedFieldsMatchTheCLibrary) {
+    struct Form {
+        int width;
+        int decimals;
+    };
+    const Form forms[] = {{7, 3}, {8, 2}, {12, 1}, {9, 0}, {14, 2}, {20, 7}, {5, 2}, {16, 9}};
+    std::uint64_t state = 77;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const double mantissa = static_cast<double>(state >> 11) / 9007199254740992.0;
+        const int exponent = static_cast<int>((state >> 3) % 16) - 8;
+        double x = (1.0 + mantissa) * std::pow(10.0, exponent);
+        if (i % 3 == 0) x = std::round(x * 100.0) / 100.0 + 0.005;
+        if (i % 2 == 0) x = static_cast<double>(static_cast<float>(x));
+        if (state & 4) x = -x;
+        for (const Form& form : forms) {
+            std::string out;
+            append_fixed_field(out, x, form.width, form.decimals);
+            ASSERT_EQ(out, reference_fixed(x, form.width, form.decimals))
+                << x << " F" << form.width << "." << form.decimals;
+        }
+    }
+}
+
 // Doubles from 1e-25 to 1e25, a third of them near halves of a last digit.
 TEST(FieldFormat, DoubleDigitsMatchExactRounding) {
     std::uint64_t state = 987654321;
