@@ -1,7 +1,8 @@
 // Writes a real number, taken from the input's bytes, into I, F, E and G fields of widths,
-// digits and scale factors from the input, and checks the G fields the quick way writes: the
-// buffer and the string forms agree, a single-precision value gives the same field as its
-// double, and with at most nine digits the field is the one the C library's conversions give.
+// digits and scale factors from the input, and checks the fields the quick way writes: the
+// buffer and the string forms of G agree, a single-precision value gives the same G field as
+// its double, and F and G fields of at most nine digits are the ones the C library's
+// conversions give.
 
 #include <cmath>
 #include <cstdint>
@@ -52,6 +53,20 @@ std::string reference_general(double x, int width, int decimals) {
     return field;
 }
 
+// Fw.d (no scale factor) from %f, its zero before the point dropped where it does not fit.
+std::string reference_fixed(double x, int width, int decimals) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%.*f", decimals, x);
+    std::string body = text;
+    if (decimals == 0) body += '.';
+    const std::size_t zero = x < 0 ? 1 : 0;
+    if (static_cast<int>(body.size()) > width && decimals > 0 && body.compare(zero, 2, "0.") == 0)
+        body.erase(zero, 1);
+    if (static_cast<int>(body.size()) > width)
+        return std::string(static_cast<std::size_t>(width), '*');
+    return std::string(static_cast<std::size_t>(width) - body.size(), ' ') + body;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -74,6 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string out;
     gw::append_fixed_field(out, x, width, decimals % 12, scale);
+    if (std::isfinite(x) && x != 0.0 && std::fabs(x) < 1.0e300 && width >= 1 && scale == 0 &&
+        decimals % 12 <= 9 && out != reference_fixed(x, width, decimals % 12)) {
+        std::abort();
+    }
     gw::append_exponent_field(out, x, width, decimals, scale);
     if (std::isfinite(x) && std::fabs(x) < 9.0e18)
         gw::append_integer_field(out, static_cast<std::int64_t>(x), width, decimals % 12);
