@@ -1,5 +1,7 @@
 #include "budobs/budget_file.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -271,6 +273,20 @@ int find_budget_unit(UnitFile& name_file) {
         if (found.found(1) == 1) return nearest_int(value[0]);
     }
     return 0;
+}
+
+std::int64_t budget_file_size(const BudgetReader& reader) {
+    struct stat info;
+    if (reader.handle == nullptr || fstat(fileno(reader.handle), &info) != 0) return 0;
+    return S_ISREG(info.st_mode) ? static_cast<std::int64_t>(info.st_size) : 0;
+}
+
+std::int64_t budget_bytes_read(const BudgetReader& reader) {
+    if (reader.handle == nullptr) return 0;
+    const off_t position = ftello(reader.handle);
+    if (position < 0) return 0;
+    return static_cast<std::int64_t>(position) -
+           static_cast<std::int64_t>(reader.block_end - reader.block_pos);
 }
 
 bool attach_budget_file(BudgetReader& reader, flow::FlowFiles& files, int unit) {

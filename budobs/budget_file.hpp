@@ -117,6 +117,11 @@ struct BudgetReader {
     ~BudgetReader(); // closes the handle when the reader opened it
 };
 
+// The size of the budget file in bytes (0 when it is not known), and how many of them the
+// reader has used so far; for a progress report.
+std::int64_t budget_file_size(const BudgetReader& reader);
+std::int64_t budget_bytes_read(const BudgetReader& reader);
+
 inline IoPlace place_of(const BudgetReader& reader) {
     return IoPlace{reader.unit, reader.name};
 }

@@ -149,6 +149,25 @@ TEST(BudgetFile, RecordsLeftUnreadArePassedOver) {
     EXPECT_EQ(labels.back(), "          DRAINS");
 }
 
+TEST(BudgetFile, TheBytesReadReachTheFileSizeAtTheEnd) {
+    WorkFolder folder;
+    write_every_form("every.cbc", BudgetReals::Double);
+    BudgetReader reader;
+    ASSERT_TRUE(open_budget_file(reader, "every.cbc", 50));
+    const std::int64_t size = budget_file_size(reader);
+    EXPECT_EQ(size, static_cast<std::int64_t>(std::filesystem::file_size("every.cbc")));
+    ASSERT_EQ(detect_budget_precision(reader), BudgetPrecision::Double);
+    EXPECT_EQ(budget_bytes_read(reader), 0);
+    BudgetRecord r;
+    std::int64_t before = 0;
+    while (read_budget_header(reader, r)) {
+        const std::int64_t now = budget_bytes_read(reader);
+        EXPECT_GT(now, before); // at least the header
+        before = now;
+    }
+    EXPECT_EQ(budget_bytes_read(reader), size);
+}
+
 // A file of the first records given, in the precision given.
 struct Detection {
     const char* name;

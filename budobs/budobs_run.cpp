@@ -58,12 +58,14 @@ void extract_observations(BudobsState& state) {
                 }
             }
             start_time_step(state.flows);
+            report_progress(state.progress, budget_bytes_read(state.budget));
             kept_step = record.TS;
             kept_period = record.SP;
         }
         if (!more) break;
         accumulate_record(state.flows, state.budget, record);
     }
+    finish_progress(state.progress);
 }
 
 std::string simulated_observation_lines(ObservationSeries& series) {
@@ -129,6 +131,8 @@ void run_budobs(Console& console, std::optional<std::string_view> name_file_argu
     flow::write_listing(files, dimension_lines);
     check_budget_dimensions(state.budget, dims, grid);
 
+    state.progress =
+        terminal_progress("budobs", ProgressUnit::Bytes, budget_file_size(state.budget));
     extract_observations(state);
 
     replace_file_contents(state.output_name, simulated_observation_lines(state.series),

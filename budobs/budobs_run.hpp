@@ -21,6 +21,7 @@
 #include "budobs/zone_array.hpp"
 #include "budobs/zone_flows.hpp"
 #include "common/console.hpp"
+#include "common/progress.hpp"
 #include "flowinput/model_grid.hpp"
 
 namespace gw::budobs {
@@ -36,6 +37,7 @@ struct BudobsState {
     std::string output_name;
     BudgetReader budget;
     ZoneFlowState flows;
+    Progress progress; // the bytes of the budget file read; shown only on a terminal
 };
 
 // Links every observation to the definition of its name and writes a warning line on the
