@@ -1,5 +1,7 @@
 #include "common/layout.hpp"
 
+#include <cstring>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -428,9 +430,43 @@ void format_doubles(const Layout& layout, std::span<const double> values, std::s
     format_reals(layout, values, out);
 }
 
+namespace {
+
+// An integer in an Iw field without a digit count (the common case of array printouts),
+// written straight into the field's columns: blanks, the sign and the digits right-aligned,
+// or stars when it does not fit; the same text as append_integer_field.
+void append_plain_integer(std::string& out, std::int32_t value, int width) {
+    const std::size_t w = static_cast<std::size_t>(width);
+    const std::size_t at = out.size();
+    out.append(w, ' ');
+    char* const field = out.data() + at;
+    std::uint32_t magnitude =
+        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    std::size_t end = w;
+    do {
+        if (end == 0) { // more digits than columns
+            std::memset(field, '*', w);
+            return;
+        }
+        field[--end] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) {
+        if (end == 0) {
+            std::memset(field, '*', w);
+            return;
+        }
+        field[--end] = '-';
+    }
+}
+
+} // namespace
+
 void format_integers(const Layout& layout, std::span<const std::int32_t> values, std::string& out) {
     apply_output(layout, values.size(), out, [&](std::size_t i, const LayoutItem& item, int scale) {
-        if (item.kind == ItemKind::Integer)
+        if (item.kind == ItemKind::Integer && item.digits == 1 && item.width > 0)
+            append_plain_integer(out, values[i], item.width);
+        else if (item.kind == ItemKind::Integer)
             append_integer_field(out, values[i], item.width, item.digits);
         else
             write_value(out, item, int_value(values[i]), scale, layout);

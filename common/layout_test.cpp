@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,28 @@ TEST(LayoutOutput, ItemsOfTheNotation) {
         std::string out;
         format_values(compile_layout(c.layout), c.values, out);
         EXPECT_EQ(out, c.expected) << c.layout;
+    }
+}
+
+// Integer arrays take a direct road for plain Iw fields; it must write what the field writer
+// writes for any value, the extremes, zero and values too wide for their field included.
+TEST(LayoutOutput, IntegerArraysWriteWhatTheFieldWriterWrites) {
+    std::vector<std::int32_t> values = {0,   1,     -1,     9,      -9,         10,
+                                        -10, 99999, -99999, 100000, 2147483647, -2147483647 - 1};
+    for (std::int32_t v = 1, k = 0; k < 40; ++k, v = v * 3 + 7) {
+        values.push_back(v);
+        values.push_back(-v);
+    }
+    for (const char* text :
+         {"(1X,I1)", "(I2)", "(3I4)", "(10I5)", "(I6,2X,I11)", "(I12)", "(I3.1)", "(20I3)"}) {
+        const Layout layout = compile_layout(text);
+        std::string fast;
+        format_integers(layout, values, fast);
+        std::vector<FieldValue> fields;
+        for (std::int32_t v : values) fields.push_back(int_value(v));
+        std::string general;
+        format_values(layout, fields, general);
+        EXPECT_EQ(fast, general) << text;
     }
 }
 
