@@ -1,7 +1,5 @@
 #include "budobs/budget_file.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -12,6 +10,7 @@
 #include "common/free_form.hpp"
 #include "common/layout.hpp"
 #include "common/number_list.hpp"
+#include "common/progress.hpp"
 #include "common/text_helpers.hpp"
 #include "flowinput/flow_settings.hpp"
 
@@ -276,17 +275,11 @@ int find_budget_unit(UnitFile& name_file) {
 }
 
 std::int64_t budget_file_size(const BudgetReader& reader) {
-    struct stat info;
-    if (reader.handle == nullptr || fstat(fileno(reader.handle), &info) != 0) return 0;
-    return S_ISREG(info.st_mode) ? static_cast<std::int64_t>(info.st_size) : 0;
+    return open_file_size(reader.handle);
 }
 
 std::int64_t budget_bytes_read(const BudgetReader& reader) {
-    if (reader.handle == nullptr) return 0;
-    const off_t position = ftello(reader.handle);
-    if (position < 0) return 0;
-    return static_cast<std::int64_t>(position) -
-           static_cast<std::int64_t>(reader.block_end - reader.block_pos);
+    return bytes_used(reader.handle, reader.block_end - reader.block_pos);
 }
 
 bool attach_budget_file(BudgetReader& reader, flow::FlowFiles& files, int unit) {
