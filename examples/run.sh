@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every program on the bundled example with the default answers.
+# Runs the bundled example study: the steps run_01_*.sh to run_12_*.sh in the order of their
+# numbers, each program with its default answers where they fit.
 # Usage: examples/run.sh BIN_FOLDER   (the folder holding the built programs)
 # The programs run in examples/out/, a fresh copy of the example files.
 set -euo pipefail
