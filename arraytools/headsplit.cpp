@@ -118,6 +118,7 @@ void open_head_file(Console& console, HeadsplitState& state) {
 }
 
 void split_head_file(HeadsplitState& state) {
+    const ProgressClearing clearing{state.progress};
     if (state.values.size() < HEADSPLIT_CAPACITY) state.values.resize(HEADSPLIT_CAPACITY);
     state.text.clear();
     state.text.reserve(TEXT_FLUSH_BYTES);
@@ -146,6 +147,8 @@ void split_head_file(HeadsplitState& state) {
         }
         select_output(state, headsplit_output_name(state.prefix, state.record.LAYER, state.suffix));
         if (state.record.NROW >= 1) write_rows(state);
+        report_progress(state.progress, bytes_used(state.heads.handle,
+                                                   state.heads.block_end - state.heads.block_pos));
     }
     close_layer_array(state.heads);
     close_output(state);
@@ -158,6 +161,8 @@ void run_headsplit(Console& console) {
     state.suffix =
         output_affix(ask(console, "  Enter Output Suffix ........", 128), HEADSPLIT_AFFIX_LENGTH);
     open_head_file(console, state);
+    state.progress =
+        terminal_progress("headsplit", ProgressUnit::Bytes, open_file_size(state.heads.handle));
     split_head_file(state);
 }
 

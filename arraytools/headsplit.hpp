@@ -12,6 +12,7 @@
 
 #include "common/console.hpp"
 #include "common/layer_array.hpp"
+#include "common/progress.hpp"
 #include "common/unit_table.hpp"
 
 namespace gw {
@@ -36,6 +37,7 @@ struct HeadsplitState {
     std::string text;            // formatted rows not yet written, reused from file to file
     std::string output_name;     // the text file of the previous record, empty before the first
     bool output_written = false; // whether that file has been opened for writing
+    Progress progress;           // the bytes of the head file split; shown only on a terminal
 };
 
 // prefix + layer (at least two digits: 3 gives 03, 100 gives 100) + suffix. The layer is not

@@ -36,6 +36,7 @@ void link_definitions(BudobsState& state) {
 }
 
 void extract_observations(BudobsState& state) {
+    const ProgressClearing clearing{state.progress};
     BudgetRecord record;
     std::int32_t kept_step = 0;
     std::int32_t kept_period = 0;
@@ -65,7 +66,6 @@ void extract_observations(BudobsState& state) {
         if (!more) break;
         accumulate_record(state.flows, state.budget, record);
     }
-    finish_progress(state.progress);
 }
 
 std::string simulated_observation_lines(ObservationSeries& series) {

@@ -41,4 +41,10 @@ void report_progress(Progress& progress, std::int64_t done);
 // Clears the line, leaving the terminal as it was before the first report.
 void finish_progress(Progress& progress);
 
+// Clears the line when the work ends in any way, a stop included.
+struct ProgressClearing {
+    Progress& progress;
+    ~ProgressClearing() { finish_progress(progress); }
+};
+
 } // namespace gw

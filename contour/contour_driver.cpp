@@ -6,6 +6,8 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "common/field_format.hpp"
@@ -14,6 +16,7 @@
 #include "common/layout.hpp"
 #include "common/plot_attributes.hpp"
 #include "common/program_stop.hpp"
+#include "common/progress.hpp"
 #include "common/replace_file.hpp"
 #include "common/text_helpers.hpp"
 #include "common/unit_table.hpp"
@@ -272,6 +275,14 @@ void close_matrix_files(const ContourProgram& program, MatrixFiles& files) {
     stop_with_message(message);
 }
 
+// The data file's handle and the bytes read ahead of what its reader has used.
+std::pair<std::FILE*, std::size_t> data_file_handle(const DataSource& source) {
+    if (const BinarySource* binary = std::get_if<BinarySource>(&source.file))
+        return {binary->reader.handle, binary->reader.block_end - binary->reader.block_pos};
+    const TextSource& text = std::get<TextSource>(source.file);
+    return {text.file == nullptr ? nullptr : text.file->handle, 0};
+}
+
 } // namespace
 
 void run_contour_program(Console& console, const ContourProgram& program) {
@@ -292,6 +303,11 @@ void run_contour_program(Console& console, const ContourProgram& program) {
     ContourSurface surface;    // as contoured (conarc: row 1 southernmost)
     LineTracer tracer;
     ContourLevels levels;
+    const auto data_file = [&] { return data_file_handle(source); };
+    Progress progress =
+        terminal_progress(program.kind == ContourKind::Confill ? "confill" : "conarc",
+                          ProgressUnit::Bytes, open_file_size(data_file().first));
+    const ProgressClearing clearing{progress};
     for (;;) {
         if (const std::optional<MatricesEnd> end =
                 read_next_matrix(console, program, grid, source, matrix)) {
@@ -312,6 +328,8 @@ void run_contour_program(Console& console, const ContourProgram& program) {
             contour_matrix_lines(show, params, levels, surface, tracer, files);
         }
         close_matrix_files(program, files);
+        const auto [handle, unread] = data_file();
+        report_progress(progress, bytes_used(handle, unread));
         if (source.finished || (!source.automatic && !program.repeat_selection)) break;
     }
     stop_normally(" " + std::string(program.done_message));
