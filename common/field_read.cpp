@@ -92,16 +92,18 @@ constexpr Real power_of_ten(int n) {
     return p;
 }
 
+template <typename Real>
+constexpr auto exact_powers = [] {
+    std::array<Real, exact_power_limit<Real> + 1> table{};
+    for (int i = 0; i <= exact_power_limit<Real>; ++i) table[i] = power_of_ten<Real>(i);
+    return table;
+}();
+
 // The common short number: when its digits form an integer that the type holds exactly and
 // the power of ten is exact too, one multiplication or division rounds correctly, giving the
 // value the general conversion gives.
 template <typename Real>
 bool exact_product(const RealParts& parts, long long exponent, Real& value) {
-    static constexpr auto powers = [] {
-        std::array<Real, exact_power_limit<Real> + 1> table{};
-        for (int i = 0; i <= exact_power_limit<Real>; ++i) table[i] = power_of_ten<Real>(i);
-        return table;
-    }();
     if (exponent < -exact_power_limit<Real> || exponent > exact_power_limit<Real>) return false;
     if (parts.digits_before.size() + parts.digits_after.size() > 19) return false;
     std::uint64_t digits = 0;
@@ -110,15 +112,75 @@ bool exact_product(const RealParts& parts, long long exponent, Real& value) {
     if (digits > exact_integer_limit<Real>) return false;
     Real result = static_cast<Real>(digits);
     if (exponent < 0)
-        result /= powers[static_cast<std::size_t>(-exponent)];
+        result /= exact_powers<Real>[static_cast<std::size_t>(-exponent)];
     else
-        result *= powers[static_cast<std::size_t>(exponent)];
+        result *= exact_powers<Real>[static_cast<std::size_t>(exponent)];
+    value = parts.negative ? -result : result;
+    return true;
+}
+
+// The plain form of most numbers in one pass: [sign] digits [. digits] [exponent], without
+// blanks, few enough significant digits and a small power of ten. Anything else (true when
+// read) is left to the general reading, which gives the same value for these.
+template <typename Real>
+bool quick_real(std::string_view t, int decimals, int scale, Real& value) {
+    const std::size_t n = t.size();
+    std::size_t i = 0;
+    RealParts parts;
+    if (i < n && (t[i] == '+' || t[i] == '-')) parts.negative = t[i++] == '-';
+    std::uint64_t digits = 0;
+    int significant = 0;
+    int after = 0;
+    bool any = false;
+    for (; i < n && is_digit(t[i]); ++i) {
+        any = true;
+        digits = digits * 10 + static_cast<unsigned>(t[i] - '0');
+        if (digits != 0 && ++significant > 19) return false;
+    }
+    if (i < n && t[i] == '.') {
+        parts.has_point = true;
+        for (++i; i < n && is_digit(t[i]); ++i) {
+            any = true;
+            ++after;
+            digits = digits * 10 + static_cast<unsigned>(t[i] - '0');
+            if (digits != 0 && ++significant > 19) return false;
+        }
+    }
+    if (!any) return false;
+    long long exponent = 0;
+    if (i < n) {
+        const char c = t[i];
+        if (c == 'E' || c == 'e' || c == 'D' || c == 'd')
+            ++i;
+        else if (c != '+' && c != '-')
+            return false;
+        bool exp_negative = false;
+        if (i < n && (t[i] == '+' || t[i] == '-')) exp_negative = t[i++] == '-';
+        if (i == n || n - i > 4) return false;
+        for (; i < n; ++i) {
+            if (!is_digit(t[i])) return false;
+            exponent = exponent * 10 + (t[i] - '0');
+        }
+        if (exp_negative) exponent = -exponent;
+        parts.has_exponent = true;
+    }
+    exponent -= after;
+    if (!parts.has_point) exponent -= decimals;
+    if (!parts.has_exponent) exponent -= scale;
+    if (exponent < -exact_power_limit<Real> || exponent > exact_power_limit<Real>) return false;
+    if (digits > exact_integer_limit<Real>) return false;
+    Real result = static_cast<Real>(digits);
+    if (exponent < 0)
+        result /= exact_powers<Real>[static_cast<std::size_t>(-exponent)];
+    else
+        result *= exact_powers<Real>[static_cast<std::size_t>(exponent)];
     value = parts.negative ? -result : result;
     return true;
 }
 
 template <typename Real>
 bool parse_real(std::string_view field, int decimals, int scale, Real& value) {
+    if (quick_real(field, decimals, scale, value)) return true;
     char compacted[256];
     std::string long_text;
     std::string_view text;

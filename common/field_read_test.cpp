@@ -68,32 +68,48 @@ TEST(FieldRead, SinglePrecisionIsRoundedOnce) {
 // of the text, which the C++ library's conversion gives.
 TEST(FieldRead, ShortNumbersReadAsTheLibraryReadsThem) {
     std::mt19937_64 random(20261231);
-    char text[64];
+    const char* const marks[] = {"E", "e", "D", "d", ""}; // "": a bare signed exponent
+    char text[80];
+    char plain[80];
     for (int i = 0; i < 200000; ++i) {
         const int digits = 1 + static_cast<int>(random() % 19);
-        std::uint64_t mantissa = random() % 10000000000000000000ull;
-        std::string significand =
-            std::to_string(mantissa).substr(0, static_cast<std::size_t>(digits));
-        const int point = static_cast<int>(random() % (significand.size() + 1));
+        const std::uint64_t mantissa = random() % 10000000000000000000ull;
+        const std::string zeros(static_cast<std::size_t>(random() % 3), '0');
+        const std::string significand =
+            zeros + std::to_string(mantissa).substr(0, static_cast<std::size_t>(digits));
+        const std::size_t point = static_cast<std::size_t>(random() % (significand.size() + 1));
         const int exponent = static_cast<int>(random() % 31) - 15; // every value in range
         const bool negative = random() % 2 == 0;
-        std::snprintf(text, sizeof text, "%s%s.%sE%d", negative ? "-" : "",
-                      significand.substr(0, static_cast<std::size_t>(point)).c_str(),
-                      significand.substr(static_cast<std::size_t>(point)).c_str(), exponent);
+        const char* mark = marks[random() % 5];
+        const std::string before = significand.substr(0, point);
+        const std::string after = significand.substr(point);
+        std::snprintf(text, sizeof text, "%s%s.%s%s%+d", negative ? "-" : "", before.c_str(),
+                      after.c_str(), mark, exponent);
+        // The same number in the library's own notation.
+        std::snprintf(plain, sizeof plain, "%s%s.%se%d", negative ? "-" : "", before.c_str(),
+                      after.c_str(), exponent);
         const std::string_view word(text);
         float single = 0;
         double wide = 0;
         ASSERT_TRUE(parse_real_word(word, single)) << text;
         ASSERT_TRUE(parse_real_word(word, wide)) << text;
-        // The library's own reading of the same number, in its own notation.
+        const std::string_view library(plain);
         float single_expected = 0;
         double wide_expected = 0;
-        std::from_chars(word.data(), word.data() + word.size(), single_expected);
-        std::from_chars(word.data(), word.data() + word.size(), wide_expected);
+        std::from_chars(library.data(), library.data() + library.size(), single_expected);
+        std::from_chars(library.data(), library.data() + library.size(), wide_expected);
         ASSERT_EQ(std::signbit(single), std::signbit(single_expected)) << text;
         ASSERT_EQ(single, single_expected) << text;
         ASSERT_EQ(wide, wide_expected) << text;
     }
+    // Implied decimals and a scale factor take the same roads.
+    float value = 0;
+    ASSERT_TRUE(parse_real_field("12345", 2, 0, value));
+    EXPECT_EQ(value, 123.45f);
+    ASSERT_TRUE(parse_real_field("12345", 0, 3, value));
+    EXPECT_EQ(value, 12.345f);
+    ASSERT_TRUE(parse_real_field("1.5-3", 0, 3, value)); // an exponent: no scale factor
+    EXPECT_EQ(value, 1.5e-3f);
 }
 
 TEST(FieldRead, TooLargeForTheVariableIsAConversionError) {
