@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <optional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -141,7 +143,9 @@ TEST(ModelRun, CrossSectionWithBinaryBoundaryAndComputedMultipliers) {
 }
 
 // The bundled example's model run, found under the default name of the name-file question,
-// sets up from end to end; its budget file is not needed for the set-up.
+// sets up from end to end; its budget file is not needed for the set-up. Its output control
+// saves the budget at exactly the steps that its budget file QT.cbc holds (the file's generator
+// is in apps/budobs_test.cpp).
 TEST(ModelRun, TheBundledExampleSetsUpUnderTheDefaultName) {
     WorkFolder work;
     const std::filesystem::path examples =
@@ -163,8 +167,19 @@ TEST(ModelRun, TheBundledExampleSetsUpUnderTheDefaultName) {
         EXPECT_EQ(model.grid.BED_COUNT, 1);
         EXPECT_EQ(model.zones.ZONE_COUNT, 1);
         EXPECT_EQ(model.parameters.NPVAL, 2);
+        std::vector<std::pair<int, int>> budget_saved; // period, step
+        for (int period = 1; period <= model.grid.PERIOD_COUNT; ++period) {
+            for (int step = 1; step <= model.grid.STEP_COUNT[period - 1]; ++step) {
+                read_step_output_control(model.files, model.output_control, period, step);
+                if (model.output_control.save_cell_by_cell != 0)
+                    budget_saved.emplace_back(period, step);
+            }
+        }
+        EXPECT_EQ(budget_saved, (std::vector<std::pair<int, int>>{{1, 10}, {2, 6}, {2, 12}}));
     }
-    EXPECT_NE(work.read("ZZZ_QT.lst").find("QT.dis"), std::string::npos);
+    const std::string listing = work.read("ZZZ_QT.lst");
+    EXPECT_NE(listing.find("QT.dis"), std::string::npos);
+    EXPECT_EQ(listing.find("NONEXISTENT"), std::string::npos) << listing;
 }
 
 } // namespace
