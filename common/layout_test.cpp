@@ -105,9 +105,9 @@ TEST(LayoutOutput, ItemsOfTheNotation) {
 TEST(LayoutOutput, IntegerArraysWriteWhatTheFieldWriterWrites) {
     std::vector<std::int32_t> values = {0,   1,     -1,     9,      -9,         10,
                                         -10, 99999, -99999, 100000, 2147483647, -2147483647 - 1};
-    for (std::int32_t v = 1, k = 0; k < 40; ++k, v = v * 3 + 7) {
-        values.push_back(v);
-        values.push_back(-v);
+    for (std::int64_t v = 1, k = 0; k < 40; ++k, v = (v * 3 + 7) % 2147483647) {
+        values.push_back(static_cast<std::int32_t>(v));
+        values.push_back(static_cast<std::int32_t>(-v));
     }
     for (const char* text :
          {"(1X,I1)", "(I2)", "(3I4)", "(10I5)", "(I6,2X,I11)", "(I12)", "(I3.1)", "(20I3)"}) {
