@@ -101,22 +101,27 @@ constexpr auto exact_powers = [] {
 
 // The common short number: when its digits form an integer that the type holds exactly and
 // the power of ten is exact too, one multiplication or division rounds correctly, giving the
-// value the general conversion gives.
+// value the general conversion gives. False when the number is not such a one.
 template <typename Real>
-bool exact_product(const RealParts& parts, long long exponent, Real& value) {
+bool exact_scaled(std::uint64_t digits, long long exponent, bool negative, Real& value) {
     if (exponent < -exact_power_limit<Real> || exponent > exact_power_limit<Real>) return false;
-    if (parts.digits_before.size() + parts.digits_after.size() > 19) return false;
-    std::uint64_t digits = 0;
-    for (char c : parts.digits_before) digits = digits * 10 + static_cast<unsigned>(c - '0');
-    for (char c : parts.digits_after) digits = digits * 10 + static_cast<unsigned>(c - '0');
     if (digits > exact_integer_limit<Real>) return false;
     Real result = static_cast<Real>(digits);
     if (exponent < 0)
         result /= exact_powers<Real>[static_cast<std::size_t>(-exponent)];
     else
         result *= exact_powers<Real>[static_cast<std::size_t>(exponent)];
-    value = parts.negative ? -result : result;
+    value = negative ? -result : result;
     return true;
+}
+
+template <typename Real>
+bool exact_product(const RealParts& parts, long long exponent, Real& value) {
+    if (parts.digits_before.size() + parts.digits_after.size() > 19) return false;
+    std::uint64_t digits = 0;
+    for (char c : parts.digits_before) digits = digits * 10 + static_cast<unsigned>(c - '0');
+    for (char c : parts.digits_after) digits = digits * 10 + static_cast<unsigned>(c - '0');
+    return exact_scaled(digits, exponent, parts.negative, value);
 }
 
 // The plain form of most numbers in one pass: [sign] digits [. digits] [exponent], without
@@ -167,15 +172,7 @@ bool quick_real(std::string_view t, int decimals, int scale, Real& value) {
     exponent -= after;
     if (!parts.has_point) exponent -= decimals;
     if (!parts.has_exponent) exponent -= scale;
-    if (exponent < -exact_power_limit<Real> || exponent > exact_power_limit<Real>) return false;
-    if (digits > exact_integer_limit<Real>) return false;
-    Real result = static_cast<Real>(digits);
-    if (exponent < 0)
-        result /= exact_powers<Real>[static_cast<std::size_t>(-exponent)];
-    else
-        result *= exact_powers<Real>[static_cast<std::size_t>(exponent)];
-    value = parts.negative ? -result : result;
-    return true;
+    return exact_scaled(digits, exponent, parts.negative, value);
 }
 
 template <typename Real>
