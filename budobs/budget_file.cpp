@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -38,23 +40,27 @@ std::size_t available(const BudgetReader& r) {
     return r.block_end - r.block_pos;
 }
 
-// Reads on behind the bytes still in the block until `want` bytes are there (at least a read
-// chunk's worth when the block has room); false when nothing more came. The block grows to
-// hold a whole record's values when asked for them.
+// Reads on behind the bytes still in the block until `want` bytes are there; false when
+// nothing more came. The bytes kept move to the front, to where the next read lands at an
+// address congruent to its file offset; the block grows when `want` asks for more.
 bool refill(BudgetReader& r, std::size_t want) {
     if (r.at_end || r.handle == nullptr) return false;
-    if (r.block_pos > 0) {
-        std::memmove(r.block.data(), r.block.data() + r.block_pos, available(r));
-        r.block_end -= r.block_pos;
-        r.block_pos = 0;
-    }
-    const std::size_t capacity = std::max(BUDGET_BLOCK_BYTES, want);
-    if (r.block.size() < capacity) r.block.resize(capacity);
-    const std::size_t missing = want > r.block_end ? want - r.block_end : 0;
-    const std::size_t ask =
-        std::min(std::max(missing, BUDGET_READ_BYTES), r.block.size() - r.block_end);
-    const std::size_t got = std::fread(r.block.data() + r.block_end, 1, ask, r.handle);
+    const std::size_t kept = available(r);
+    const std::size_t capacity = std::max(BUDGET_BLOCK_BYTES, want) + BUDGET_READ_ALIGNMENT;
+    std::vector<unsigned char> larger;
+    if (r.block.size() < capacity) larger.resize(capacity);
+    unsigned char* const to = larger.empty() ? r.block.data() : larger.data();
+    const std::size_t start = static_cast<std::size_t>(
+        (static_cast<std::uintptr_t>(r.file_offset - kept) - reinterpret_cast<std::uintptr_t>(to)) %
+        BUDGET_READ_ALIGNMENT);
+    if (kept > 0) std::memmove(to + start, r.block.data() + r.block_pos, kept);
+    if (!larger.empty()) r.block.swap(larger);
+    r.block_pos = start;
+    r.block_end = start + kept;
+    const std::size_t got =
+        std::fread(r.block.data() + r.block_end, 1, r.block.size() - r.block_end, r.handle);
     r.block_end += got;
+    r.file_offset += got;
     if (got == 0) {
         r.at_end = true;
         return false;
@@ -244,11 +250,13 @@ bool precision_pass(BudgetReader& r, std::size_t width, bool check_dimensions, b
            (label == "   CONSTANT HEAD" && second == "FLOW RIGHT FACE ");
 }
 
-void reset_block(BudgetReader& r) {
+void reset_block(BudgetReader& r, std::uint64_t file_offset) {
     r.block_pos = 0;
     r.block_end = 0;
+    r.file_offset = file_offset;
     r.at_end = false;
     r.pending_bytes = 0;
+    r.next_cell = 0;
     r.pending_entries = 0;
     r.entry_values = 1;
 }
@@ -295,7 +303,8 @@ bool attach_budget_file(BudgetReader& reader, flow::FlowFiles& files, int unit) 
     reader.unit = unit;
     reader.precision = BudgetPrecision::Invalid;
     reader.dimensions = {};
-    reset_block(reader);
+    const off_t position = ftello(file->handle);
+    reset_block(reader, position > 0 ? static_cast<std::uint64_t>(position) : 0);
     return true;
 }
 
@@ -312,12 +321,12 @@ bool open_budget_file(BudgetReader& reader, std::string_view name, int unit) {
     reader.unit = unit;
     reader.precision = BudgetPrecision::Invalid;
     reader.dimensions = {};
-    reset_block(reader);
+    reset_block(reader, 0);
     return true;
 }
 
 void rewind_budget_file(BudgetReader& reader) {
-    reset_block(reader);
+    reset_block(reader, 0);
     if (reader.handle == nullptr || std::fseek(reader.handle, 0, SEEK_SET) != 0)
         raise_io_error(IoErrorKind::Read, place_of(reader), "the file cannot be rewound");
     std::clearerr(reader.handle);
@@ -394,6 +403,7 @@ bool read_budget_header(BudgetReader& reader, BudgetRecord& record) {
         record.LIST_COUNT = 0;
         return false;
     }
+    reader.next_cell = 0;
     record.COMPACT_TYPE = 0;
     record.DELT = record.SPTIME = record.SIMTIME = 0.0;
     record.VALUE_COUNT = 1;
@@ -498,16 +508,21 @@ void read_budget_values(BudgetReader& reader, const BudgetRecord& record,
     if (!take_reals(reader, width, values.data(), n)) raise_cut(reader, record);
 }
 
-bool view_budget_values(BudgetReader& reader, const BudgetRecord& record, BudgetArrayView& view) {
+bool budget_values_in_pieces(const BudgetRecord& record) {
     if constexpr (std::endian::native != std::endian::little) return false;
-    if (record.COMPACT_TYPE != 0 && record.COMPACT_TYPE != 1) return false;
-    if (reader.dimensions.columns == 0) return false;
+    return record.COMPACT_TYPE == 0 || record.COMPACT_TYPE == 1 || record.COMPACT_TYPE == 4;
+}
+
+bool next_budget_piece(BudgetReader& reader, const BudgetRecord& record, BudgetArrayView& view) {
     const std::size_t width = real_width(reader.precision);
-    const std::size_t cells = static_cast<std::size_t>(record_cells(record));
-    if (!need(reader, cells * width)) raise_cut(reader, record);
-    view = BudgetArrayView{here(reader), cells, width};
-    reader.block_pos += cells * width;
-    reader.pending_bytes = 0;
+    if (!budget_values_in_pieces(record) || reader.pending_bytes < width) return false;
+    if (available(reader) < width && !need(reader, width)) raise_cut(reader, record);
+    const std::size_t count = static_cast<std::size_t>(
+        std::min<std::uint64_t>(available(reader) / width, reader.pending_bytes / width));
+    view = BudgetArrayView{here(reader), static_cast<std::size_t>(reader.next_cell), count, width};
+    reader.block_pos += count * width;
+    reader.pending_bytes -= count * width;
+    reader.next_cell += count;
     return true;
 }
 

@@ -18,8 +18,12 @@
 // DELT, SPTIME and SIMTIME, then the body of the type. Every real of a file has the same width,
 // 4 or 8 bytes (the precision).
 //
-// The reader reads the file forward in large blocks and converts the values from the block;
-// the engine reads an array record's values where they stand in the block.
+// The reader reads the file forward through one block of about BUDGET_BLOCK_BYTES, small enough
+// to stay in the processor's cache while its values are used, and converts the values from the
+// block; the engine reads an array record's values where they stand in the block, a piece at a
+// time. Each read lands at an address congruent to its file offset modulo BUDGET_READ_ALIGNMENT
+// (on some machines the kernel copies into a destination of another alignment several times
+// more slowly).
 // The end of the file before or inside a header is the normal end (read_budget_header returns
 // false); the end inside a compact header's extension, a list's count or names, or a record's
 // values is the run-time read error naming the unit and the file (exit status 2).
@@ -45,8 +49,8 @@ enum class BudgetPrecision : int { Invalid = 0, Single = 1, Double = 2 };
 inline constexpr std::size_t BUDGET_HEADER_BYTES = 36;
 inline constexpr std::size_t BUDGET_LABEL_LENGTH = 16;
 inline constexpr std::int64_t BUDGET_DIMENSION_LIMIT = 100'000'000;
-inline constexpr std::size_t BUDGET_BLOCK_BYTES = std::size_t{4} << 20; // the smallest block
-inline constexpr std::size_t BUDGET_READ_BYTES = std::size_t{1} << 20;  // a read ahead
+inline constexpr std::size_t BUDGET_BLOCK_BYTES = std::size_t{256} << 10; // the usual block
+inline constexpr std::size_t BUDGET_READ_ALIGNMENT = 4096;
 
 // One record's header, with the compact extension and the list counts.
 struct BudgetRecord {
@@ -101,12 +105,14 @@ struct BudgetReader {
     std::vector<unsigned char> block; // read-ahead bytes
     std::size_t block_pos = 0;
     std::size_t block_end = 0;
+    std::uint64_t file_offset = 0; // the file offset of block_end
     bool at_end = false;
 
     // The body of the record whose header was read last and that is not read yet: bytes of
     // values (array records) or entries (list records); read_budget_header passes over what
     // the caller left.
     std::uint64_t pending_bytes = 0;
+    std::uint64_t next_cell = 0; // of the array record's values read in pieces
     std::int64_t pending_entries = 0;
     std::int32_t entry_values = 1;        // values per pending entry
     std::vector<std::int32_t> indicators; // the layer indicators of a type-3 record
@@ -191,19 +197,25 @@ std::span<const std::int32_t> read_budget_layer_values(BudgetReader& reader,
                                                        const BudgetRecord& record,
                                                        std::span<double> values);
 
-// The values of a full record or a compact record of type 0 or 1 as they stand in the file
-// (little-endian reals of `width` bytes), read into the reader's block without conversion.
+// A piece of an array record's values as they stand in the file (little-endian reals of
+// `width` bytes), in the reader's block without conversion: the values of cells first ..
+// first + count - 1 (for a type-4 record, of layer 1).
 struct BudgetArrayView {
     const unsigned char* bytes = nullptr;
-    std::size_t count = 0; // NCOL x NROW x layers
+    std::size_t first = 0;
+    std::size_t count = 0;
     std::size_t width = 4;
 };
 
-// Reads the record's values and shows them in place, valid until the next read from the file
-// (the block holds the whole record). False, reading nothing, for the other types, before the
-// dimensions are known (read_budget_dimensions) and on a big-endian machine: read_budget_values
-// then.
-bool view_budget_values(BudgetReader& reader, const BudgetRecord& record, BudgetArrayView& view);
+// Whether the values of the record whose header was read last can be read in pieces: a full
+// record or one of compact type 0, 1 or 4, on a little-endian machine. Otherwise
+// read_budget_values (or read_budget_layer_values) reads them.
+bool budget_values_in_pieces(const BudgetRecord& record);
+
+// Reads the next piece of such a record's values, valid until the next read from the file;
+// the pieces come in cell order, each at most a block's worth, until all are read (false, and
+// nothing read). The end of the file inside the values is the run-time read error.
+bool next_budget_piece(BudgetReader& reader, const BudgetRecord& record, BudgetArrayView& view);
 
 // Reads up to out.size() of the list record's entries that are not read yet (each entry is
 // read once); returns how many were read, 0 when none is left. A cell number outside 1 to

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -84,33 +85,49 @@ struct FaceMask {
     std::size_t stride = 0;
 };
 
-// Adds the runs' values into their elements of `table` (in and out, or out and in with
-// `swap`), each element's values in cell order. Up to WAYS consecutive runs of different
-// elements are summed side by side, so that their additions do not wait on one another. A run
-// holding a constant-head cell is summed alone, passing over the faces between two of them.
+// The cells of a run within cells lo .. hi - 1.
+struct Span {
+    std::size_t begin;
+    std::size_t end;
+};
+inline Span clipped(const CellRun& run, std::size_t lo, std::size_t hi) {
+    const std::size_t first = static_cast<std::size_t>(run.first);
+    return {std::max(first, lo), std::min(first + static_cast<std::size_t>(run.count), hi)};
+}
+
+// Adds the runs' values within cells lo .. hi - 1 into their elements of `table` (in and out,
+// or out and in with `swap`), each element's values in cell order. Up to WAYS consecutive runs
+// of different elements are summed side by side, so that their additions do not wait on one
+// another. A run holding a constant-head cell is summed alone, passing over the faces between
+// two of them.
 template <typename Values>
-void add_runs(FlowPair* table, std::span<const CellRun> runs, bool swap, const Values& values,
-              const FaceMask& mask = {}) {
+void add_runs(FlowPair* table, std::span<const CellRun> runs, std::size_t lo, std::size_t hi,
+              bool swap, const Values& values, const FaceMask& mask = {}) {
     constexpr std::size_t WAYS = 4;
-    std::size_t next_ch = 0; // the first flagged cell not before the run looked at
-    const auto holds_ch = [&](const CellRun& run) {
-        while (next_ch < mask.cells.size() && mask.cells[next_ch] < run.first) ++next_ch;
-        return next_ch < mask.cells.size() && mask.cells[next_ch] < run.first + run.count;
+    // The first flagged cell not before the run looked at.
+    std::size_t next_ch = static_cast<std::size_t>(
+        std::lower_bound(mask.cells.begin(), mask.cells.end(), static_cast<std::int64_t>(lo)) -
+        mask.cells.begin());
+    const auto holds_ch = [&](Span cells) {
+        while (next_ch < mask.cells.size() &&
+               static_cast<std::size_t>(mask.cells[next_ch]) < cells.begin)
+            ++next_ch;
+        return next_ch < mask.cells.size() &&
+               static_cast<std::size_t>(mask.cells[next_ch]) < cells.end;
     };
     std::size_t r = 0;
     while (r < runs.size()) {
-        FlowPair& lone = table[runs[r].element];
-        if (holds_ch(runs[r])) {
-            double plus = swap ? lone.out : lone.in;
-            double minus = swap ? lone.in : lone.out;
-            const std::size_t end =
-                static_cast<std::size_t>(runs[r].first) + static_cast<std::size_t>(runs[r].count);
-            for (std::size_t i = static_cast<std::size_t>(runs[r].first); i < end; ++i) {
+        const Span alone = clipped(runs[r], lo, hi);
+        if (holds_ch(alone)) {
+            FlowPair& e = table[runs[r].element];
+            double plus = swap ? e.out : e.in;
+            double minus = swap ? e.in : e.out;
+            for (std::size_t i = alone.begin; i < alone.end; ++i) {
                 if (mask.flags[i] != 0 && mask.flags[i + mask.stride] != 0) continue;
                 add_signed(plus, minus, values[i]);
             }
-            (swap ? lone.out : lone.in) = plus;
-            (swap ? lone.in : lone.out) = minus;
+            (swap ? e.out : e.in) = plus;
+            (swap ? e.in : e.out) = minus;
             ++r;
             continue;
         }
@@ -119,21 +136,21 @@ void add_runs(FlowPair* table, std::span<const CellRun> runs, bool swap, const V
             bool distinct = true;
             for (std::size_t k = 0; k < ways; ++k)
                 distinct = distinct && runs[r + k].element != runs[r + ways].element;
-            if (!distinct || holds_ch(runs[r + ways])) break;
+            if (!distinct || holds_ch(clipped(runs[r + ways], lo, hi))) break;
             ++ways;
         }
         double plus[WAYS] = {};
         double minus[WAYS] = {};
         std::size_t first[WAYS] = {};
         std::size_t count[WAYS] = {};
-        std::size_t common = static_cast<std::size_t>(runs[r].count);
+        std::size_t common = std::numeric_limits<std::size_t>::max();
         for (std::size_t k = 0; k < ways; ++k) {
-            const CellRun& run = runs[r + k];
-            const FlowPair& e = table[run.element];
+            const Span cells = clipped(runs[r + k], lo, hi);
+            const FlowPair& e = table[runs[r + k].element];
             plus[k] = swap ? e.out : e.in;
             minus[k] = swap ? e.in : e.out;
-            first[k] = static_cast<std::size_t>(run.first);
-            count[k] = static_cast<std::size_t>(run.count);
+            first[k] = cells.begin;
+            count[k] = cells.end > cells.begin ? cells.end - cells.begin : 0;
             common = std::min(common, count[k]);
         }
         if (ways == WAYS) {
@@ -155,21 +172,39 @@ void add_runs(FlowPair* table, std::span<const CellRun> runs, bool swap, const V
     }
 }
 
-// Ways of reading a record's values by cell index: in place in the file's block (4-byte or
-// 8-byte reals), or converted into state.values.
+// The runs from `next` on that begin before cell `hi`; `next` moves past those that end by
+// then, to the one that goes on behind `hi` if there is one.
+std::span<const CellRun> runs_before(std::span<const CellRun> runs, std::size_t& next,
+                                     std::size_t hi) {
+    std::size_t end = next;
+    while (end < runs.size() && static_cast<std::size_t>(runs[end].first) < hi) ++end;
+    const std::span<const CellRun> reached = runs.subspan(next, end - next);
+    next = end;
+    if (!reached.empty()) {
+        const CellRun& last = reached.back();
+        if (static_cast<std::size_t>(last.first) + static_cast<std::size_t>(last.count) > hi)
+            next = end - 1;
+    }
+    return reached;
+}
+
+// Ways of reading a record's values by cell index: a piece of 4-byte or 8-byte reals in the
+// file's block that begins with cell `first`, or an array of the whole record.
 struct SingleValues {
     const unsigned char* bytes;
+    std::size_t first;
     double operator[](std::size_t i) const {
         float v;
-        std::memcpy(&v, bytes + 4 * i, 4);
+        std::memcpy(&v, bytes + 4 * (i - first), 4);
         return v;
     }
 };
 struct DoubleValues {
     const unsigned char* bytes;
+    std::size_t first;
     double operator[](std::size_t i) const {
         double v;
-        std::memcpy(&v, bytes + 8 * i, 8);
+        std::memcpy(&v, bytes + 8 * (i - first), 8);
         return v;
     }
 };
@@ -178,36 +213,53 @@ struct BufferValues {
     double operator[](std::size_t i) const { return values[i]; }
 };
 
+// The array of a record's values, made at the first record that needs it.
+std::vector<double>& value_array(ZoneFlowState& state) {
+    if (state.values.size() != state.IZONE.size()) state.values.assign(state.IZONE.size(), 0.0);
+    return state.values;
+}
+
 // The record's values as an array in state.values: read, or for a list added up from its
 // entries.
 void record_array(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord& record) {
+    std::vector<double>& values = value_array(state);
     if (!is_list_record(record)) {
-        read_budget_values(reader, record, state.values);
+        read_budget_values(reader, record, values);
         return;
     }
-    std::fill(state.values.begin(), state.values.end(), 0.0);
+    std::fill(values.begin(), values.end(), 0.0);
     while (const std::size_t n = read_budget_entries(reader, record, state.entries)) {
         for (std::size_t e = 0; e < n; ++e)
-            state.values[static_cast<std::size_t>(state.entries[e].cell - 1)] +=
-                state.entries[e].value;
+            values[static_cast<std::size_t>(state.entries[e].cell - 1)] += state.entries[e].value;
     }
 }
 
-// Runs `body` with the values of an array (or list) record, read where they stand when the
-// record allows it.
+// Runs `body(values, lo, hi)` for the pieces of an array record in the reader's block, cells
+// lo .. hi - 1 each.
+template <typename Body>
+void for_each_piece(BudgetReader& reader, const BudgetRecord& record, Body&& body) {
+    BudgetArrayView view;
+    while (next_budget_piece(reader, record, view)) {
+        const std::size_t hi = view.first + view.count;
+        if (view.width == 8)
+            body(DoubleValues{view.bytes, view.first}, view.first, hi);
+        else
+            body(SingleValues{view.bytes, view.first}, view.first, hi);
+    }
+}
+
+// Runs `body(values, lo, hi)` over the values of a record of every cell: in pieces where they
+// stand when the record allows it, else once over them as an array (a list record, a record of
+// type 3 or 4 spread over the layers, or a big-endian machine).
 template <typename Body>
 void with_values(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord& record,
                  Body&& body) {
-    BudgetArrayView view;
-    if (!is_list_record(record) && view_budget_values(reader, record, view)) {
-        if (view.width == 8)
-            body(DoubleValues{view.bytes});
-        else
-            body(SingleValues{view.bytes});
+    if (record.COMPACT_TYPE != 4 && budget_values_in_pieces(record)) {
+        for_each_piece(reader, record, body);
         return;
     }
     record_array(state, reader, record);
-    body(BufferValues{state.values.data()});
+    body(BufferValues{state.values.data()}, std::size_t{0}, state.values.size());
 }
 
 void flag_cell(ZoneFlowState& state, std::int32_t cell) {
@@ -217,19 +269,19 @@ void flag_cell(ZoneFlowState& state, std::int32_t cell) {
     state.ch_cells.push_back(cell);
 }
 
-// Flags every cell whose value is not 0.
+// Flags every cell of lo .. hi - 1 whose value is not 0.
 template <typename Values>
-void flag_nonzero(ZoneFlowState& state, const Values& values) {
-    const std::size_t cells = state.IZONE.size();
-    std::size_t i = 0;
+void flag_nonzero(ZoneFlowState& state, const Values& values, std::size_t lo, std::size_t hi) {
+    std::size_t i = lo;
     if constexpr (std::is_same_v<Values, SingleValues>) {
         // Blocks of zeros (+0 or -0) are passed over by their bits, without a branch a value.
         constexpr std::size_t BLOCK = 16;
-        for (; i + BLOCK <= cells; i += BLOCK) {
+        for (; i + BLOCK <= hi; i += BLOCK) {
+            const unsigned char* bytes = values.bytes + 4 * (i - values.first);
             std::uint32_t bits = 0;
             for (std::size_t k = 0; k < BLOCK; ++k) {
                 std::uint32_t b;
-                std::memcpy(&b, values.bytes + 4 * (i + k), 4);
+                std::memcpy(&b, bytes + 4 * k, 4);
                 bits |= b & 0x7fffffffu;
             }
             if (bits == 0) continue;
@@ -238,7 +290,7 @@ void flag_nonzero(ZoneFlowState& state, const Values& values) {
             }
         }
     }
-    for (; i < cells; ++i) {
+    for (; i < hi; ++i) {
         if (values[i] != 0.0) flag_cell(state, static_cast<std::int32_t>(i));
     }
 }
@@ -254,8 +306,9 @@ void constant_head_record(ZoneFlowState& state, BudgetReader& reader, const Budg
         }
         std::sort(state.ch_cells.begin(), state.ch_cells.end());
     } else {
-        with_values(state, reader, record,
-                    [&](const auto& values) { flag_nonzero(state, values); });
+        with_values(state, reader, record, [&](const auto& values, std::size_t lo, std::size_t hi) {
+            flag_nonzero(state, values, lo, hi);
+        });
     }
     enter_term(state, record);
     state.current.ch_term = term;
@@ -280,36 +333,88 @@ Axis face_axis(const ZoneFlowState& state, int direction) {
     }
 }
 
+// A face record as its pieces come: where each list of runs has got to, and how far the values
+// kept aside for after the record have come.
+struct FaceProgress {
+    std::size_t lower_first = 0;
+    std::size_t upper = 0;
+    std::size_t upper_after = 0;
+    std::size_t after_cells = 0; // values kept of upper_after
+    std::size_t ahead = 0;       // constant-head cells whose own value is kept
+    std::size_t behind = 0;      // and whose neighbour's before them is
+};
+
+// Sums the faces of cells lo .. hi - 1 whose element may take them now, and keeps the values
+// of the others and those around the constant-head cells.
 template <typename Values>
-void add_faces(ZoneFlowState& state, int direction, const Values& values) {
+void add_face_piece(ZoneFlowState& state, int direction, FaceProgress& at, const Values& values,
+                    std::size_t lo, std::size_t hi) {
+    const ZoneFaces& faces = state.faces[static_cast<std::size_t>(direction)];
+    ZoneFlowTables& t = state.current;
+    // B < A: a positive value is flow into B from A. A < B: it is flow out of A into B.
+    const FaceMask mask{state.CONSTANT_HEAD_FLAGS.data(), state.ch_cells, faces.stride};
+    add_runs(t.zone_flows.data(), runs_before(faces.lower_first, at.lower_first, hi), lo, hi, false,
+             values, mask);
+    add_runs(t.zone_flows.data(), runs_before(faces.upper, at.upper, hi), lo, hi, true, values,
+             mask);
+    for (const CellRun& run : runs_before(faces.upper_after, at.upper_after, hi)) {
+        const Span cells = clipped(run, lo, hi);
+        for (std::size_t i = cells.begin; i < cells.end; ++i)
+            state.after_values[at.after_cells++] = values[i];
+    }
+    if (t.ch_term == 0) return;
+    const std::span<const std::int32_t> ch = state.ch_cells;
+    for (; at.ahead < ch.size() && static_cast<std::size_t>(ch[at.ahead]) < hi; ++at.ahead)
+        state.ch_ahead[at.ahead] = values[static_cast<std::size_t>(ch[at.ahead])];
+    for (; at.behind < ch.size(); ++at.behind) {
+        const std::size_t c = static_cast<std::size_t>(ch[at.behind]);
+        if (c < faces.stride) continue; // no cell before it
+        if (c - faces.stride >= hi) break;
+        state.ch_behind[at.behind] = values[c - faces.stride];
+    }
+}
+
+// What waits for the end of a face record: the faces of upper_after and the constant-head term.
+void finish_faces(ZoneFlowState& state, int direction) {
     const Axis axis = face_axis(state, direction);
     const ZoneFaces& faces = state.faces[static_cast<std::size_t>(direction)];
     const std::size_t stride = faces.stride;
-    const std::int32_t* zone = state.IZONE.data();
     const std::uint8_t* ch = state.CONSTANT_HEAD_FLAGS.data();
+    const bool masked = !state.ch_cells.empty();
     ZoneFlowTables& t = state.current;
-    // B < A: a positive value is flow into B from A. A < B: it is flow out of A into B.
-    const FaceMask mask{ch, state.ch_cells, stride};
-    add_runs(t.zone_flows.data(), faces.lower_first, false, values, mask);
-    add_runs(t.zone_flows.data(), faces.upper, true, values, mask);
+    std::size_t at = 0;
+    for (const CellRun& run : faces.upper_after) {
+        FlowPair& e = t.zone_flows[static_cast<std::size_t>(run.element)];
+        double plus = e.out;
+        double minus = e.in;
+        const std::size_t end =
+            static_cast<std::size_t>(run.first) + static_cast<std::size_t>(run.count);
+        for (std::size_t i = static_cast<std::size_t>(run.first); i < end; ++i, ++at) {
+            if (masked && ch[i] != 0 && ch[i + stride] != 0) continue;
+            add_signed(plus, minus, state.after_values[at]);
+        }
+        e.out = plus;
+        e.in = minus;
+    }
     if (t.ch_term == 0) return;
+    const std::int32_t* zone = state.IZONE.data();
     FlowPair* ch_row = t.term_flows.data() + static_cast<std::size_t>(t.ch_term - 1) *
                                                  static_cast<std::size_t>(t.zone_count);
-    for (std::int32_t c : state.ch_cells) {
-        const std::size_t ic = static_cast<std::size_t>(c);
+    for (std::size_t k = 0; k < state.ch_cells.size(); ++k) {
+        const std::size_t ic = static_cast<std::size_t>(state.ch_cells[k]);
         const std::int32_t h = zone[ic];
         if (h == 0) continue;
         FlowPair& e = ch_row[h - 1];
         const std::size_t position = (ic / axis.stride) % axis.extent;
         if (position + 1 < axis.extent && ch[ic + axis.stride] == 0) {
-            const double f = values[ic];
+            const double f = state.ch_ahead[k];
             if (f > 0.0)
                 e.in += f;
             else if (f < 0.0)
                 e.out -= f;
         }
         if (position > 0 && ch[ic - axis.stride] == 0) {
-            const double g = values[ic - axis.stride];
+            const double g = state.ch_behind[k];
             if (g > 0.0)
                 e.out += g;
             else if (g < 0.0)
@@ -321,8 +426,15 @@ void add_faces(ZoneFlowState& state, int direction, const Values& values) {
 void face_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord& record,
                  int direction) {
     if (face_axis(state, direction).extent < 2) return; // the reader passes over the values
-    with_values(state, reader, record,
-                [&](const auto& values) { add_faces(state, direction, values); });
+    if (state.current.ch_term != 0) {
+        state.ch_ahead.resize(state.ch_cells.size());
+        state.ch_behind.resize(state.ch_cells.size());
+    }
+    FaceProgress at;
+    with_values(state, reader, record, [&](const auto& values, std::size_t lo, std::size_t hi) {
+        add_face_piece(state, direction, at, values, lo, hi);
+    });
+    finish_faces(state, direction);
 }
 
 void add_term_value(FlowPair* row, std::int32_t zone, double v) {
@@ -340,30 +452,24 @@ void term_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord&
     FlowPair* row = t.term_flows.data() +
                     static_cast<std::size_t>(term - 1) * static_cast<std::size_t>(t.zone_count);
     const std::int32_t* zone = state.IZONE.data();
-    if (record.COMPACT_TYPE == 4) {
-        // Layer 1 only: the runs of its cells.
-        read_budget_layer_values(reader, record, state.values);
-        const std::int32_t n2 = state.columns * state.rows;
-        std::span<const CellRun> runs = state.zone_runs;
-        std::size_t k = 0;
-        while (k < runs.size() && runs[k].first + runs[k].count <= n2) ++k;
-        add_runs(row, runs.first(k), false, BufferValues{state.values.data()});
-        if (k < runs.size() && runs[k].first < n2) {
-            const CellRun part{runs[k].first, n2 - runs[k].first, runs[k].element};
-            add_runs(row, std::span<const CellRun>(&part, 1), false,
-                     BufferValues{state.values.data()});
-        }
+    if (budget_values_in_pieces(record)) {
+        // The runs of the cells the pieces hold (for type 4 those of layer 1).
+        std::size_t next = 0;
+        for_each_piece(reader, record, [&](const auto& values, std::size_t lo, std::size_t hi) {
+            add_runs(row, runs_before(state.zone_runs, next, hi), lo, hi, false, values);
+        });
     } else if (record.COMPACT_TYPE == 3) {
-        // One layer's values, each in its indicator's layer.
+        // One layer's values, each in its indicator's layer: taken layer by layer, so that
+        // each zone's values are added in cell order.
         const std::span<const std::int32_t> layer_of =
-            read_budget_layer_values(reader, record, state.values);
+            read_budget_layer_values(reader, record, value_array(state));
         const std::size_t n2 =
             static_cast<std::size_t>(state.columns) * static_cast<std::size_t>(state.rows);
-        for (std::size_t i = 0; i < n2; ++i) {
-            const std::int32_t layer = layer_of[i];
-            if (layer < 1 || layer > state.layers) continue;
-            add_term_value(row, zone[static_cast<std::size_t>(layer - 1) * n2 + i],
-                           state.values[i]);
+        for (std::int32_t layer = 1; layer <= state.layers; ++layer) {
+            const std::int32_t* layer_zone = zone + static_cast<std::size_t>(layer - 1) * n2;
+            for (std::size_t i = 0; i < n2; ++i) {
+                if (layer_of[i] == layer) add_term_value(row, layer_zone[i], state.values[i]);
+            }
         }
     } else if (is_list_record(record)) {
         while (const std::size_t n = read_budget_entries(reader, record, state.entries)) {
@@ -373,8 +479,9 @@ void term_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord&
             }
         }
     } else {
-        with_values(state, reader, record,
-                    [&](const auto& values) { add_runs(row, state.zone_runs, false, values); });
+        record_array(state, reader, record);
+        add_runs(row, state.zone_runs, 0, state.values.size(), false,
+                 BufferValues{state.values.data()});
     }
     enter_term(state, record);
 }
@@ -397,6 +504,8 @@ void build_faces(ZoneFlowState& state, int direction) {
     faces.stride = axis.stride;
     faces.lower_first.clear();
     faces.upper.clear();
+    faces.upper_after.clear();
+    faces.after_cells = 0;
     if (axis.extent < 2) return;
     const std::int32_t side = state.zone_count + 1;
     const std::size_t cells = state.IZONE.size();
@@ -412,6 +521,22 @@ void build_faces(ZoneFlowState& state, int direction) {
                 extend_runs(faces.upper, a, za * side + zb);
         }
     }
+    // The elements that both kinds of face reach take their A < B faces after the others.
+    std::vector<std::int32_t> both;
+    for (const CellRun& run : faces.lower_first) both.push_back(run.element);
+    std::sort(both.begin(), both.end());
+    both.erase(std::unique(both.begin(), both.end()), both.end());
+    if (both.empty()) return;
+    std::vector<CellRun> alone;
+    for (const CellRun& run : faces.upper) {
+        if (std::binary_search(both.begin(), both.end(), run.element)) {
+            faces.upper_after.push_back(run);
+            faces.after_cells += static_cast<std::size_t>(run.count);
+        } else {
+            alone.push_back(run);
+        }
+    }
+    faces.upper.swap(alone);
 }
 
 // The zone pairs (P < Q) that any face can reach: the only elements of ZONE_FLOWS a step
@@ -421,6 +546,7 @@ void collect_zone_pairs(ZoneFlowState& state) {
     for (const ZoneFaces& faces : state.faces) {
         for (const CellRun& run : faces.lower_first) state.zone_pairs.push_back(run.element);
         for (const CellRun& run : faces.upper) state.zone_pairs.push_back(run.element);
+        for (const CellRun& run : faces.upper_after) state.zone_pairs.push_back(run.element);
     }
     std::sort(state.zone_pairs.begin(), state.zone_pairs.end());
     state.zone_pairs.erase(std::unique(state.zone_pairs.begin(), state.zone_pairs.end()),
@@ -462,8 +588,12 @@ void start_zone_flows(ZoneFlowState& state, int columns, int rows, int layers,
     build_zone_runs(state);
     make_tables(state.current, zone_count);
     make_tables(state.previous, zone_count);
-    state.values.assign(cells, 0.0);
+    state.values.clear(); // made when a record needs it
     state.entries.assign(ENTRY_CHUNK, BudgetEntry{});
+    std::size_t after_cells = 0;
+    for (const ZoneFaces& faces : state.faces)
+        after_cells = std::max(after_cells, faces.after_cells);
+    state.after_values.assign(after_cells, 0.0);
 }
 
 void accumulate_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord& record) {

@@ -16,10 +16,14 @@
 // fastest, then row, then layer. The tables are dense and made once; a record is one pass
 // over the grid or its list, without allocation. What does not change during the run is
 // worked out once from IZONE: the cells as runs of one zone, and for each direction the faces
-// between two zones as runs of one zone pair. An array record is summed where its values stand
-// in the reader's block, run by run, each table element's values added in cell order (so the
-// sums are those of a cell-by-cell pass); a face record visits only the faces between zones.
-// Table elements that no face reaches stay 0 and are neither closed nor cleared.
+// between two zones as runs of one zone pair. An array record is summed piece by piece as the
+// reader reads it, where its values stand in the reader's block, run by run (a run that goes
+// on into the next piece is taken up there), each table element's values added in cell order
+// (so the sums are those of a cell-by-cell pass); a face record visits only the faces between
+// zones. The faces of an element that both of a direction's kinds of face reach are summed
+// after the whole record (their values are kept aside as they come), as are the constant-head
+// term's, whose two neighbours may lie in different pieces. Table elements that no face
+// reaches stay 0 and are neither closed nor cleared.
 //
 // Each step's tables carry their own term labels and constant-head term: term_flow looks a
 // package's label up among the terms of the tables it reads, so the previous step is read by
@@ -83,12 +87,16 @@ struct CellRun {
 };
 
 // The faces between cells of different zones in one direction, fixed for the run, as runs of
-// the lower cell of each pair: those whose neighbour's zone is below the cell's first, then the
-// others, each in grid order.
+// the lower cell of each pair, each list in grid order: those whose neighbour's zone is below
+// the cell's, summed first, then the others (A < B), split by whether their element is one
+// that lower_first runs reach too (those are summed after the whole record, as the order of
+// its sums asks).
 struct ZoneFaces {
     std::size_t stride = 0;
     std::vector<CellRun> lower_first; // B < A: element (B, A) of ZONE_FLOWS
-    std::vector<CellRun> upper;       // A < B: element (A, B)
+    std::vector<CellRun> upper;       // A < B: element (A, B), no lower_first run of it
+    std::vector<CellRun> upper_after; // A < B: element (A, B), also in lower_first
+    std::size_t after_cells = 0;      // the cells of upper_after
 };
 
 struct ZoneFlowState {
@@ -104,8 +112,11 @@ struct ZoneFlowState {
     std::vector<std::int32_t> zone_pairs; // the elements (P, Q), P < Q, that faces reach
     ZoneFlowTables current;
     ZoneFlowTables previous;
-    std::vector<double> values;       // one array record
+    std::vector<double> values;       // one array record, made when a record is not read in pieces
     std::vector<BudgetEntry> entries; // ENTRY_CHUNK entries of a list record
+    std::vector<double> after_values; // the values of a face record's upper_after runs
+    std::vector<double> ch_ahead;     // per constant-head cell: a face record's value there
+    std::vector<double> ch_behind;    // and the value of the cell before it along the direction
 };
 
 // Makes the tables for the grid and its zones (IZONE: columns x rows x layers ordinals, each

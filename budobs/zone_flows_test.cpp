@@ -1,5 +1,6 @@
 #include "budobs/zone_flows.hpp"
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -362,26 +363,42 @@ struct Reference {
     }
 };
 
-class RandomGrid : public ::testing::TestWithParam<BudgetReals> {};
+// A grid of random zones: `keep` cells in 100 take the zone of the cell before them, so that
+// runs of one zone go on over many cells. Records of a large grid take several of the
+// reader's blocks, so that runs, faces and constant-head neighbours fall across pieces.
+struct RandomCase {
+    int columns, rows, layers, zones, keep;
+    BudgetReals reals;
+    bool wide;
+};
+
+class RandomGrid : public ::testing::TestWithParam<RandomCase> {};
 
 TEST_P(RandomGrid, SumsAgreeWithACellByCellReckoning) {
-    const int C = 9, R = 7, L = 3, Z = 4;
-    const std::size_t n = C * R * L, n2 = C * R;
+    const RandomCase& rc = GetParam();
+    const int C = rc.columns, R = rc.rows, L = rc.layers, Z = rc.zones;
+    const std::size_t n = static_cast<std::size_t>(C) * R * L, n2 = static_cast<std::size_t>(C) * R;
     std::uint32_t seed = 12345;
     const auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xffff; };
     std::vector<std::int32_t> zones(n);
-    for (std::size_t i = 0; i < n; ++i) zones[i] = static_cast<std::int32_t>(next() % (Z + 1));
-    // Values that a 4-byte real holds exactly, a fifth of them 0.
+    for (std::size_t i = 0; i < n; ++i)
+        zones[i] = rc.keep > 0 && i > 0 && static_cast<int>(next() % 100) < rc.keep
+                       ? zones[i - 1]
+                       : static_cast<std::int32_t>(next() % (Z + 1));
+    // Values that a 4-byte real holds exactly, a fifth of them 0; `wide` spreads them over
+    // magnitudes from 2^-12 to 2^20, so that their sums round and show the order of addition.
     const auto field = [&](std::size_t size) {
         std::vector<double> v(size);
-        for (double& x : v)
+        for (double& x : v) {
             x = next() % 5 == 0 ? 0.0
                                 : static_cast<double>(static_cast<float>(
                                       (static_cast<int>(next() % 20001) - 10000) * 0.0137));
+            if (rc.wide) x = static_cast<float>(std::ldexp(x, static_cast<int>(next() % 33) - 18));
+        }
         return v;
     };
     Reference ref{C, R, L, Z, zones, {}, {}, {}, 0, 0};
-    Model m(C, R, L, zones, Z, GetParam());
+    Model m(C, R, L, zones, Z, rc.reals);
     std::vector<std::vector<FlowPair>> expected_pairs, expected_terms;
     const flow::BudgetTimes times{1, 1, 1};
     for (int ts = 1; ts <= 3; ++ts) {
@@ -397,7 +414,9 @@ TEST_P(RandomGrid, SumsAgreeWithACellByCellReckoning) {
             flow::UBUDSV(f, c, ts, 1, CHD, ch, C, R, L);
             ref.constant_heads(ch);
         }
-        const std::size_t strides[] = {1, C, n2}, extents[] = {C, R, L};
+        const std::size_t strides[] = {1, n2 / static_cast<std::size_t>(R), n2},
+                          extents[] = {n2 / static_cast<std::size_t>(R),
+                                       n2 / static_cast<std::size_t>(C), n / n2};
         const char* faces[] = {"FLOW RIGHT FACE ", "FLOW FRONT FACE ", "FLOW LOWER FACE "};
         for (int d = 0; d < 3; ++d) {
             const std::vector<double> v = field(n);
@@ -461,8 +480,13 @@ TEST_P(RandomGrid, SumsAgreeWithACellByCellReckoning) {
     EXPECT_EQ(steps, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(ZoneFlows, RandomGrid,
-                         ::testing::Values(BudgetReals::Single, BudgetReals::Double));
+INSTANTIATE_TEST_SUITE_P(
+    ZoneFlows, RandomGrid,
+    ::testing::Values(RandomCase{9, 7, 3, 4, 0, BudgetReals::Single, false},
+                      RandomCase{9, 7, 3, 4, 0, BudgetReals::Double, false},
+                      RandomCase{173, 151, 3, 4, 90, BudgetReals::Single, true},
+                      RandomCase{173, 151, 3, 4, 90, BudgetReals::Double, true},
+                      RandomCase{211, 97, 4, 6, 0, BudgetReals::Single, true}));
 
 TEST(ZoneFlows, ARecordOfAnotherGridIsRefused) {
     Model m(2, 1, 1, {1, 2}, 2);
