@@ -70,11 +70,13 @@ void enter_term(ZoneFlowState& state, const BudgetRecord& record) {
     state.current.term_labels.push_back(record.LABEL);
 }
 
-// A positive value adds to plus, a negative one its magnitude to minus. Both sums take a term
-// for every value, one of them 0 (which leaves it as it is), so there is no branch on the sign.
+// A positive value adds to plus, a negative one its magnitude to minus; 0 and a NaN add
+// nothing. (Adding 0 to the other sum, which never is -0, would leave it as it is.)
 inline void add_signed(double& plus, double& minus, double v) {
-    plus += std::max(0.0, v); // 0 for a NaN too
-    minus += std::max(0.0, -v);
+    if (v > 0.0)
+        plus += v;
+    else if (v < 0.0)
+        minus -= v;
 }
 
 // The constant-head cells a face record's runs must heed: the flags, the flagged cells in
