@@ -1,6 +1,7 @@
 #include "budobs/budobs_run.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "budobs/budobs_questions.hpp"
 #include "budobs/budobs_settings.hpp"
@@ -108,8 +109,9 @@ void run_budobs(Console& console, std::optional<std::string_view> name_file_argu
     read_zone_modifications(console, files, grid, state.zones);
     number_zones(console, files, grid, state.zones);
     list_zones(console, files, state.zones);
+    // The engine takes the zone array over; nothing reads it in state.zones from here on.
     start_zone_flows(state.flows, grid.COLUMN_COUNT, grid.ROW_COUNT, grid.LAYER_COUNT,
-                     state.zones.IZONE, state.zones.BUDGET_ZONE_COUNT);
+                     std::move(state.zones.IZONE), state.zones.BUDGET_ZONE_COUNT);
 
     read_observation_definitions(console, files, state.zones, state.definitions);
     read_observation_series(console, files, static_cast<double>(grid.NOFLOW_HEAD), state.series);

@@ -42,7 +42,7 @@ void clear_tables(ZoneFlowTables& t, std::span<const std::int32_t> zone_pairs) {
 void make_tables(ZoneFlowTables& t, int zone_count) {
     const std::size_t side = static_cast<std::size_t>(zone_count) + 1;
     t.zone_count = zone_count;
-    t.zone_flows.assign(side * side, FlowPair{});
+    t.zone_flows = ZonePairTable(side * side); // zeros, their pages untouched until used
     t.term_flows.assign(static_cast<std::size_t>(MAX_BUDGET_TERMS) *
                             static_cast<std::size_t>(zone_count),
                         FlowPair{});
@@ -565,7 +565,7 @@ void build_zone_runs(ZoneFlowState& state) {
 } // namespace
 
 void start_zone_flows(ZoneFlowState& state, int columns, int rows, int layers,
-                      std::span<const std::int32_t> IZONE, int zone_count) {
+                      std::vector<std::int32_t>&& IZONE, int zone_count) {
     const std::size_t cells = static_cast<std::size_t>(std::max(columns, 0)) *
                               static_cast<std::size_t>(std::max(rows, 0)) *
                               static_cast<std::size_t>(std::max(layers, 0));
@@ -582,7 +582,7 @@ void start_zone_flows(ZoneFlowState& state, int columns, int rows, int layers,
     state.rows = rows;
     state.layers = layers;
     state.zone_count = zone_count;
-    state.IZONE.assign(IZONE.begin(), IZONE.end());
+    state.IZONE = std::move(IZONE);
     state.CONSTANT_HEAD_FLAGS.assign(cells, 0);
     state.ch_cells.clear();
     for (int direction = 0; direction < 3; ++direction) build_faces(state, direction);
@@ -596,6 +596,12 @@ void start_zone_flows(ZoneFlowState& state, int columns, int rows, int layers,
     for (const ZoneFaces& faces : state.faces)
         after_cells = std::max(after_cells, faces.after_cells);
     state.after_values.assign(after_cells, 0.0);
+}
+
+void start_zone_flows(ZoneFlowState& state, int columns, int rows, int layers,
+                      std::span<const std::int32_t> IZONE, int zone_count) {
+    start_zone_flows(state, columns, rows, layers,
+                     std::vector<std::int32_t>(IZONE.begin(), IZONE.end()), zone_count);
 }
 
 void accumulate_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord& record) {

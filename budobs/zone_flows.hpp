@@ -33,8 +33,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "budobs/budget_file.hpp"
@@ -52,12 +55,38 @@ struct FlowPair {
 
 using TermLabel = std::array<char, BUDGET_LABEL_LENGTH>;
 
+// Allocates zeroed memory (calloc: a large block's pages are filled by the system only when
+// first touched) and constructs an element without arguments as those zeros: for a dense
+// table of pairs most of which stay 0, and whose zero bytes are the value 0.0.
+template <typename T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <typename U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        void* p = std::calloc(n, sizeof(T));
+        if (p == nullptr) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t) { std::free(p); }
+    template <typename U>
+    void construct(U*) {}
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
+};
+
+using ZonePairTable = std::vector<FlowPair, ZeroedAllocator<FlowPair>>;
+
 // One time step's zone budget.
 struct ZoneFlowTables {
     int zone_count = 0;
     // ZONE_FLOWS: (zone_count + 1)^2 pairs; element (P, Q) at P x (zone_count + 1) + Q holds
     // the flow into P from Q (in) and out of P into Q (out); zone 0 is the cells without one.
-    std::vector<FlowPair> zone_flows;
+    ZonePairTable zone_flows;
     // TERM_FLOWS: MAX_BUDGET_TERMS x zone_count pairs; term t (1 ..) and zone z (1 ..) at
     // (t - 1) x zone_count + (z - 1).
     std::vector<FlowPair> term_flows;
@@ -120,9 +149,11 @@ struct ZoneFlowState {
 };
 
 // Makes the tables for the grid and its zones (IZONE: columns x rows x layers ordinals, each
-// 0 to zone_count), both steps empty.
+// 0 to zone_count), both steps empty. The second form takes the zone array over.
 void start_zone_flows(ZoneFlowState& state, int columns, int rows, int layers,
                       std::span<const std::int32_t> IZONE, int zone_count);
+void start_zone_flows(ZoneFlowState& state, int columns, int rows, int layers,
+                      std::vector<std::int32_t>&& IZONE, int zone_count);
 
 // Adds one record into the current tables, reading its values or entries from `reader` (the
 // header was just read by read_budget_header). A record of other dimensions than the engine's
