@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -432,17 +433,48 @@ void format_doubles(const Layout& layout, std::span<const double> values, std::s
 
 namespace {
 
+// The numbers 0 to 9999 as four characters, right-aligned with leading blanks, and the count
+// of their digits: most values of an array printout are written by one look-up.
+struct SmallNumbers {
+    std::array<std::array<char, 4>, 10000> text{};
+    std::array<std::uint8_t, 10000> digits{};
+    constexpr SmallNumbers() {
+        for (int n = 0; n < 10000; ++n) {
+            std::array<char, 4>& t = text[static_cast<std::size_t>(n)];
+            t = {' ', ' ', ' ', ' '};
+            int m = n;
+            int k = 4;
+            do {
+                t[static_cast<std::size_t>(--k)] = static_cast<char>('0' + m % 10);
+                m /= 10;
+            } while (m != 0);
+            digits[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(4 - k);
+        }
+    }
+};
+constexpr SmallNumbers SMALL_NUMBERS{};
+
 // An integer in an Iw field without a digit count (the common case of array printouts),
-// written straight into the field's columns: blanks, the sign and the digits right-aligned,
-// or stars when it does not fit; the same text as append_integer_field.
-void append_plain_integer(std::string& out, std::int32_t value, int width) {
-    const std::size_t w = static_cast<std::size_t>(width);
-    const std::size_t at = out.size();
-    out.append(w, ' ');
-    char* const field = out.data() + at;
+// written straight into the field's `w` columns, which hold blanks: the sign and the digits
+// right-aligned, or stars when it does not fit; the same text as append_integer_field.
+void put_plain_integer(char* field, std::int32_t value, std::size_t w) {
     std::uint32_t magnitude =
         value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
     std::size_t end = w;
+    if (magnitude < 10000) {
+        const std::size_t n = SMALL_NUMBERS.digits[magnitude];
+        if (n + (value < 0 ? 1 : 0) > w) {
+            std::memset(field, '*', w);
+            return;
+        }
+        const char* text = SMALL_NUMBERS.text[magnitude].data();
+        if (w >= 4)
+            std::memcpy(field + w - 4, text, 4);
+        else
+            std::memcpy(field + w - n, text + 4 - n, n);
+        if (value < 0) field[w - n - 1] = '-';
+        return;
+    }
     do {
         if (end == 0) { // more digits than columns
             std::memset(field, '*', w);
@@ -460,13 +492,134 @@ void append_plain_integer(std::string& out, std::int32_t value, int width) {
     }
 }
 
+bool is_plain_integer(const LayoutItem& item) {
+    return item.kind == ItemKind::Integer && item.digits == 1 && item.width > 0;
+}
+
+// Whether every field of the layout is a plain Iw field and nothing else writes text that
+// depends on a value: then the lines' length is known before the values are written.
+bool plain_integer_layout(const Layout& layout) {
+    for (const LayoutItem& item : layout.items) {
+        switch (item.kind) {
+        case ItemKind::Integer:
+            if (!is_plain_integer(item)) return false;
+            break;
+        case ItemKind::Skip:
+        case ItemKind::Literal:
+        case ItemKind::Scale:
+        case ItemKind::NewLine:
+        case ItemKind::Colon:
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+// Walks the items of a plain integer layout for `count` values as apply_output does, telling
+// `at` the bytes each item writes: (item, value index) for a field, (item, count) for the
+// others; `end_line` for the newline that ends the lines and that a colon or the last value
+// writes.
+template <typename At, typename EndLine>
+void walk_plain_integers(const Layout& layout, std::size_t count, At&& at, EndLine&& end_line) {
+    const std::vector<LayoutItem>& items = layout.items;
+    const std::size_t size = items.size();
+    std::size_t next = 0;
+    std::size_t pos = 0;
+    std::size_t next_at_reversion = count + 1; // no reversion yet
+    while (true) {
+        if (pos == size) {
+            end_line();
+            if (next == count || !layout.has_fields) return;
+            if (next == next_at_reversion) no_field_to_repeat(layout);
+            next_at_reversion = next;
+            pos = layout.reversion_index;
+            continue;
+        }
+        const LayoutItem& item = items[pos];
+        if (item.kind == ItemKind::Integer) {
+            for (int r = 0; r < item.repeat; ++r) {
+                if (next == count) {
+                    end_line();
+                    return;
+                }
+                at(item, next++);
+            }
+        } else if (item.kind == ItemKind::Colon) {
+            if (next == count) {
+                end_line();
+                return;
+            }
+        } else {
+            at(item, count);
+        }
+        ++pos;
+    }
+}
+
+// Plain integer layouts: a first walk adds up the length of the lines, which are made as
+// blanks in one piece; a second puts the digits, literals and newlines into them.
+void format_plain_integers(const Layout& layout, std::span<const std::int32_t> values,
+                           std::string& out) {
+    std::size_t length = 0;
+    walk_plain_integers(
+        layout, values.size(),
+        [&](const LayoutItem& item, std::size_t) {
+            switch (item.kind) {
+            case ItemKind::Integer:
+                length += static_cast<std::size_t>(item.width);
+                break;
+            case ItemKind::Skip:
+            case ItemKind::NewLine:
+                length += static_cast<std::size_t>(item.repeat);
+                break;
+            case ItemKind::Literal:
+                length += item.literal.size();
+                break;
+            default:
+                break;
+            }
+        },
+        [&] { ++length; });
+    const std::size_t start = out.size();
+    out.append(length, ' ');
+    char* p = out.data() + start;
+    walk_plain_integers(
+        layout, values.size(),
+        [&](const LayoutItem& item, std::size_t i) {
+            switch (item.kind) {
+            case ItemKind::Integer:
+                put_plain_integer(p, values[i], static_cast<std::size_t>(item.width));
+                p += item.width;
+                break;
+            case ItemKind::Skip:
+                p += item.repeat;
+                break;
+            case ItemKind::NewLine:
+                std::memset(p, '\n', static_cast<std::size_t>(item.repeat));
+                p += item.repeat;
+                break;
+            case ItemKind::Literal:
+                std::memcpy(p, item.literal.data(), item.literal.size());
+                p += item.literal.size();
+                break;
+            default:
+                break;
+            }
+        },
+        [&] { *p++ = '\n'; });
+}
+
 } // namespace
 
 void format_integers(const Layout& layout, std::span<const std::int32_t> values, std::string& out) {
+    if (plain_integer_layout(layout)) {
+        format_plain_integers(layout, values, out);
+        return;
+    }
     apply_output(layout, values.size(), out, [&](std::size_t i, const LayoutItem& item, int scale) {
-        if (item.kind == ItemKind::Integer && item.digits == 1 && item.width > 0)
-            append_plain_integer(out, values[i], item.width);
-        else if (item.kind == ItemKind::Integer)
+        if (item.kind == ItemKind::Integer)
             append_integer_field(out, values[i], item.width, item.digits);
         else
             write_value(out, item, int_value(values[i]), scale, layout);

@@ -103,14 +103,16 @@ TEST(LayoutOutput, ItemsOfTheNotation) {
 // Integer arrays take a direct road for plain Iw fields; it must write what the field writer
 // writes for any value, the extremes, zero and values too wide for their field included.
 TEST(LayoutOutput, IntegerArraysWriteWhatTheFieldWriterWrites) {
-    std::vector<std::int32_t> values = {0,   1,     -1,     9,      -9,         10,
-                                        -10, 99999, -99999, 100000, 2147483647, -2147483647 - 1};
+    std::vector<std::int32_t> values = {
+        0,  1,   -1,  9,    -9,   10,    -10,   99999, -99999, 100000, 2147483647, -2147483647 - 1,
+        99, -99, 999, -999, 9999, -9999, 10000, -10000};
     for (std::int64_t v = 1, k = 0; k < 40; ++k, v = (v * 3 + 7) % 2147483647) {
         values.push_back(static_cast<std::int32_t>(v));
         values.push_back(static_cast<std::int32_t>(-v));
     }
-    for (const char* text :
-         {"(1X,I1)", "(I2)", "(3I4)", "(10I5)", "(I6,2X,I11)", "(I12)", "(I3.1)", "(20I3)"}) {
+    for (const char* text : {"(1X,I1)", "(I2)", "(3I4)", "(10I5)", "(I6,2X,I11)", "(I12)", "(I3.1)",
+                             "(20I3)", "(1X,I3,1X,10(1X,I11):/(5X,10(1X,I11)))",
+                             "(1X,'a=',I2,2(/,1X,I4),:,' end')", "(900I4)", "(2PI5,F6.1)"}) {
         const Layout layout = compile_layout(text);
         std::string fast;
         format_integers(layout, values, fast);
@@ -127,6 +129,8 @@ TEST(LayoutOutput, RepeatedPartWithoutFieldsIsRefusedWhenValuesRemain) {
     std::vector<FieldValue> values{int_value(1), int_value(2)};
     std::string out;
     EXPECT_THROW(format_values(layout, values, out), LayoutSyntaxError);
+    const std::int32_t numbers[] = {1, 2};
+    EXPECT_THROW(format_integers(layout, numbers, out), LayoutSyntaxError);
     out.clear();
     format_values(layout, std::span(values).first(1), out); // one value needs no repeat
     EXPECT_EQ(out, "  1 x\n");
