@@ -488,17 +488,25 @@ void term_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord&
     enter_term(state, record);
 }
 
-// Appends cell `cell` to the runs, starting a new run unless it continues the last one into
-// the same element.
-void extend_runs(std::vector<CellRun>& runs, std::size_t cell, std::int32_t element) {
-    const std::int32_t c = static_cast<std::int32_t>(cell);
-    if (!runs.empty() && runs.back().element == element &&
-        runs.back().first + runs.back().count == c) {
-        ++runs.back().count;
-        return;
+// Gathers cells into runs: a cell that continues the open run into the same element lengthens
+// it, any other closes it and opens the next. The open run is kept aside until finish().
+struct RunBuilder {
+    std::vector<CellRun>& runs;
+    CellRun open{0, 0, 0};
+    void add(std::size_t cell, std::int32_t element) {
+        const std::int32_t c = static_cast<std::int32_t>(cell);
+        if (open.count > 0 && open.element == element && open.first + open.count == c) {
+            ++open.count;
+            return;
+        }
+        if (open.count > 0) runs.push_back(open);
+        open = CellRun{c, 1, element};
     }
-    runs.push_back(CellRun{c, 1, element});
-}
+    void finish() {
+        if (open.count > 0) runs.push_back(open);
+        open.count = 0;
+    }
+};
 
 void build_faces(ZoneFlowState& state, int direction) {
     const Axis axis = face_axis(state, direction);
@@ -513,16 +521,21 @@ void build_faces(ZoneFlowState& state, int direction) {
     const std::size_t cells = state.IZONE.size();
     const std::size_t block = axis.stride * axis.extent;
     // Every cell but those in the last position along the axis, in grid order.
+    RunBuilder lower_first{faces.lower_first};
+    RunBuilder upper{faces.upper};
+    const std::int32_t* zone = state.IZONE.data();
     for (std::size_t base = 0; base < cells; base += block) {
         for (std::size_t a = base; a < base + block - axis.stride; ++a) {
-            const std::int32_t za = state.IZONE[a];
-            const std::int32_t zb = state.IZONE[a + axis.stride];
+            const std::int32_t za = zone[a];
+            const std::int32_t zb = zone[a + axis.stride];
             if (zb < za)
-                extend_runs(faces.lower_first, a, zb * side + za);
+                lower_first.add(a, zb * side + za);
             else if (za < zb)
-                extend_runs(faces.upper, a, za * side + zb);
+                upper.add(a, za * side + zb);
         }
     }
+    lower_first.finish();
+    upper.finish();
     // The elements that both kinds of face reach take their A < B faces after the others.
     std::vector<std::int32_t> both;
     for (const CellRun& run : faces.lower_first) both.push_back(run.element);
@@ -557,9 +570,11 @@ void collect_zone_pairs(ZoneFlowState& state) {
 
 void build_zone_runs(ZoneFlowState& state) {
     state.zone_runs.clear();
+    RunBuilder runs{state.zone_runs};
     for (std::size_t i = 0; i < state.IZONE.size(); ++i) {
-        if (state.IZONE[i] != 0) extend_runs(state.zone_runs, i, state.IZONE[i] - 1);
+        if (state.IZONE[i] != 0) runs.add(i, state.IZONE[i] - 1);
     }
+    runs.finish();
 }
 
 } // namespace
