@@ -82,6 +82,12 @@ const HostileCase CASES[] = {
     {"endless code file", "hsuarrays", "", "/dev/zero\n", nullptr, 1, CEILING},
     {"endless contour.def", "conarc", "def", "grid.txt\nfree\nmatrix.txt\ny\n", nullptr, 1,
      "file contour.def, line 1: longer than 8192 characters"},
+    {"endless name file", "budobs", "", "/dev/zero\n", nullptr, 1, CEILING},
+    {"endless head series", "gridbuild", "", "Z\n", nullptr, 1, CEILING},
+    {"endless grid file", "gridbuild", "", "Y\n", nullptr, 1,
+     "file Y.GR3.txt, line 1: longer than 2048 characters"},
+    {"endless plot file", "plotview", "", "/dev/zero\n", nullptr, 1,
+     "file /dev/zero, line 1: longer than 4096 characters"},
     {"endless standard input", "headsplit", "", "", "/dev/zero", 1,
      "standard input: an answer longer than 67108864 characters"},
     {"endless standard input", "obstrim", "", "", "/dev/zero", 1,
@@ -104,6 +110,12 @@ const HostileCase CASES[] = {
     {"long free-form line", "hsuarrays", "", "long.txt\n", nullptr, 1,
      "file long.txt, line 1: longer than 67108864"},
     {"long answer", "headsplit", "", "", "long.txt", 1, "standard input: an answer longer than"},
+    {"long name-file line", "budobs", "", "long.txt\n", nullptr, 1,
+     "file long.txt, line 1: longer than 67108864"},
+    {"long head-series line", "gridbuild", "", "L\n", nullptr, 1,
+     "file L1, line 1: longer than 67108864"},
+    {"long plot-file line", "plotview", "", "long.txt\n", nullptr, 1,
+     "file long.txt, line 1: longer than 4096 characters"},
     // An answer below the ceiling is cut; the next question meets the end of input.
     {"long answer, then end of input", "headsplit", "", "", "answer.txt", 2,
      "end of file on unit 5, file standard input"},
@@ -124,6 +136,10 @@ TEST(HostileInput, EveryRunStopsQuicklyInBoundedMemory) {
     std::filesystem::create_symlink("/dev/zero", dir / "def" / "contour.def");
     write_repeated(dir / "long.txt", "1 ", LONG_LINE_BYTES);
     write_repeated(dir / "answer.txt", "a", LONG_ANSWER_BYTES, "\n");
+    // gridbuild: head series and grid files of the roots Z, Y and L.
+    std::filesystem::create_symlink("/dev/zero", dir / "Z1");
+    std::filesystem::create_symlink("/dev/zero", dir / "Y.GR3.txt");
+    std::filesystem::create_symlink(dir / "long.txt", dir / "L1");
 
     for (const HostileCase& c : CASES) {
         SCOPED_TRACE(std::string(c.program) + ": " + c.what);
