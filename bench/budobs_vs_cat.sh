@@ -4,7 +4,8 @@
 # records) is read by `cat FILE > /dev/null` and by the whole budobs program on a model of the
 # same grid with 640 zones, 160 observation definitions and 5000 observations, RUNS times in
 # turn on a warm cache; prints the medians of the wall times, their ratio and budobs' peak
-# memory.
+# memory. The whole program is to take at most 3 times cat's time; the figures measured are in
+# README.md (budobs, Speed). The machine is shared: pin both with taskset and take medians.
 #
 #   bench/budobs_vs_cat.sh [RUNS]   (default 5)
 #
