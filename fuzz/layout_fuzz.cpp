@@ -3,6 +3,7 @@
 // the layout's output stays small.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -112,5 +113,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::string out;
     gw::format_values(layout, values, out);
+    // A layout of integer fields only writes the same text through the integer writer.
+    bool integers_only = true;
+    for (const gw::FieldTarget& target : targets)
+        integers_only = integers_only && target.kind == gw::FieldTarget::Kind::Integer;
+    if (integers_only) {
+        std::string direct;
+        gw::format_integers(layout, std::span<const std::int32_t>(integers, targets.size()),
+                            direct);
+        if (direct != out) __builtin_trap();
+    }
     return 0;
 }
