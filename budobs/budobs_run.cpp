@@ -24,6 +24,19 @@ namespace {
 
 } // namespace
 
+std::vector<std::string_view> package_labels_used(const ObservationDefinitions& definitions,
+                                                  const ZoneArray& zones) {
+    std::vector<std::string_view> labels;
+    const int z = zones.BUDGET_ZONE_COUNT;
+    for (const FlowTerm& term : definitions.terms) {
+        if (term.first <= z) continue;
+        const std::string_view label =
+            zones.packages[static_cast<std::size_t>(term.first - z - 1)].label;
+        if (std::find(labels.begin(), labels.end(), label) == labels.end()) labels.push_back(label);
+    }
+    return labels;
+}
+
 void link_definitions(BudobsState& state) {
     std::string warnings;
     for (Observation& obs : state.series) {
@@ -114,6 +127,7 @@ void run_budobs(Console& console, std::optional<std::string_view> name_file_argu
                      std::move(state.zones.IZONE), state.zones.BUDGET_ZONE_COUNT);
 
     read_observation_definitions(console, files, state.zones, state.definitions);
+    sum_terms_of(state.flows, package_labels_used(state.definitions, state.zones));
     read_observation_series(console, files, static_cast<double>(grid.NOFLOW_HEAD), state.series);
     link_definitions(state);
 

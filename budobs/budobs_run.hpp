@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "budobs/budget_file.hpp"
 #include "budobs/observation_definitions.hpp"
@@ -39,6 +40,11 @@ struct BudobsState {
     ZoneFlowState flows;
     Progress progress; // the bytes of the budget file read; shown only on a terminal
 };
+
+// The budget labels of the packages that the definitions' terms name, each once: the only
+// terms the observations read, so the only ones the engine sums (sum_terms_of).
+std::vector<std::string_view> package_labels_used(const ObservationDefinitions& definitions,
+                                                  const ZoneArray& zones);
 
 // Links every observation to the definition of its name and writes a warning line on the
 // listing file for each one that has none (it keeps the no-flow head).

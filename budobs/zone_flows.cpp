@@ -364,7 +364,7 @@ void add_face_piece(ZoneFlowState& state, int direction, FaceProgress& at, const
         for (std::size_t i = cells.begin; i < cells.end; ++i)
             state.after_values[at.after_cells++] = values[i];
     }
-    if (t.ch_term == 0) return;
+    if (t.ch_term == 0 || !state.ch_term_summed) return;
     const std::span<const std::int32_t> ch = state.ch_cells;
     for (; at.ahead < ch.size() && static_cast<std::size_t>(ch[at.ahead]) < hi; ++at.ahead)
         state.ch_ahead[at.ahead] = values[static_cast<std::size_t>(ch[at.ahead])];
@@ -398,7 +398,7 @@ void finish_faces(ZoneFlowState& state, int direction) {
         e.out = plus;
         e.in = minus;
     }
-    if (t.ch_term == 0) return;
+    if (t.ch_term == 0 || !state.ch_term_summed) return;
     const std::int32_t* zone = state.IZONE.data();
     FlowPair* ch_row = t.term_flows.data() + static_cast<std::size_t>(t.ch_term - 1) *
                                                  static_cast<std::size_t>(t.zone_count);
@@ -428,7 +428,7 @@ void finish_faces(ZoneFlowState& state, int direction) {
 void face_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord& record,
                  int direction) {
     if (face_axis(state, direction).extent < 2) return; // the reader passes over the values
-    if (state.current.ch_term != 0) {
+    if (state.current.ch_term != 0 && state.ch_term_summed) {
         state.ch_ahead.resize(state.ch_cells.size());
         state.ch_behind.resize(state.ch_cells.size());
     }
@@ -448,13 +448,29 @@ void add_term_value(FlowPair* row, std::int32_t zone, double v) {
         e.out -= v;
 }
 
+// Whether a term of this label is summed (sum_terms_of).
+bool term_summed(const ZoneFlowState& state, std::string_view label) {
+    if (state.sum_every_term) return true;
+    for (const std::string& name : state.summed_terms) {
+        if (label.substr(0, name.size()) == name) return true;
+    }
+    return false;
+}
+
 void term_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord& record) {
     const int term = next_term(state, reader, record);
     ZoneFlowTables& t = state.current;
     FlowPair* row = t.term_flows.data() +
                     static_cast<std::size_t>(term - 1) * static_cast<std::size_t>(t.zone_count);
     const std::int32_t* zone = state.IZONE.data();
-    if (budget_values_in_pieces(record)) {
+    if (!term_summed(state, budget_label(record))) {
+        // Entered only; a list's entries are still read and checked, an array's values are
+        // passed over by the next header.
+        if (is_list_record(record)) {
+            while (read_budget_entries(reader, record, state.entries) != 0) {
+            }
+        }
+    } else if (budget_values_in_pieces(record)) {
         // The runs of the cells the pieces hold (for type 4 those of layer 1).
         std::size_t next = 0;
         for_each_piece(reader, record, [&](const auto& values, std::size_t lo, std::size_t hi) {
@@ -598,6 +614,9 @@ void start_zone_flows(ZoneFlowState& state, int columns, int rows, int layers,
     state.layers = layers;
     state.zone_count = zone_count;
     state.IZONE = std::move(IZONE);
+    state.sum_every_term = true;
+    state.summed_terms.clear();
+    state.ch_term_summed = true;
     state.CONSTANT_HEAD_FLAGS.assign(cells, 0);
     state.ch_cells.clear();
     for (int direction = 0; direction < 3; ++direction) build_faces(state, direction);
@@ -617,6 +636,16 @@ void start_zone_flows(ZoneFlowState& state, int columns, int rows, int layers,
                       std::span<const std::int32_t> IZONE, int zone_count) {
     start_zone_flows(state, columns, rows, layers,
                      std::vector<std::int32_t>(IZONE.begin(), IZONE.end()), zone_count);
+}
+
+void sum_terms_of(ZoneFlowState& state, std::span<const std::string_view> package_labels) {
+    state.sum_every_term = false;
+    state.summed_terms.clear();
+    for (const std::string_view label : package_labels) {
+        const std::string_view name = without_trailing_blanks(label);
+        if (!name.empty()) state.summed_terms.emplace_back(name);
+    }
+    state.ch_term_summed = term_summed(state, CONSTANT_HEAD);
 }
 
 void accumulate_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord& record) {

@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <new>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -146,6 +147,11 @@ struct ZoneFlowState {
     std::vector<double> after_values; // the values of a face record's upper_after runs
     std::vector<double> ch_ahead;     // per constant-head cell: a face record's value there
     std::vector<double> ch_behind;    // and the value of the cell before it along the direction
+    // The terms summed (sum_terms_of): every one, or those whose label begins with one of
+    // summed_terms; ch_term_summed tells whether the constant-head term is one of them.
+    bool sum_every_term = true;
+    std::vector<std::string> summed_terms;
+    bool ch_term_summed = true;
 };
 
 // Makes the tables for the grid and its zones (IZONE: columns x rows x layers ordinals, each
@@ -154,6 +160,14 @@ void start_zone_flows(ZoneFlowState& state, int columns, int rows, int layers,
                       std::span<const std::int32_t> IZONE, int zone_count);
 void start_zone_flows(ZoneFlowState& state, int columns, int rows, int layers,
                       std::vector<std::int32_t>&& IZONE, int zone_count);
+
+// From here on sums only the terms that term_flow can find for these package labels: those
+// whose label begins with one of them without its trailing blanks (an empty one finds
+// nothing). The other terms are entered all the same and their list entries read and checked,
+// but their values are not added: their sums stay 0, where no observation reads them. The
+// zone pairs and the constant-head cells are not affected. After start_zone_flows every term
+// is summed.
+void sum_terms_of(ZoneFlowState& state, std::span<const std::string_view> package_labels);
 
 // Adds one record into the current tables, reading its values or entries from `reader` (the
 // header was just read by read_budget_header). A record of other dimensions than the engine's

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@ struct Model {
     BudgetFileWriter out;
     ZoneFlowState flows;
     BudgetReader reader;
+    std::optional<std::vector<std::string_view>> summed; // sum_terms_of these, when given
 
     Model(int c, int r, int l, std::vector<std::int32_t> z, int count,
           BudgetReals reals = BudgetReals::Single)
@@ -55,6 +57,7 @@ struct Model {
                                                                     : BudgetPrecision::Single;
         reader.dimensions = {columns, rows, layers};
         start_zone_flows(flows, columns, rows, layers, zones, zone_count);
+        if (summed) sum_terms_of(flows, *summed);
         BudgetRecord record;
         int ts = 0;
         for (;;) {
@@ -231,6 +234,35 @@ TEST(ZoneFlows, BoundaryTermsAreEnteredInRecordOrder) {
     EXPECT_EQ(term_pair(t, 4, 3).in, 0);
     EXPECT_EQ(m.package_term(RIVER, 3, 3), 0); // not saved in the step
     EXPECT_EQ(m.package_term(WELLS, 0, 3), 0); // no term table for zone 0
+}
+
+// Only the terms the observations can read are summed; the others are entered all the same.
+TEST(ZoneFlows, OnlyTheTermsOfTheNamedPackagesAreSummed) {
+    for (const bool with_chd : {false, true}) {
+        Model m(2, 1, 1, {1, 2}, 2);
+        m.array(1, "STORAGE", {1, -2});
+        m.array(1, CHD, {1, 0});
+        m.array(1, "FLOW RIGHT FACE ", {5, 0});
+        m.list(1, "WELLS", {{2, -100}});
+        m.list(1, "DRAINS", {{1, -4}});
+        m.summed = std::vector<std::string_view>{WELLS, "     "};
+        if (with_chd) m.summed->push_back(CHD);
+        m.run();
+        const ZoneFlowTables& t = m.flows.previous;
+        ASSERT_EQ(t.term_labels.size(), 4u);
+        EXPECT_EQ(std::string_view(t.term_labels[3].data(), 16), "          DRAINS");
+        EXPECT_EQ(term_pair(t, 1, 1).in, 0); // storage
+        EXPECT_EQ(term_pair(t, 1, 2).out, 0);
+        EXPECT_EQ(term_pair(t, 4, 1).out, 0); // drains
+        EXPECT_EQ(m.package_term(WELLS, 2, 2), -100);
+        EXPECT_EQ(m.package_term(CHD, 1, 1), with_chd ? 5 : 0);
+        EXPECT_EQ(m.zone_term(1, 2, 1), 5); // the zone pairs as ever
+    }
+    // A list that is not summed is still read and checked.
+    Model bad(2, 1, 1, {1, 2}, 2);
+    bad.list(1, "DRAINS", {{3, -4}});
+    bad.summed = std::vector<std::string_view>{WELLS};
+    EXPECT_EQ(stop_of([&] { bad.run(); }).status, EXIT_INPUT_STOP);
 }
 
 TEST(ZoneFlows, ConstantHeadCellsBelongToTheirStep) {

@@ -4,6 +4,7 @@
 // precision test is read on as single precision, to reach the record readers all the same.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "budobs/budget_file.hpp"
@@ -15,7 +16,8 @@ namespace {
 constexpr std::int64_t MAX_FUZZ_CELLS = 4096;
 constexpr int ZONES = 3;
 
-void read_through(gw::budobs::BudgetReader& reader, gw::budobs::ZoneFlowState& flows) {
+void read_through(gw::budobs::BudgetReader& reader, gw::budobs::ZoneFlowState& flows,
+                  bool only_wells) {
     using namespace gw::budobs;
     if (detect_budget_precision(reader) == BudgetPrecision::Invalid)
         reader.precision = BudgetPrecision::Single;
@@ -36,6 +38,10 @@ void read_through(gw::budobs::BudgetReader& reader, gw::budobs::ZoneFlowState& f
         for (std::size_t i = 0; i < zones.size(); ++i)
             zones[i] = static_cast<std::int32_t>((i * 7 / 3) % (ZONES + 1));
         start_zone_flows(flows, dims.columns, dims.rows, dims.layers, zones, ZONES);
+        // Every other input sums only the terms of the wells, as a run whose definitions name
+        // only them.
+        const std::string_view wells[] = {"           WELLS"};
+        if (only_wells) sum_terms_of(flows, wells);
     }
     BudgetRecord record;
     std::int32_t ts = 0, sp = 0;
@@ -70,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static gw::budobs::ZoneFlowState flows;
     gw::fuzz::run_reader([&] {
         if (!gw::budobs::open_budget_file(reader, name, 50)) __builtin_trap();
-        read_through(reader, flows);
+        read_through(reader, flows, size % 2 == 1);
     });
     return 0;
 }
