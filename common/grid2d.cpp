@@ -15,16 +15,6 @@ namespace gw {
 
 namespace {
 
-struct AxisNames {
-    const char* count;  // NCOL
-    const char* widths; // DX
-    const char* things; // columns
-};
-AxisNames axis_names(char axis) {
-    if (axis == 'Y') return {"NROW", "DY", "rows"};
-    return {"NCOL", "DX", "columns"};
-}
-
 std::string file_of(const LineReader& reader) {
     return reader.primary != nullptr ? reader.primary->name : std::string("grid file");
 }
@@ -72,6 +62,11 @@ void append_extent_line(std::string& out, char axis, float low, float high) {
 }
 
 } // namespace
+
+GridAxisNames grid_axis_names(char axis) {
+    if (axis == 'Y') return {"NROW", "DY", "rows"};
+    return {"NCOL", "DX", "columns"};
+}
 
 GridAxisLine parse_grid_axis_line(std::string_view line, bool upper_case) {
     std::string text(line);
@@ -125,7 +120,7 @@ std::vector<float> graded_widths(std::span<const float> list, int count) {
 
 bool widths_from_list(std::span<const float> list, int count, bool mult, std::vector<float>& widths,
                       char axis) {
-    const AxisNames names = axis_names(axis);
+    const GridAxisNames names = grid_axis_names(axis);
     const int k = static_cast<int>(list.size());
     if (k == 1) {
         widths.assign(static_cast<std::size_t>(count), list[0]);
@@ -150,13 +145,10 @@ bool widths_from_list(std::span<const float> list, int count, bool mult, std::ve
     return true;
 }
 
-std::vector<float> read_grid_axis(LineReader& reader, char axis, const Grid2DOptions& options,
-                                  GridAxisLine& axis_line) {
-    const AxisNames names = axis_names(axis);
-    const int capacity = axis == 'Y' ? options.max_rows : options.max_columns;
-    std::string line;
-    read_input_line(reader, line);
-    axis_line = parse_grid_axis_line(line, axis == 'Y' || options.column_mult_any_case);
+GridAxisLine checked_grid_axis_line(std::string_view line, char axis, bool upper_case, int capacity,
+                                    std::string_view file) {
+    const GridAxisNames names = grid_axis_names(axis);
+    const GridAxisLine axis_line = parse_grid_axis_line(line, upper_case);
     if (!axis_line.count_given)
         stop_with_message(std::string(" ") + names.count +
                           " dimension in grid array was not specified");
@@ -164,15 +156,27 @@ std::vector<float> read_grid_axis(LineReader& reader, char axis, const Grid2DOpt
     // saturated beyond the integer range.
     const int count = axis_line.count;
     if (count <= 0)
-        stop_refused(file_of(reader) + ": " + names.count + " = " + axis_line.count_text +
+        stop_refused(std::string(file) + ": " + names.count + " = " + axis_line.count_text +
                      ": the grid needs at least one of its " + names.things);
     if (count > capacity)
-        stop_refused(file_of(reader) + ": " + names.count + " = " + axis_line.count_text +
+        stop_refused(std::string(file) + ": " + names.count + " = " + axis_line.count_text +
                      " is more than the " + std::to_string(capacity) + " " + names.things +
                      " this program can hold");
     if (axis_line.reference_index > count)
-        stop_refused(file_of(reader) + ": the reference index " + axis_line.reference_index_text +
+        stop_refused(std::string(file) + ": the reference index " + axis_line.reference_index_text +
                      " lies beyond " + names.count + " = " + std::to_string(count));
+    return axis_line;
+}
+
+std::vector<float> read_grid_axis(LineReader& reader, char axis, const Grid2DOptions& options,
+                                  GridAxisLine& axis_line) {
+    const GridAxisNames names = grid_axis_names(axis);
+    std::string line;
+    read_input_line(reader, line);
+    axis_line = checked_grid_axis_line(line, axis, axis == 'Y' || options.column_mult_any_case,
+                                       axis == 'Y' ? options.max_rows : options.max_columns,
+                                       file_of(reader));
+    const int count = axis_line.count;
 
     std::vector<float> list;
     std::vector<float> numbers(static_cast<std::size_t>(std::max(1, options.max_values_per_line)));

@@ -88,6 +88,20 @@ struct GridAxisLine {
 // line), so "MULT" is found in any case.
 GridAxisLine parse_grid_axis_line(std::string_view line, bool upper_case);
 
+// The words of an axis in messages: NCOL, DX and columns for 'X'; NROW, DY and rows for 'Y'.
+struct GridAxisNames {
+    const char* count;
+    const char* widths;
+    const char* things;
+};
+GridAxisNames grid_axis_names(char axis);
+
+// Parses the axis line of `axis` and checks it: a line without a number stops with
+// " NCOL dimension in grid array was not specified" (NROW for rows); a count of 0 or less or
+// beyond `capacity`, and a reference index beyond the count, are refused naming `file`.
+GridAxisLine checked_grid_axis_line(std::string_view line, char axis, bool upper_case, int capacity,
+                                    std::string_view file);
+
 // Reads one axis (axis line and width list) through `reader`. `axis` is 'X' (columns, NCOL,
 // DX) or 'Y' (rows, NROW, DY); the widths are returned and the axis line in `axis_line`.
 std::vector<float> read_grid_axis(LineReader& reader, char axis, const Grid2DOptions& options,

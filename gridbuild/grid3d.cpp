@@ -12,38 +12,15 @@ namespace gw {
 
 namespace {
 
-struct AxisNames {
-    const char* count;  // NCOL
-    const char* widths; // DX
-    const char* things; // columns
-};
-AxisNames axis_names(char axis) {
-    if (axis == 'Y') return {"NROW", "DY", "rows"};
-    return {"NCOL", "DX", "columns"};
-}
-
 // One axis: the axis line ("MULT" in any case) and its width list.
 std::vector<float> read_axis(GridLines& lines, ValueList& list, char axis, const std::string& file,
                              GridAxisLine& axis_line) {
-    const AxisNames names = axis_names(axis);
-    const int capacity = axis == 'Y' ? GRID3D_MAX_ROWS : GRID3D_MAX_COLUMNS;
+    const GridAxisNames names = grid_axis_names(axis);
     std::string line;
     next_grid_line(lines, line);
-    axis_line = parse_grid_axis_line(line, true);
-    if (!axis_line.count_given)
-        stop_with_message(std::string(" ") + names.count +
-                          " dimension in grid array was not specified");
+    axis_line = checked_grid_axis_line(line, axis, true,
+                                       axis == 'Y' ? GRID3D_MAX_ROWS : GRID3D_MAX_COLUMNS, file);
     const int count = axis_line.count;
-    if (count <= 0)
-        stop_refused(file + ": " + names.count + " = " + axis_line.count_text +
-                     ": the grid needs at least one of its " + names.things);
-    if (count > capacity)
-        stop_refused(file + ": " + names.count + " = " + axis_line.count_text +
-                     " is more than the " + std::to_string(capacity) + " " + names.things +
-                     " this program can hold");
-    if (axis_line.reference_index > count)
-        stop_refused(file + ": the reference index " + axis_line.reference_index_text +
-                     " lies beyond " + names.count + " = " + std::to_string(count));
 
     read_value_list(lines, static_cast<std::size_t>(count), list);
     const std::span<const float> values(list.VALUES.data(), list.count);
