@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "flowinput/cell_list.hpp"
+#include "fuzz/flow_fuzz_support.hpp"
 #include "fuzz/fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -35,9 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gw::fuzz::InFolder in_folder;
     gw::fuzz::run_reader([&] {
         gw::flow::FlowFiles files;
-        gw::open_unit_or_raise(files.units, 6, "/dev/null", gw::FileMode::WriteText);
-        files.LIST_UNIT = 6;
-        gw::open_unit_or_raise(files.units, 11, "package", gw::FileMode::ReadText);
+        gw::fuzz::open_package_files(files);
         gw::open_unit_or_raise(files.units, 12, "package", gw::FileMode::ReadText);
         std::vector<float> table(static_cast<std::size_t>(form.fields * count * 2), -1.0f);
         for (int round = 0; round < 16; ++round)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "flowinput/array_read.hpp"
+#include "fuzz/flow_fuzz_support.hpp"
 #include "fuzz/fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -18,9 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gw::fuzz::InFolder in_folder;
     gw::fuzz::run_reader([&] {
         gw::flow::FlowFiles files;
-        gw::open_unit_or_raise(files.units, 6, "/dev/null", gw::FileMode::WriteText);
-        files.LIST_UNIT = 6;
-        gw::open_unit_or_raise(files.units, 11, "package", gw::FileMode::ReadText);
+        gw::fuzz::open_package_files(files);
         gw::open_unit_or_raise(files.units, 50, "package", gw::FileMode::ReadBinary);
         std::vector<float> reals(static_cast<std::size_t>(rows * cols), -1.0f);
         std::vector<std::int32_t> ints(static_cast<std::size_t>(rows * cols), -1);

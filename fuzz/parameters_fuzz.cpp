@@ -11,6 +11,7 @@
 
 #include "flowinput/parameters.hpp"
 #include "flowinput/words.hpp"
+#include "fuzz/flow_fuzz_support.hpp"
 #include "fuzz/fuzz_support.hpp"
 
 namespace {
@@ -84,9 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gw::fuzz::InFolder in_folder;
     gw::fuzz::run_reader([&] {
         gw::flow::FlowFiles files;
-        gw::open_unit_or_raise(files.units, 6, "/dev/null", gw::FileMode::WriteText);
-        files.LIST_UNIT = 6;
-        gw::open_unit_or_raise(files.units, 11, "package", gw::FileMode::ReadText);
+        gw::fuzz::open_package_files(files);
         run(files, lists, layered);
     });
     return 0;
