@@ -339,18 +339,21 @@ void write_value(std::string& out, const LayoutItem& item, const FieldValue& v, 
     }
 }
 
-// Applies the layout to `count` values; `value(i, item, scale)` writes value i into `out`.
-template <typename WriteValue>
-void apply_output(const Layout& layout, std::size_t count, std::string& out, WriteValue&& write) {
+// Walks the items of the layout for `count` values, with reversion: `field(item, i)` for the
+// field that takes value i, `other(item)` for every item that is not a field or a colon, and
+// `end_line()` for the newline that ends each pass over the items and that a colon or the
+// last value writes.
+template <typename Field, typename Other, typename EndLine>
+void walk_output(const Layout& layout, std::size_t count, Field&& field, Other&& other,
+                 EndLine&& end_line) {
     const std::vector<LayoutItem>& items = layout.items;
     const std::size_t size = items.size();
     std::size_t next = 0;
-    int scale = 0;
     std::size_t pos = 0;
     std::size_t next_at_reversion = count + 1; // no reversion yet
     while (true) {
         if (pos == size) {
-            out.push_back('\n');
+            end_line();
             if (next == count || !layout.has_fields) return;
             if (next == next_at_reversion) no_field_to_repeat(layout);
             next_at_reversion = next;
@@ -366,33 +369,51 @@ void apply_output(const Layout& layout, std::size_t count, std::string& out, Wri
         case ItemKind::Text:
             for (int r = 0; r < item.repeat; ++r) {
                 if (next == count) {
-                    out.push_back('\n');
+                    end_line();
                     return;
                 }
-                write(next++, item, scale);
+                field(item, next++);
             }
-            break;
-        case ItemKind::Skip:
-            out.append(static_cast<std::size_t>(item.repeat), ' ');
-            break;
-        case ItemKind::Literal:
-            out.append(item.literal);
-            break;
-        case ItemKind::Scale:
-            scale = item.scale;
-            break;
-        case ItemKind::NewLine:
-            out.append(static_cast<std::size_t>(item.repeat), '\n');
             break;
         case ItemKind::Colon:
             if (next == count) {
-                out.push_back('\n');
+                end_line();
                 return;
             }
+            break;
+        default:
+            other(item);
             break;
         }
         ++pos;
     }
+}
+
+// Applies the layout to `count` values; `write(i, item, scale)` writes value i into `out`.
+template <typename WriteValue>
+void apply_output(const Layout& layout, std::size_t count, std::string& out, WriteValue&& write) {
+    int scale = 0;
+    walk_output(
+        layout, count, [&](const LayoutItem& item, std::size_t i) { write(i, item, scale); },
+        [&](const LayoutItem& item) {
+            switch (item.kind) {
+            case ItemKind::Skip:
+                out.append(static_cast<std::size_t>(item.repeat), ' ');
+                break;
+            case ItemKind::Literal:
+                out.append(item.literal);
+                break;
+            case ItemKind::Scale:
+                scale = item.scale;
+                break;
+            case ItemKind::NewLine:
+                out.append(static_cast<std::size_t>(item.repeat), '\n');
+                break;
+            default:
+                break;
+            }
+        },
+        [&] { out.push_back('\n'); });
 }
 
 template <typename Real>
@@ -517,95 +538,41 @@ bool plain_integer_layout(const Layout& layout) {
     return true;
 }
 
-// Walks the items of a plain integer layout for `count` values as apply_output does, telling
-// `at` the bytes each item writes: (item, value index) for a field, (item, count) for the
-// others; `end_line` for the newline that ends the lines and that a colon or the last value
-// writes.
-template <typename At, typename EndLine>
-void walk_plain_integers(const Layout& layout, std::size_t count, At&& at, EndLine&& end_line) {
-    const std::vector<LayoutItem>& items = layout.items;
-    const std::size_t size = items.size();
-    std::size_t next = 0;
-    std::size_t pos = 0;
-    std::size_t next_at_reversion = count + 1; // no reversion yet
-    while (true) {
-        if (pos == size) {
-            end_line();
-            if (next == count || !layout.has_fields) return;
-            if (next == next_at_reversion) no_field_to_repeat(layout);
-            next_at_reversion = next;
-            pos = layout.reversion_index;
-            continue;
-        }
-        const LayoutItem& item = items[pos];
-        if (item.kind == ItemKind::Integer) {
-            for (int r = 0; r < item.repeat; ++r) {
-                if (next == count) {
-                    end_line();
-                    return;
-                }
-                at(item, next++);
-            }
-        } else if (item.kind == ItemKind::Colon) {
-            if (next == count) {
-                end_line();
-                return;
-            }
-        } else {
-            at(item, count);
-        }
-        ++pos;
-    }
-}
-
 // Plain integer layouts: a first walk adds up the length of the lines, which are made as
 // blanks in one piece; a second puts the digits, literals and newlines into them.
 void format_plain_integers(const Layout& layout, std::span<const std::int32_t> values,
                            std::string& out) {
     std::size_t length = 0;
-    walk_plain_integers(
+    walk_output(
         layout, values.size(),
         [&](const LayoutItem& item, std::size_t) {
-            switch (item.kind) {
-            case ItemKind::Integer:
-                length += static_cast<std::size_t>(item.width);
-                break;
-            case ItemKind::Skip:
-            case ItemKind::NewLine:
+            length += static_cast<std::size_t>(item.width);
+        },
+        [&](const LayoutItem& item) {
+            if (item.kind == ItemKind::Skip || item.kind == ItemKind::NewLine)
                 length += static_cast<std::size_t>(item.repeat);
-                break;
-            case ItemKind::Literal:
+            else if (item.kind == ItemKind::Literal)
                 length += item.literal.size();
-                break;
-            default:
-                break;
-            }
         },
         [&] { ++length; });
     const std::size_t start = out.size();
     out.append(length, ' ');
     char* p = out.data() + start;
-    walk_plain_integers(
+    walk_output(
         layout, values.size(),
         [&](const LayoutItem& item, std::size_t i) {
-            switch (item.kind) {
-            case ItemKind::Integer:
-                put_plain_integer(p, values[i], static_cast<std::size_t>(item.width));
-                p += item.width;
-                break;
-            case ItemKind::Skip:
+            put_plain_integer(p, values[i], static_cast<std::size_t>(item.width));
+            p += item.width;
+        },
+        [&](const LayoutItem& item) {
+            if (item.kind == ItemKind::Skip) {
                 p += item.repeat;
-                break;
-            case ItemKind::NewLine:
+            } else if (item.kind == ItemKind::NewLine) {
                 std::memset(p, '\n', static_cast<std::size_t>(item.repeat));
                 p += item.repeat;
-                break;
-            case ItemKind::Literal:
+            } else if (item.kind == ItemKind::Literal) {
                 std::memcpy(p, item.literal.data(), item.literal.size());
                 p += item.literal.size();
-                break;
-            default:
-                break;
             }
         },
         [&] { *p++ = '\n'; });
