@@ -192,24 +192,18 @@ std::span<const CellRun> runs_before(std::span<const CellRun> runs, std::size_t&
 
 // Ways of reading a record's values by cell index: a piece of 4-byte or 8-byte reals in the
 // file's block that begins with cell `first`, or an array of the whole record.
-struct SingleValues {
+template <typename Real>
+struct FileValues {
     const unsigned char* bytes;
     std::size_t first;
     double operator[](std::size_t i) const {
-        float v;
-        std::memcpy(&v, bytes + 4 * (i - first), 4);
+        Real v;
+        std::memcpy(&v, bytes + sizeof(Real) * (i - first), sizeof(Real));
         return v;
     }
 };
-struct DoubleValues {
-    const unsigned char* bytes;
-    std::size_t first;
-    double operator[](std::size_t i) const {
-        double v;
-        std::memcpy(&v, bytes + 8 * (i - first), 8);
-        return v;
-    }
-};
+using SingleValues = FileValues<float>;
+using DoubleValues = FileValues<double>;
 struct BufferValues {
     const double* values;
     double operator[](std::size_t i) const { return values[i]; }
