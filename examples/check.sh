@@ -28,6 +28,11 @@ if [ "${1:-}" = "--update" ]; then
   exit 0
 fi
 
+# A comparison of nothing passes nothing: there must be expected results, and results.
+[ -n "$(ls -A "$expected" 2>/dev/null)" ] ||
+  { echo "no expected results in $expected" >&2; exit 1; }
+[ -n "$(written)" ] || { echo "the run wrote no results in $out" >&2; exit 1; }
+
 status=0
 while read -r name; do
   if [ ! -f "$expected/$name" ]; then

@@ -11,8 +11,12 @@ rm -rf "$here/out"
 mkdir "$here/out"
 find "$here" -maxdepth 1 -type f ! -name '*.sh' -exec cp {} "$here/out/" \;
 cd "$here/out"
+steps=0
 for script in "$here"/run_*.sh; do
   [ -e "$script" ] || continue
   echo "== $(basename "$script" .sh | sed 's/^run_//')"
   bash "$script"
+  steps=$((steps + 1))
 done
+# An example that runs no step checks nothing.
+[ "$steps" -gt 0 ] || { echo "no steps (run_*.sh) in $here" >&2; exit 1; }
