@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     return gw::run_program("budobs", [&] {
-        gw::Console console = gw::standard_console();
+        gw::Console console = gw::standard_console("budobs");
         gw::budobs::run_budobs(console, name_file);
     });
 }

@@ -3,7 +3,7 @@
 #include "common/program_arguments.hpp"
 
 inline constexpr gw::ProgramHelp BUDOBS_HELP{
-    "budobs", "[--help | --version | NAME_FILE]",
+    "budobs", "[-h | --help | --version | NAME_FILE]",
     R"(Simulated flow-budget observations for PEST from a flow model's cell-by-cell budget file:
 for every dated measurement of an observation series, the flow of the observation's definition
 (a sum of flows between zones, or between a zone and a boundary package, times a factor),

@@ -3,7 +3,7 @@
 #include "common/program_arguments.hpp"
 
 inline constexpr gw::ProgramHelp CONARC_HELP{
-    "conarc", "[--help | --version]",
+    "conarc", "[-h | --help | --version]",
     R"(Traces labelled contour lines through the cell centres of matrices (heads from a binary head
 file, or matrices of a free-format text file) and writes per matrix an Arc file I_T.ci and a
 label file I_T.ARC.ci for plotting (I the matrix identifier, T the data type). The levels and

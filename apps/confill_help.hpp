@@ -3,7 +3,7 @@
 #include "common/program_arguments.hpp"
 
 inline constexpr gw::ProgramHelp CONFILL_HELP{
-    "confill", "[--help | --version]",
+    "confill", "[-h | --help | --version]",
     R"(Outlines, along the grid lines, the cells of matrices (heads from a binary head file, or
 matrices of a free-format text file) whose values fall between neighbouring contour levels,
 and writes per matrix a Polygon file I_T.ci for plotting, one colour per zone (I the matrix

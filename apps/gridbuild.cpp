@@ -7,7 +7,7 @@
 int main(int argc, char** argv) {
     if (auto status = gw::answer_program_arguments(GRIDBUILD_HELP, argc, argv)) return *status;
     return gw::run_program("gridbuild", [] {
-        gw::Console console = gw::standard_console();
+        gw::Console console = gw::standard_console("gridbuild");
         gw::run_gridbuild(console);
     });
 }

@@ -3,7 +3,7 @@
 #include "common/program_arguments.hpp"
 
 inline constexpr gw::ProgramHelp GRIDBUILD_HELP{
-    "gridbuild", "[--help | --version]",
+    "gridbuild", "[-h | --help | --version]",
     R"(Converts a numbered series of text head arrays R1, R2, ... (up to R99, ending at the first
 file that does not open) into one binary head file R.BINARY.heads, reads the 3-D grid file
 R.GR3.txt, and writes a flow-model input file set for it: R.NAME, R.LIST.txt, R.BAS6.txt,

@@ -3,7 +3,7 @@
 #include "common/program_arguments.hpp"
 
 inline constexpr gw::ProgramHelp HEADSPLIT_HELP{
-    "headsplit", "[--help | --version]",
+    "headsplit", "[-h | --help | --version]",
     R"(Splits a binary layer-array (head) file into one text array file per model layer, named
 prefix + layer number (two digits, more above 99) + suffix; each row is written (300G15.7).
 

@@ -27,6 +27,9 @@ TEST(ProgramHelp, HelpAndVersionAnswerWithoutAQuestion) {
         EXPECT_TRUE(help.out.starts_with("usage: " + name + " ")) << name << help.out;
         EXPECT_NE(help.out.find("Exit status"), std::string::npos) << name;
         EXPECT_EQ(help.err, "") << name;
+        const auto short_help = run_program_in(dir.path, program_path(name), "", {"-h"});
+        EXPECT_EQ(short_help.status, 0) << name;
+        EXPECT_EQ(short_help.out, help.out) << name;
         const auto version = run_program_in(dir.path, program_path(name), "", {"--version"});
         EXPECT_EQ(version.status, 0) << name;
         EXPECT_EQ(version.out, name + " (groundwater model toolkit) 1.0\n");
@@ -46,7 +49,7 @@ TEST(ProgramHelp, AnArgumentOfNoUseIsRefusedWithTheUsageLine) {
         EXPECT_EQ(run.err, name +
                                ": unknown argument \"-x\" (the program asks its questions on "
                                "the console); usage: " +
-                               name + " [--help | --version]\n");
+                               name + " [-h | --help | --version]\n");
     }
 }
 
@@ -56,7 +59,7 @@ TEST(ProgramHelp, BudobsTakesOneNameFileAndRefusesASecondArgument) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "budobs: unknown argument \"extra\" (only the name file is given); usage: "
-                       "budobs [--help | --version | NAME_FILE]\n");
+                       "budobs [-h | --help | --version | NAME_FILE]\n");
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "common/program_arguments.hpp"
 
 inline constexpr gw::ProgramHelp HSUARRAYS_HELP{
-    "hsuarrays", "[--help | --version]",
+    "hsuarrays", "[-h | --help | --version]",
     R"(Turns a 3-D map of hydrogeologic-unit codes into 2-D text arrays: one extent map per unit
 (1 where the unit occurs in any layer of the cell, layout 400I2), or, when unit arrays are
 given, one property array per model layer (each cell its unit's value, times a multiplier).

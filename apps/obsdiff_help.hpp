@@ -3,7 +3,7 @@
 #include "common/program_arguments.hpp"
 
 inline constexpr gw::ProgramHelp OBSDIFF_HELP{
-    "obsdiff", "[--help | --version]",
+    "obsdiff", "[-h | --help | --version]",
     R"(Forms named difference observations: each definition line "difference ; first ; second"
 writes the difference name and first minus second (G16.9). The value columns come from line 2
 of the instruction file; line 1 of the definition file declares the separator (SEPARATOR:;).

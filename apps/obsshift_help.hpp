@@ -3,7 +3,7 @@
 #include "common/program_arguments.hpp"
 
 inline constexpr gw::ProgramHelp OBSSHIFT_HELP{
-    "obsshift", "[--help | --version]",
+    "obsshift", "[-h | --help | --version]",
     R"(Rewrites a simulated water-level file for PEST relative to reference observations: a
 measurement line marked SET_HEAD takes its measured value and keeps the offset, a line marked
 DIFFER gets the latest offset added. The value columns come from line 2 of the instruction file.

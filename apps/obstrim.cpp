@@ -6,7 +6,7 @@
 int main(int argc, char** argv) {
     if (auto status = gw::answer_program_arguments(OBSTRIM_HELP, argc, argv)) return *status;
     return gw::run_program("obstrim", [] {
-        gw::Console console = gw::standard_console();
+        gw::Console console = gw::standard_console("obstrim");
         gw::run_obstrim(console);
     });
 }

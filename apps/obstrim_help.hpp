@@ -3,7 +3,7 @@
 #include "common/program_arguments.hpp"
 
 inline constexpr gw::ProgramHelp OBSTRIM_HELP{
-    "obstrim", "[--help | --version]",
+    "obstrim", "[-h | --help | --version]",
     R"(Raises selected simulated values to their measured lower bound: on a simulated line holding
 the identifier, a value below the measured value of the same line number is replaced by it. The
 value columns come from line 2 of the instruction file.

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
             gw::answer_program_arguments(gw::PLOTVIEW_HELP, argc, argv, gw::ArgumentUse::Own))
         return *status;
     return gw::run_program("plotview", [&] {
-        gw::Console console = gw::standard_console();
+        gw::Console console = gw::standard_console("plotview");
         const gw::PlotviewRequest request =
             gw::plotview_request(std::span<const char* const>(argv + 1, argc - 1));
         gw::run_plotview(console, request);

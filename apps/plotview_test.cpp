@@ -290,7 +290,7 @@ TEST(Plotview, RefusedInputLeavesNoPicture) {
         int status;
         std::string err;
     };
-    const std::string usage = "; usage: plotview [-o OUT.svg] [FILE...] | --help | --version\n";
+    const std::string usage = "; usage: plotview [-o OUT.svg] [FILE...] | -h | --help | --version\n";
     const std::vector<Case> cases = {
         {"unknown option", {"-x", "in.ci"}, SQUARE, 1, "plotview: unknown option \"-x\"" + usage},
         {"-o without a name",

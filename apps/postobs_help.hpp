@@ -3,7 +3,7 @@
 #include "common/program_arguments.hpp"
 
 inline constexpr gw::ProgramHelp POSTOBS_HELP{
-    "postobs", "[--help | --version]",
+    "postobs", "[-h | --help | --version]",
     R"(Posts PEST observation values, residuals or pilot-point values at their map locations as
 Points plot-attribute files, one per model layer and time period that has points, named
 l###_sp####.<suffix>.txt.

@@ -1,18 +1,45 @@
 #include "common/console.hpp"
 
+#include <cstdio>
 #include <iostream>
 #include <istream>
 #include <ostream>
 #include <streambuf>
 #include <string>
 
+#include "common/platform.hpp"
 #include "common/program_stop.hpp"
 #include "common/unit_table.hpp"
 
 namespace gw {
 
-Console standard_console() {
-    return Console{std::cin, std::cout};
+Console standard_console(std::string_view program) {
+    Console console{std::cin, std::cout};
+    console.notes = &std::cerr;
+    console.program = program;
+    console.answers_typed = is_terminal(stdin);
+    return console;
+}
+
+void warn(Console& console, std::string_view text) {
+    if (console.notes == nullptr) return;
+    console.out.flush();
+    if (!console.program.empty()) *console.notes << console.program << ": ";
+    *console.notes << "warning: " << text << '\n';
+    console.notes->flush();
+}
+
+std::string cannot_open_reason(int error) {
+    std::string reason = "cannot be opened";
+    if (error != 0) reason += " (" + system_error_text(error) + ")";
+    return reason;
+}
+
+void ask_again_or_stop(Console& console, std::string_view name, int error) {
+    if (console.answers_typed) return;
+    const std::string shown =
+        name.empty() ? std::string("the file named by an empty answer") : std::string(name);
+    stop_silently(shown, cannot_open_reason(error));
 }
 
 void say(Console& console, std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <istream>
 #include <sstream>
 #include <streambuf>
@@ -69,6 +70,40 @@ TEST(Console, EndOfInputIsARunTimeError) {
         EXPECT_EQ(stop.status, EXIT_RUNTIME_ERROR);
         EXPECT_EQ(stop.error_text, "run-time error: end of file on unit 5, file standard input");
     }
+}
+
+// A file named in an answer that does not open: asked again when the answers are typed, a
+// stop naming the file when they come from a file or a pipe (each later answer would shift).
+TEST(Console, AFileThatDoesNotOpenIsAskedAgainOnlyAtATerminal) {
+    std::istringstream in;
+    std::ostringstream out;
+    Console typed{in, out};
+    typed.answers_typed = true;
+    EXPECT_NO_THROW(ask_again_or_stop(typed, "hsu_k002.txt", ENOENT));
+    Console piped{in, out};
+    piped.answers_typed = false;
+    try {
+        ask_again_or_stop(piped, "hsu_k002.txt", ENOENT);
+        FAIL() << "no stop";
+    } catch (const ProgramStop& stop) {
+        EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
+        EXPECT_EQ(stop.error_text, "hsu_k002.txt: cannot be opened (No such file or directory)");
+    }
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST(Console, WarningsAreOneLineBehindTheProgramName) {
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream notes;
+    Console console{in, out};
+    warn(console, "dropped"); // no notes stream: nothing, anywhere
+    console.notes = &notes;
+    console.program = "postobs";
+    warn(console, "postobs.in was not found: every posting setting keeps its default");
+    EXPECT_EQ(notes.str(), "postobs: warning: postobs.in was not found: every posting setting "
+                           "keeps its default\n");
+    EXPECT_EQ(out.str(), "");
 }
 
 TEST(ProgramStop, StatusAndTexts) {

@@ -27,7 +27,7 @@ std::optional<int> answer_program_arguments(const ProgramHelp& help, int argc,
                                             std::ostream& out, std::ostream& err) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "--help") {
+        if (argument == "--help" || argument == "-h") {
             out << usage_line(help) << "\n\n" << help.text;
             return answered(out);
         }

@@ -1,5 +1,5 @@
 #pragma once
-// The command line every program reads first: "--help" and "--version" are answered on
+// The command line every program reads first: "--help" (or "-h") and "--version" are answered on
 // standard output without asking anything, and an argument the program does not take is
 // refused with its usage line on standard error.
 //

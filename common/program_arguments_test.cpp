@@ -43,6 +43,8 @@ TEST(ProgramArguments, AnswersHelpAndVersionOrGoesOn) {
         {{}, ArgumentUse::None, std::nullopt, ""},
         {{}, ArgumentUse::Own, std::nullopt, ""},
         {{"--help"}, ArgumentUse::None, 0, HELP_TEXT},
+        {{"-h"}, ArgumentUse::None, 0, HELP_TEXT},
+        {{"-h"}, ArgumentUse::Own, 0, HELP_TEXT},
         {{"--version"}, ArgumentUse::None, 0, VERSION_TEXT},
         {{"name.nam"}, ArgumentUse::Own, std::nullopt, ""},
         {{"a.ci", "--version"}, ArgumentUse::Own, 0, VERSION_TEXT},
@@ -60,7 +62,7 @@ TEST(ProgramArguments, AnswersHelpAndVersionOrGoesOn) {
 }
 
 TEST(ProgramArguments, RefusesAnArgumentTheProgramDoesNotTake) {
-    for (const char* argument : {"x", "-h", "--helpx", "--"}) {
+    for (const char* argument : {"x", "-H", "--helpx", "--"}) {
         const Answer a = answer({argument}, gw::ArgumentUse::None);
         EXPECT_EQ(a.status, 1) << argument;
         EXPECT_EQ(a.out, "") << argument;

@@ -7,6 +7,8 @@
 #include <new>
 #include <string>
 
+#include "common/temporary_files.hpp"
+
 namespace gw {
 
 std::string_view io_error_name(IoErrorKind kind) {
@@ -67,6 +69,7 @@ int run_program(std::string_view program_name, const std::function<void()>& body
     // A pipe or FIFO whose reader has gone makes a write fail (the run-time write error)
     // instead of ending the process without a message.
     std::signal(SIGPIPE, SIG_IGN);
+    name_temporary_files(program_name);
     int status = EXIT_NORMAL;
     std::string console_text;
     std::string error_text;

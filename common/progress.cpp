@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/platform.hpp"
+
 namespace gw {
 
 namespace {
@@ -37,7 +39,7 @@ std::int64_t bytes_used(std::FILE* handle, std::size_t unread) {
 
 Progress terminal_progress(std::string_view name, ProgressUnit unit, std::int64_t total) {
     Progress progress;
-    progress.out = isatty(STDERR_FILENO) ? stderr : nullptr;
+    progress.out = is_terminal(stderr) ? stderr : nullptr;
     progress.name = std::string(name);
     progress.unit = unit;
     progress.total = total;

@@ -4,11 +4,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+
+#include "common/temporary_files.hpp"
 
 namespace gw {
 
@@ -87,31 +88,38 @@ void check_regular_writable(const std::string& path, const IoPlace& place) {
     ::close(fd);
 }
 
-// Creates a new temporary file beside `path` (never over a file already there); returns its
-// descriptor, or -1 with errno set.
-int create_temporary(const std::string& path, std::string& temp) {
-    std::random_device seed;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = path + ".tmp" + std::to_string(seed() % 1000000);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    return fd;
+// Gives the new file the owner, group and permissions of the one it replaces, as far as the
+// process may set them (the owner only the superuser; the group a member of it). The owner
+// is set first, since changing it may clear the permission bits that set an identity.
+void keep_ownership_and_mode(int fd, const struct stat& original) {
+    if (::fchown(fd, original.st_uid, original.st_gid) != 0)
+        (void)::fchown(fd, static_cast<uid_t>(-1), original.st_gid);
+    (void)::fchmod(fd, original.st_mode & 07777);
+}
+
+// Moves the finished temporary file over `target`; returns 0 or the error number.
+int move_over(const std::string& temp, const std::string& target) {
+    const int error = ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+    if (error == 0) forget_temporary(temp);
+    return error;
+}
+
+void remove_temporary(const std::string& temp) {
+    ::unlink(temp.c_str());
+    forget_temporary(temp);
 }
 
 void replace_through_temporary(const Target& target, std::string_view contents,
                                const IoPlace& place) {
     std::string temp;
-    const int fd = create_temporary(target.path, temp);
+    const int fd = create_temporary_beside(target.path, temp);
     if (fd < 0) raise_with_errno(IoErrorKind::Open, place, errno, "cannot create " + temp);
-    // The new file keeps the permissions of the one it replaces.
-    if (target.exists) (void)::fchmod(fd, target.info.st_mode & 07777);
+    if (target.exists) keep_ownership_and_mode(fd, target.info);
     int error = write_all(fd, contents);
     if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temp.c_str(), target.path.c_str()) != 0) error = errno;
+    if (error == 0) error = move_over(temp, target.path);
     if (error != 0) {
-        ::unlink(temp.c_str());
+        remove_temporary(temp);
         raise_with_errno(IoErrorKind::Write, place, error);
     }
 }
@@ -138,6 +146,15 @@ void replace_file_contents(std::string_view path, std::string_view contents, con
     replace_through_temporary(target, contents, place);
 }
 
+void keep_owner_and_mode(std::string_view original, std::string_view copy) {
+    struct stat info {};
+    if (::stat(std::string(original).c_str(), &info) != 0) return;
+    const int fd = ::open(std::string(copy).c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return;
+    keep_ownership_and_mode(fd, info);
+    ::close(fd);
+}
+
 void check_output_writable(std::string_view path, const IoPlace& place) {
     if (path.empty()) return;
     const Target target = resolve_target(path, place);
@@ -159,7 +176,7 @@ void flush_replacement(FileReplacement& out) {
 void discard_temporary(FileReplacement& out) {
     if (out.fd >= 0) ::close(out.fd);
     out.fd = -1;
-    if (!out.temp.empty()) ::unlink(out.temp.c_str());
+    if (!out.temp.empty()) remove_temporary(out.temp);
     out.temp.clear();
 }
 
@@ -190,7 +207,7 @@ void begin_replacement(FileReplacement& out, std::string_view path, const IoPlac
     out.buffer.clear();
     out.in_memory = true;
     if (path.empty() || !replaced_through_temporary(path, place, out.target)) return;
-    out.fd = create_temporary(out.target, out.temp);
+    out.fd = create_temporary_beside(out.target, out.temp);
     if (out.fd < 0) {
         out.temp.clear();
         return;
@@ -223,13 +240,13 @@ void finish_replacement(FileReplacement& out) {
         if (!S_ISREG(target.info.st_mode))
             raise_io_error(IoErrorKind::Open, out.place, "it is no longer a regular file");
         check_regular_writable(target.path, out.place);
-        (void)::fchmod(out.fd, target.info.st_mode & 07777);
+        keep_ownership_and_mode(out.fd, target.info);
     }
     int error = out.write_error;
     const int fd = out.fd;
     out.fd = -1;
     if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(out.temp.c_str(), out.target.c_str()) != 0) error = errno;
+    if (error == 0) error = move_over(out.temp, out.target);
     if (error != 0) {
         discard_temporary(out);
         raise_with_errno(IoErrorKind::Write, out.place, error);

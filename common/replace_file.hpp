@@ -6,10 +6,11 @@
 // - a symbolic link is followed to its final target, which is rewritten as below; the link
 //   stays a link. A link whose target does not exist creates that target, as opening the
 //   name for writing would (its folder must exist);
-// - a regular file, or no file yet: a temporary file beside it, renamed over it. The new file
-//   keeps the permissions of the one it replaces;
+// - a regular file, or no file yet: a temporary file beside it, renamed over it;
 // - anything else that exists (a device such as /dev/null, a FIFO) is opened for writing and
 //   written directly, without a temporary file; a folder or a socket cannot be opened.
+// The new file keeps the owner and group of the one it replaces, where the process may set
+// them, and its permissions. An interrupt removes the temporary file (common/temporary_files).
 // An existing file that this process may not open for writing is refused before anything is
 // written (check_output_writable), as opening it for writing would refuse it.
 
@@ -34,6 +35,10 @@ void replace_file_contents(std::string_view path, std::string_view contents, con
 // does not exist, or that is a device or a FIFO, passes: creating or opening it reports its
 // own errors.
 void check_output_writable(std::string_view path, const IoPlace& place);
+
+// Gives the file `copy` the owner, group and permissions of the existing file `original`, as
+// far as the process may set them; for a replacement made by other means.
+void keep_owner_and_mode(std::string_view original, std::string_view copy);
 
 // ---- A replacement written in pieces ------------------------------------------------------
 //

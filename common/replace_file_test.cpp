@@ -102,6 +102,29 @@ TEST(ReplaceFileContents, RegularFileGetsTheExactBytesAndKeepsItsPermissions) {
     EXPECT_EQ(names_in(dir), std::set<std::string>{"out.txt"});
 }
 
+// The superuser can give the new file the original's owner and group; so the test needs it.
+TEST(ReplaceFileContents, RegularFileKeepsItsOwnerAndGroup) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser may give a file another owner";
+    TempDir dir;
+    for (const bool in_pieces : {false, true}) {
+        write_file(dir / "out.txt", "old\n");
+        ASSERT_EQ(::chown((dir / "out.txt").c_str(), 65534, 65534), 0);
+        if (in_pieces) {
+            FileReplacement out;
+            begin_replacement(out, (dir / "out.txt").string(), PLACE);
+            write_replacement(out, "new\n");
+            finish_replacement(out);
+        } else {
+            replace_file_contents((dir / "out.txt").string(), "new\n", PLACE);
+        }
+        struct stat info {};
+        ASSERT_EQ(::stat((dir / "out.txt").c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, 65534u) << in_pieces;
+        EXPECT_EQ(info.st_gid, 65534u) << in_pieces;
+        EXPECT_EQ(read_file(dir / "out.txt"), "new\n");
+    }
+}
+
 TEST(ReplaceFileContents, LinkChainRewritesItsFinalTargetAndStaysALink) {
     TempDir dir;
     fs::create_directory(dir / "sub");

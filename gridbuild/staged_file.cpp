@@ -8,6 +8,7 @@
 
 #include "common/program_stop.hpp"
 #include "common/replace_file.hpp"
+#include "common/temporary_files.hpp"
 
 namespace gw {
 
@@ -28,6 +29,22 @@ std::string link_target(const std::string& name) {
     return path.string();
 }
 
+void drop_temporary(StagedFile& file) noexcept {
+    std::error_code error;
+    fs::remove(file.temp, error);
+    forget_temporary(file.temp);
+    file.temp.clear();
+}
+
+bool moved_into_place(StagedFile& file) noexcept {
+    std::error_code error;
+    fs::rename(file.temp, file.target, error);
+    if (error) return false;
+    forget_temporary(file.temp);
+    file.temp.clear();
+    return true;
+}
+
 } // namespace
 
 StagedFile begin_staged_file(UnitTable& units, int unit, const std::string& name) {
@@ -44,13 +61,21 @@ StagedFile begin_staged_file(UnitTable& units, int unit, const std::string& name
         direct.name = name;
         return file;
     }
-    file.temp = file.target + ".tmp" + std::to_string(::getpid());
-    UnitFile* temp = open_unit(units, unit, file.temp, FileMode::WriteBinary);
-    if (temp == nullptr)
+    // Made empty and new first (never over a file already there), then opened as the unit.
+    const int fd = create_temporary_beside(file.target, file.temp);
+    if (fd < 0)
         raise_io_error(IoErrorKind::Open, place_of(file),
                        "cannot create " + file.temp + ": " + std::strerror(errno));
+    ::close(fd);
+    UnitFile* temp = open_unit(units, unit, file.temp, FileMode::WriteBinary);
+    if (temp == nullptr) {
+        const int error = errno;
+        drop_temporary(file);
+        raise_io_error(IoErrorKind::Open, place_of(file),
+                       "cannot create " + name + ": " + std::strerror(error));
+    }
     temp->name = name;
-    if (exists) fs::permissions(file.temp, status.permissions(), error); // kept as they were
+    if (exists) keep_owner_and_mode(file.target, file.temp);
     return file;
 }
 
@@ -68,13 +93,11 @@ void mark_staged_complete(UnitTable& units, StagedFile& file) {
 void finish_staged_file(UnitTable& units, StagedFile& file) {
     close_unit(units, file.unit);
     if (file.temp.empty()) return;
-    std::error_code error;
-    fs::rename(file.temp, file.target, error);
-    if (error) {
-        fs::remove(file.temp, error);
-        raise_io_error(IoErrorKind::Write, place_of(file), "cannot rename " + file.temp);
+    if (!moved_into_place(file)) {
+        const std::string temp = file.temp;
+        drop_temporary(file);
+        raise_io_error(IoErrorKind::Write, place_of(file), "cannot rename " + temp);
     }
-    file.temp.clear();
 }
 
 void finish_staged_file_after_failure(UnitTable& units, StagedFile& file) noexcept {
@@ -85,16 +108,8 @@ void finish_staged_file_after_failure(UnitTable& units, StagedFile& file) noexce
         units.files.erase(file.unit);
     }
     if (file.temp.empty()) return;
-    std::error_code error;
-    if (::truncate(file.temp.c_str(), file.complete) == 0) {
-        fs::rename(file.temp, file.target, error);
-        if (!error) {
-            file.temp.clear();
-            return;
-        }
-    }
-    fs::remove(file.temp, error);
-    file.temp.clear();
+    if (::truncate(file.temp.c_str(), file.complete) == 0 && moved_into_place(file)) return;
+    drop_temporary(file);
 }
 
 void abandon_staged_file(UnitTable& units, StagedFile& file) noexcept {
@@ -105,9 +120,7 @@ void abandon_staged_file(UnitTable& units, StagedFile& file) noexcept {
         units.files.erase(file.unit);
     }
     if (file.temp.empty()) return;
-    std::error_code error;
-    fs::remove(file.temp, error);
-    file.temp.clear();
+    drop_temporary(file);
 }
 
 void write_pending(TextFileWriter& out, bool all) {

@@ -5,7 +5,7 @@
 namespace gw {
 
 inline constexpr ProgramHelp PLOTVIEW_HELP{
-    "plotview", "[-o OUT.svg] [FILE...] | --help | --version",
+    "plotview", "[-o OUT.svg] [FILE...] | -h | --help | --version",
     R"(Draws plot-attribute files (the Polygon files of confill, the Arc and label files of conarc,
 the Points files of postobs) as one SVG picture: zones filled in their FillColor, lines in their
 LineColor with their labels, points with their markers and texts, and a frame with coordinate
