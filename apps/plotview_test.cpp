@@ -15,6 +15,7 @@
 #include "plotview/svg_picture.hpp"
 #include "testsupport/png_reader.hpp"
 #include "testsupport/program_folder.hpp"
+#include "testsupport/terminal_runner.hpp"
 
 namespace {
 
@@ -244,16 +245,38 @@ TEST(Plotview, DefaultAnswersDrawTheDefaultFileBesideItself) {
     EXPECT_TRUE(f.read("l001_sp0001_ts0001_hds.ci.svg").starts_with("<?xml"));
 }
 
-TEST(Plotview, AFileThatDoesNotOpenIsAskedForAgainUntilStandardInputEnds) {
+// Answers from a pipe: a file that does not open stops the run (the cases in apps/cases/plotview
+// show the messages); the end of the answers while a question waits is the run-time error.
+TEST(Plotview, AFileThatDoesNotOpenStopsARunWithPipedAnswers) {
     ProgramFolder f(program("plotview"));
     f.file("a.ci", SQUARE);
-    f.run("missing.ci\na.ci\nnone.ci\na.ci\n\nout.svg\n");
-    ASSERT_EQ(f.result.status, 0) << f.result.err;
-    EXPECT_TRUE(f.exists("out.svg"));
+    f.run("missing.ci\na.ci\n\nout.svg\n");
+    EXPECT_EQ(f.result.status, 1) << f.result.err;
+    EXPECT_FALSE(f.exists("out.svg"));
     ProgramFolder ended(program("plotview"));
-    ended.run("missing.ci\n");
+    ended.file("a.ci", SQUARE);
+    ended.run("a.ci\n");
     EXPECT_EQ(ended.result.status, 2);
     EXPECT_NE(ended.result.err.find("end of file"), std::string::npos) << ended.result.err;
+}
+
+// Typed at a terminal, a name that does not open is asked for again.
+TEST(Plotview, AFileThatDoesNotOpenIsAskedForAgainAtATerminal) {
+    ProgramFolder f(program("plotview"));
+    f.file("a.ci", SQUARE);
+    const gw::testing::TerminalRun run = gw::testing::run_program_at_terminal(
+        f.dir.path, program("plotview"), "missing.ci\na.ci\nnone.ci\na.ci\n\nout.svg\n");
+    EXPECT_EQ(run.status, 0) << run.screen;
+    EXPECT_EQ(run.screen, "   Enter plot-attribute file .......\n"
+                          "   Enter plot-attribute file .......\n"
+                          "  Polygon file a.ci: 1 polygon\n"
+                          "   Enter file to draw over it, blank after last ...\n"
+                          "   Enter file to draw over it, blank after last ...\n"
+                          "  Polygon file a.ci: 1 polygon\n"
+                          "   Enter file to draw over it, blank after last ...\n"
+                          "   Enter SVG picture file .......\n"
+                          "  Picture is in file out.svg\n");
+    EXPECT_TRUE(f.exists("out.svg"));
 }
 
 TEST(Plotview, ArgumentsNameTheFilesAndThePicture) {
@@ -290,7 +313,8 @@ TEST(Plotview, RefusedInputLeavesNoPicture) {
         int status;
         std::string err;
     };
-    const std::string usage = "; usage: plotview [-o OUT.svg] [FILE...] | -h | --help | --version\n";
+    const std::string usage =
+        "; usage: plotview [-o OUT.svg] [FILE...] | -h | --help | --version\n";
     const std::vector<Case> cases = {
         {"unknown option", {"-x", "in.ci"}, SQUARE, 1, "plotview: unknown option \"-x\"" + usage},
         {"-o without a name",

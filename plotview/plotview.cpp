@@ -132,13 +132,17 @@ void run_plotview(Console& console, const PlotviewRequest& request) {
                 answered_name(ask(console, "  Enter plot-attribute file .......", 256));
             if (name.empty()) name = std::string(PLOTVIEW_DEFAULT_FILE);
             if (read_plot_layer(units, name, layers)) break;
+            ask_again_or_stop(console, name, errno);
         }
         report_layer(console, layers.back());
         while (layers.size() < PLOTVIEW_FILE_CAPACITY) {
             const std::string name = answered_name(
                 ask(console, "  Enter file to draw over it, blank after last ...", 256));
             if (name.empty()) break;
-            if (read_plot_layer(units, name, layers)) report_layer(console, layers.back());
+            if (read_plot_layer(units, name, layers))
+                report_layer(console, layers.back());
+            else
+                ask_again_or_stop(console, name, errno);
         }
         picture = answered_name(ask(console, "  Enter SVG picture file .......", 256));
     }
