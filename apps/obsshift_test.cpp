@@ -119,11 +119,13 @@ TEST(Obsshift, OffsetIsAddedInSinglePrecisionAndEveryMeasurementLineCounts) {
     EXPECT_EQ(read_file(dir / SIMULATED),
               value_line("R", "     10.1000004    ") + value_line("D", "     10.3000002    ") +
                   held_line("xx") + value_line("E", "     10.1100006    "));
-    // An empty measurement file leaves an empty simulated file.
+    // An empty measurement file leaves an empty simulated file, and says so.
     write_file(dir / MEASURED, "");
     run = run_program_in(dir.path, TOOLKIT_PROGRAM, "\n\n\n");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, "obsshift: warning: " + std::string(SIMULATED) +
+                           ": 4 lines left out of the rewritten file, which is empty: the "
+                           "measurements hold no line\n");
     EXPECT_EQ(read_file(dir / SIMULATED), "");
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/program_stop.hpp"
 #include "common/replace_file.hpp"
 #include "common/text_helpers.hpp"
 #include "obstools/obs_questions.hpp"
@@ -22,9 +23,26 @@ void hold_obs_line(std::string_view raw, std::string& held) {
     held.resize(OBS_LINE_LENGTH, ' ');
 }
 
-float read_obs_value(const ObsColumns& columns, std::string_view line, const IoPlace& place) {
+float read_obs_value(const ObsColumns& columns, std::string_view line, const IoPlace& place,
+                     std::size_t line_number) {
     float value = 0.0f;
-    read_record(columns.read_layout, line, {single_target(value)}, place);
+    if (line_number == 0) {
+        read_record(columns.read_layout, line, {single_target(value)}, place);
+        return value;
+    }
+    try {
+        read_record(columns.read_layout, line, {single_target(value)}, place);
+    } catch (const ProgramStop&) {
+        // Said again with the line and the columns it was looked for in.
+        const std::size_t first = static_cast<std::size_t>(columns.c1 - 1);
+        const std::string field(line.substr(std::min(first, line.size()),
+                                            static_cast<std::size_t>(columns.c2 - columns.c1 + 1)));
+        const std::string where = std::string(place.file) + ", line " + std::to_string(line_number);
+        raise_io_error(IoErrorKind::Conversion, IoPlace{place.unit, where},
+                       "columns " + std::to_string(columns.c1) + " to " +
+                           std::to_string(columns.c2) + " do not read as a number: \"" + field +
+                           "\"");
+    }
     return value;
 }
 
@@ -57,14 +75,15 @@ std::size_t read_obs_file(UnitFile& file, const ObsColumns& columns, LineCase li
                          std::to_string(MAX_OBS_LINES) + " lines");
         hold_obs_line(raw, held);
         if (line_case == LineCase::Capitals) to_upper_case(held);
-        const float value = read_obs_value(columns, held, place);
+        const float value = read_obs_value(columns, held, place, count);
         each_line(held, value);
     }
     return count;
 }
 
-void rewrite_simulated_file(UnitTable& table, int unit, std::string_view name, std::size_t count,
-                            const std::function<void(std::size_t i, std::string& line)>& adjust) {
+std::size_t
+rewrite_simulated_file(UnitTable& table, int unit, std::string_view name, std::size_t count,
+                       const std::function<void(std::size_t i, std::string& line)>& adjust) {
     const std::string file_name(name);
     UnitFile& file = open_existing_or_stop(table, unit, file_name);
     std::string contents;
@@ -81,8 +100,56 @@ void rewrite_simulated_file(UnitTable& table, int unit, std::string_view name, s
         contents += held;
         contents += '\n';
     }
+    std::size_t dropped = 0;
+    while (read_text_line(file, raw, OBS_LINE_LENGTH, LongLine::Cut))
+        if (raw.find_first_not_of(" \t\r") != std::string::npos) ++dropped;
     close_unit(table, unit);
     replace_file_contents(file_name, contents, IoPlace{unit, file_name});
+    return dropped;
+}
+
+std::string dropped_lines_text(std::string_view name, std::size_t dropped, std::size_t count) {
+    const std::string lines = std::to_string(dropped) + (dropped == 1 ? " line" : " lines");
+    if (count == 0)
+        return std::string(name) + ": " + lines +
+               " left out of the rewritten file, which is empty: the measurements hold no line";
+    return std::string(name) + ": " + lines + " after line " + std::to_string(count) +
+           ", as many lines as the measurements, left out of the rewritten file";
+}
+
+std::string obs_line_name(const ObsColumns& columns, std::string_view line) {
+    const std::string_view head =
+        line.substr(0, std::min(line.size(), static_cast<std::size_t>(columns.c1 - 1)));
+    const std::size_t start = head.find_first_not_of(' ');
+    if (start == std::string_view::npos) return {};
+    const std::size_t end = head.find(' ', start);
+    std::string name(head.substr(start, end == std::string_view::npos ? end : end - start));
+    to_upper_case(name);
+    return name;
+}
+
+void compare_names(NameMismatches& mismatches, std::size_t line_number, const std::string& name,
+                   const std::string& other) {
+    if (name == other) return;
+    if (mismatches.count++ == 0) {
+        mismatches.first_line = line_number;
+        mismatches.first_name = name;
+        mismatches.first_other = other;
+    }
+}
+
+std::string name_mismatch_text(const NameMismatches& mismatches, std::string_view file,
+                               std::string_view other_file) {
+    if (mismatches.count == 0) return {};
+    const auto shown = [](const std::string& name) {
+        return name.empty() ? std::string("no name") : name;
+    };
+    return std::string(file) + ": " + std::to_string(mismatches.count) +
+           (mismatches.count == 1 ? " line names" : " lines name") +
+           " another observation than the same line of " + std::string(other_file) +
+           ", the first line " + std::to_string(mismatches.first_line) + " (" +
+           shown(mismatches.first_name) + " against " + shown(mismatches.first_other) +
+           "); the lines are matched by their order";
 }
 
 } // namespace gw

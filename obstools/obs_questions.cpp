@@ -1,5 +1,6 @@
 #include "obstools/obs_questions.hpp"
 
+#include <cerrno>
 #include <string>
 
 #include "common/program_stop.hpp"
@@ -19,7 +20,7 @@ std::string ask_with_default(Console& console, std::string_view question,
 
 UnitFile& open_existing_or_stop(UnitTable& table, int unit, std::string_view name) {
     UnitFile* file = open_unit(table, unit, name, FileMode::ReadText);
-    if (file == nullptr) stop_silently(name, "cannot be opened");
+    if (file == nullptr) stop_silently(name, cannot_open_reason(errno));
     return *file;
 }
 

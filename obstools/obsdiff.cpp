@@ -57,6 +57,12 @@ std::optional<std::uint32_t> find_observation(const DiffState& state, std::strin
     return *std::min_element(first, last);
 }
 
+// `name` without its trailing blanks.
+std::string_view trimmed(std::string_view name) {
+    const std::size_t last = name.find_last_not_of(' ');
+    return last == std::string_view::npos ? std::string_view() : name.substr(0, last + 1);
+}
+
 // Removes every blank and converts to capitals.
 void compact(std::string& text) {
     std::erase(text, ' ');
@@ -152,6 +158,9 @@ void run_obsdiff(Console& console) {
     std::string output;
     std::string text;
     long line_number = 1;
+    // Names that found an observation only by its beginning (WELL1 finding WELL10).
+    std::size_t partial_matches = 0;
+    std::string first_partial;
     while (read_text_line(definitions, line, DEFINITION_LINE_LENGTH, LongLine::Refuse)) {
         ++line_number;
         text = line;
@@ -169,6 +178,13 @@ void run_obsdiff(Console& console) {
                              ") names the observation " + *names[k] +
                              ", which is not in observation file " + observation_name);
             value[k] = state.values[*found];
+            const std::string_view found_name = trimmed(name_of(state, *found));
+            if (found_name != *names[k] && partial_matches++ == 0)
+                first_partial = "definition " + definition.difference + " (" + where +
+                                ") names the observation " + *names[k] + ", taken as " +
+                                std::string(found_name) + " (line " + std::to_string(*found + 1) +
+                                " of " + observation_name +
+                                "), the first whose name begins with it";
         }
         const float difference = value[0] - value[1];
         if (!std::isfinite(difference))
@@ -181,6 +197,11 @@ void run_obsdiff(Console& console) {
     }
     close_unit(table, DEFINITION_UNIT);
     replace_file_contents(output_name, output, IoPlace{OUTPUT_UNIT, output_name});
+    if (partial_matches > 0)
+        warn(console,
+             first_partial + (partial_matches == 1 ? std::string()
+                                                   : "; " + std::to_string(partial_matches) +
+                                                         " names of the definitions are taken so"));
 }
 
 } // namespace gw
