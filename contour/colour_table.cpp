@@ -1,5 +1,7 @@
 #include "contour/colour_table.hpp"
 
+#include <cerrno>
+
 #include "common/field_format.hpp"
 #include "common/line_reader.hpp"
 #include "common/number_list.hpp"
@@ -43,7 +45,11 @@ ColorTable built_in_color_table() {
     return table;
 }
 
-std::optional<ColorEntry> parse_color_line(std::string_view line) {
+std::optional<ColorEntry> parse_color_line(std::string_view line, std::string* why) {
+    const auto not_taken = [why](std::string_view reason) -> std::optional<ColorEntry> {
+        if (why != nullptr) *why = reason;
+        return std::nullopt;
+    };
     std::string text(line);
     to_upper_case(text);
     // An equals sign outside quotes stands for the colon. A quote of one kind inside a stretch
@@ -60,10 +66,15 @@ std::optional<ColorEntry> parse_color_line(std::string_view line) {
         }
     }
     const std::size_t colon = text.find(':');
-    if (colon == std::string::npos) return std::nullopt;
+    if (colon == std::string::npos) {
+        if (text.find_first_not_of(' ') == std::string::npos) return not_taken("");
+        return not_taken("it holds no colon (or equals sign) after a name");
+    }
     const std::size_t blank = text.find_last_of(' ', colon);
     const std::size_t name_start = blank == std::string::npos ? 0 : blank + 1;
-    if (colon < name_start + 2) return std::nullopt;
+    if (colon < name_start + 2) {
+        return not_taken("no name of two characters or more stands directly before its colon");
+    }
 
     const std::string_view rest = std::string_view(text).substr(colon + 1);
     float values[3] = {0.0F, 0.0F, 0.0F};
@@ -71,9 +82,12 @@ std::optional<ColorEntry> parse_color_line(std::string_view line) {
     if (rest.find("256RGB") != std::string_view::npos) {
         for (float& v : values) v /= 255.0F;
     }
-    if (parsed.missing != 0 || parsed.words_passed != 0) return std::nullopt;
+    if (parsed.missing != 0) return not_taken("it holds fewer than three numbers");
+    if (parsed.words_passed != 0) return not_taken("a word stands before its third number");
     for (float v : values) {
-        if (!(v >= 0.0F && v <= 1.0F)) return std::nullopt;
+        if (!(v >= 0.0F && v <= 1.0F)) {
+            return not_taken("a component lies outside 0 to 1 (0 to 255 with 256RGB)");
+        }
     }
     return ColorEntry{text.substr(name_start, colon - name_start),
                       color_text(values[0], values[1], values[2])};
@@ -92,6 +106,9 @@ int read_color_table(Console& console, UnitTable& units, const LineReaderOptions
     const std::string name = answer.substr(0, answer.find("  "));
     UnitFile* file = open_unit(units, COLOR_FILE_UNIT, name, FileMode::ReadText);
     if (file == nullptr) {
+        const int error = errno;
+        warn(console, name + ": " + cannot_open_reason(error) +
+                          "; the built-in table of 15 colours is used");
         table = built_in_color_table();
         return table.count();
     }
@@ -99,14 +116,24 @@ int read_color_table(Console& console, UnitTable& units, const LineReaderOptions
     {
         LineReader lines(console, *file, reader);
         std::string line;
+        std::string why;
         while (table.count() < COLOR_TABLE_CAPACITY) {
             if (read_input_line(lines, line) != LINE_OK) break;
-            if (std::optional<ColorEntry> entry = parse_color_line(line)) {
+            if (std::optional<ColorEntry> entry = parse_color_line(line, &why)) {
                 table.entries.push_back(std::move(*entry));
+            } else if (!why.empty()) {
+                // The line came from the file now current (an auxiliary file while a
+                // redirection is in force).
+                const UnitFile& from = current_input(lines);
+                warn(console, from.name + ", line " + std::to_string(from.lines_read) +
+                                  ": defines no colour: " + why);
             }
         }
     }
     close_unit(units, COLOR_FILE_UNIT);
+    if (table.count() == 0) {
+        warn(console, name + ": no line defines a colour; the zones are shaded in blue");
+    }
     return table.count();
 }
 

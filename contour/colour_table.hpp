@@ -32,12 +32,15 @@ struct ColorTable {
 ColorTable built_in_color_table();
 
 // The colour one line of a colour file defines (name, colon or equals sign, three numbers, and
-// 256RGB for components 0 to 255), or nothing when the line is not taken.
-std::optional<ColorEntry> parse_color_line(std::string_view line);
+// 256RGB for components 0 to 255), or nothing when the line is not taken; then `why`, when
+// given, says why (empty for a blank line).
+std::optional<ColorEntry> parse_color_line(std::string_view line, std::string* why = nullptr);
 
 // Asks " Enter file w/ color table ", reads the table from the file named by the answer (on
 // unit 64), or takes the built-in table for a blank answer or a file that does not open.
 // The file is read with the line-reader options `reader`. Returns the number of colours.
+// A file that does not open, a line that defines no colour and a file that defines none are
+// each said on the console's notes, with the line; the table is as the dialogue makes it.
 int read_color_table(Console& console, UnitTable& units, const LineReaderOptions& reader,
                      ColorTable& table);
 

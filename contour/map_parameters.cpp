@@ -1,6 +1,8 @@
 #include "contour/map_parameters.hpp"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <ostream>
 
 #include "common/number_list.hpp"
@@ -58,31 +60,156 @@ bool holds_after_first(std::string_view value, std::string_view what) {
     return value.size() > 1 && value.find(what, 1) != std::string_view::npos;
 }
 
-// One number of the value, taken only when the value holds one.
-bool first_number(std::string_view value, float& number, bool no_word_before = false) {
+bool is_separator(char c) {
+    return c == ' ' || c == '\t' || c == ',' || c == ':' || c == '=';
+}
+
+// Whether the parser reads `word` (a text without separators) as a number.
+bool is_number_word(std::string_view word) {
+    float v[1] = {0.0f};
+    const NumberListResult r = parse_number_list(v, word);
+    return r.missing == 0 && r.words_passed == 0;
+}
+
+// A word of CO made only of its marks: "R" (an interval) and "%" (percentages).
+bool is_level_mark(std::string_view word) {
+    return word.find_first_not_of("R%") == std::string_view::npos;
+}
+
+bool is_percent_mark(std::string_view word) {
+    return word == "%";
+}
+
+// The first word that the number-list parser passes over in `value` before it has found
+// `wanted` numbers, other than a mark that `is_mark` allows; empty when there is none.
+std::string first_word_passed(std::string_view value, std::size_t wanted,
+                              bool (*is_mark)(std::string_view) = nullptr) {
+    const std::string_view text = value.substr(0, NUMBER_LIST_LENGTH);
+    std::size_t numbers = 0;
+    std::size_t pos = 0;
+    while (numbers < wanted) {
+        while (pos < text.size() && is_separator(text[pos])) ++pos;
+        if (pos >= text.size()) break;
+        std::size_t end = pos;
+        while (end < text.size() && !is_separator(text[end])) ++end;
+        const std::string_view word = text.substr(pos, end - pos);
+        pos = end;
+        if (is_number_word(word)) {
+            ++numbers;
+        } else if (is_mark == nullptr || !is_mark(word)) {
+            return std::string(word);
+        }
+    }
+    return {};
+}
+
+bool is_blank(std::string_view text) {
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// A word or text of the value shown in a message: without its outer blanks, and its first 40
+// characters.
+std::string shown_word(std::string_view word) {
+    while (!word.empty() && word.front() == ' ') word.remove_prefix(1);
+    while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
+    return "\"" + std::string(word.substr(0, 40)) + (word.size() > 40 ? "...\"" : "\"");
+}
+
+struct ValueNotes {
+    std::string_view place;
+    std::vector<std::string>* warnings;
+
+    void add(const std::string& text) const {
+        if (warnings != nullptr) warnings->push_back(std::string(place) + ": " + text);
+    }
+    // A word the parser passes over among the numbers of `code`.
+    void word_passed(std::string_view code, const std::string& word) const {
+        if (!word.empty()) {
+            add(shown_word(word) + " in the value of " + std::string(code) +
+                " is not a number and is passed over");
+        }
+    }
+    void no_number(std::string_view code, std::string_view value) const {
+        add(std::string(code) + (is_blank(value) ? " has no value" : " holds no number") +
+            "; it keeps its value");
+    }
+    // Text beyond the columns the parser reads.
+    void cut_value(std::string_view code, std::string_view value) const {
+        if (value.size() > NUMBER_LIST_LENGTH && !is_blank(value.substr(NUMBER_LIST_LENGTH))) {
+            add("the value of " + std::string(code) + " is longer than " +
+                std::to_string(NUMBER_LIST_LENGTH) +
+                " characters; its text beyond them is not read");
+        }
+    }
+};
+
+// One number of the value, taken only when the value holds one; a word before the number is
+// passed over unless `no_word_before` (then the number is not taken).
+void take_number(std::string_view code, std::string_view value, const ValueNotes& notes,
+                 float& number, bool& taken, bool no_word_before = false) {
     float v[1] = {0.0f};
     const NumberListResult r = parse_number_list(v, value);
-    if (r.missing > 0) return false;
-    if (no_word_before && r.words_passed > 0) return false;
+    taken = false;
+    if (r.missing > 0) {
+        notes.word_passed(code, first_word_passed(value, 1));
+        notes.no_number(code, value);
+        return;
+    }
+    if (r.words_passed > 0) {
+        const std::string word = first_word_passed(value, 1);
+        if (no_word_before) {
+            notes.add(shown_word(word) + " stands before the number of " + std::string(code) +
+                      ", which is therefore not taken; it keeps its value");
+            return;
+        }
+        notes.word_passed(code, word);
+    }
     number = v[0];
-    return true;
+    taken = true;
+}
+
+// The text before the first "=" of a key line, as shown in a message.
+std::string written_key(std::string_view line) {
+    return shown_word(line.substr(0, line.find('=')));
+}
+
+std::string key_list(const ContourProgram& program) {
+    std::string list;
+    for (const ParameterKey& key : program.keys) {
+        if (!list.empty()) list += ' ';
+        list += key.code;
+    }
+    return list;
+}
+
+std::string line_place(int line_number) {
+    return std::string(CONTOUR_DEF_NAME) + ", line " + std::to_string(line_number);
 }
 
 void apply_key_line(Console& console, const ContourProgram& program, std::string_view line,
-                    MapParameters& params) {
+                    int line_number, MapParameters& params) {
     const std::string code = key_code(line);
     const ParameterKey* key = find_key(program, code);
-    if (key == nullptr) return;
+    if (key == nullptr) {
+        warn(console, line_place(line_number) + ": the key " + written_key(line) +
+                          " is none of this program's keys (" + key_list(program) +
+                          "); the line is passed over");
+        return;
+    }
     std::string value(line.substr(line.find('=') + 1));
+    std::string place = line_place(line_number);
     if (holds_after_first(value, "?")) {
         console.out << key->question << '\n';
         value = read_answer(console, 2048);
+        place += ", answered on the console";
     }
     std::string echo = " ";
     echo += value.substr(0, 79);
     echo.resize(80, ' ');
     console.out << echo << '\n';
-    apply_map_parameter(program, code, value, params);
+    std::vector<std::string> warnings;
+    apply_map_parameter(program, code, value, params, place, &warnings);
+    for (const std::string& text : warnings) warn(console, text);
 }
 
 } // namespace
@@ -107,11 +234,20 @@ bool section_name_matches(std::string_view name, std::string_view data_type) {
 }
 
 void apply_map_parameter(const ContourProgram& program, std::string_view code,
-                         std::string_view value, MapParameters& params) {
+                         std::string_view value, MapParameters& params, std::string_view place,
+                         std::vector<std::string>* warnings) {
+    const ValueNotes notes{place, warnings};
     float number = 0.0f;
+    bool taken = false;
     if (code == "PL") {
         float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        if (parse_number_list(v, value).missing > 0) return;
+        const NumberListResult r = parse_number_list(v, value);
+        notes.word_passed(code, first_word_passed(value, 4, is_percent_mark));
+        if (r.missing > 0) {
+            notes.add("PL holds " + std::to_string(r.found(4)) +
+                      " of its four numbers; the corners keep their values");
+            return;
+        }
         if (value.find('%') == std::string_view::npos) {
             params.corners = {v[0], v[1], v[2], v[3]};
         } else {
@@ -122,30 +258,47 @@ void apply_map_parameter(const ContourProgram& program, std::string_view code,
                               c[0] + v[2] * 0.01f * width, c[1] + v[3] * 0.01f * height};
         }
     } else if (code == "MA") {
-        if (first_number(value, number)) params.zret = number;
+        take_number(code, value, notes, number, taken);
+        if (taken) params.zret = number;
     } else if (code == "CO") {
-        std::vector<float> v(program.max_listed_levels, 0.0f);
+        // One place more than the list holds shows a list that is cut.
+        std::vector<float> v(program.max_listed_levels + 1, 0.0f);
         const NumberListResult r = parse_number_list(v, value);
-        const int count = r.found(v.size());
+        notes.word_passed(code, first_word_passed(value, v.size(), is_level_mark));
+        notes.cut_value(code, value);
+        const int found = r.found(v.size());
+        const int count = std::min(found, static_cast<int>(program.max_listed_levels));
+        if (found > count) {
+            notes.add("CO lists more than " + std::to_string(count) + " levels; only the first " +
+                      std::to_string(count) + " are kept");
+        }
         if (count <= 0) {
             params.nlevs = 0;
             return;
         }
         v.resize(static_cast<std::size_t>(count));
+        const bool interval = holds_after_first(value, "R");
+        if (interval && !(v[0] > 0.0f)) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%g", static_cast<double>(v[0]));
+            stop_refused(std::string(place) + ": the level interval of CO is " + text +
+                         "; it must be above 0");
+        }
         params.levels = std::move(v);
         params.nlevs = count;
-        if (holds_after_first(value, "R")) params.nlevs = count + 100;
+        if (interval) params.nlevs = count + 100;
         if (holds_after_first(value, "%")) params.nlevs = -params.nlevs;
     } else if (code == "LO") {
-        if (first_number(value, number)) params.cilog = number;
+        take_number(code, value, notes, number, taken);
+        if (taken) params.cilog = number;
     } else if (code == "AL") {
         params.alternate_labels = std::string(value);
         if (program.alternate_label_capacity > 0) {
             const std::size_t count = split_alternate_labels(params.alternate_labels).size();
             if (count > program.alternate_label_capacity) {
-                stop_refused("contour.def: the alternate labels hold " + std::to_string(count) +
-                             " items; at most " + std::to_string(program.alternate_label_capacity) +
-                             " are allowed");
+                stop_refused(std::string(place) + ": the alternate labels hold " +
+                             std::to_string(count) + " items; at most " +
+                             std::to_string(program.alternate_label_capacity) + " are allowed");
             }
         }
     } else if (code == "SH") {
@@ -153,10 +306,29 @@ void apply_map_parameter(const ContourProgram& program, std::string_view code,
         if (value.find("DA") != std::string_view::npos) params.fill_pattern = 2;
         if (value.find("DO") != std::string_view::npos) params.fill_pattern = 3;
         if (value.find("CA") != std::string_view::npos) params.fill_pattern = 4;
+        if (params.fill_pattern == 1) {
+            std::string upper(value);
+            to_upper_case(upper);
+            if (upper.find("DA") != std::string::npos || upper.find("DO") != std::string::npos ||
+                upper.find("CA") != std::string::npos) {
+                notes.add("the pattern of SH is compared in capitals as written (DASH, DOT, "
+                          "CANDY), so " +
+                          shown_word(value) + " gives the SOLID pattern");
+            }
+        }
     } else if (code == "RE") {
-        if (first_number(value, number)) params.zone_mode = nearest_int(number);
+        take_number(code, value, notes, number, taken);
+        if (taken) {
+            params.zone_mode = nearest_int(number);
+            if (params.zone_mode < 0) {
+                stop_refused(std::string(place) + ": RE = " + std::to_string(params.zone_mode) +
+                             " is negative; use 0 for integer zones or a positive value for "
+                             "ranges between levels");
+            }
+        }
     } else if (code == "LI") {
-        if (first_number(value, number, true)) {
+        take_number(code, value, notes, number, taken, true);
+        if (taken) {
             params.line_weight = number;
             if (value.find("IN") != std::string_view::npos) params.line_weight *= 72.0f;
         }
@@ -165,20 +337,60 @@ void apply_map_parameter(const ContourProgram& program, std::string_view code,
 }
 
 void read_map_parameter_lines(Console& console, const ContourProgram& program,
+                              const ParameterLineSource& next_line, std::string_view data_type,
+                              MapParameters& params) {
+    std::string line;
+    std::string name;
+    int line_number = 0;
+    bool any_text = false;    // a line that is not blank
+    bool any_applied = false; // a section whose key lines were applied
+    bool header_lost = false; // a header that applies was used up as a section's end
+    const auto next = [&] {
+        if (!next_line(line)) return false;
+        ++line_number;
+        if (!any_text && !is_blank(line)) any_text = true;
+        return true;
+    };
+    bool have_line = next();
+    while (have_line) {
+        if (!section_header(line, name)) {
+            have_line = next();
+            continue;
+        }
+        const bool applies = name.empty() || section_name_matches(name, data_type);
+        any_applied = any_applied || applies;
+        for (have_line = next(); have_line; have_line = next()) {
+            if (!is_key_line(line)) break; // the line that ends a section is used up
+            if (applies) apply_key_line(console, program, line, line_number, params);
+        }
+        if (applies && !name.empty()) return;
+        std::string lost;
+        if (have_line && section_header(line, lost) &&
+            (lost.empty() || section_name_matches(lost, data_type))) {
+            // Reading goes on, but past this section: its key lines are not applied.
+            header_lost = true;
+            warn(console, line_place(line_number) + ": the section header [" + lost +
+                              "] ends the section above it and is used up, so its key lines "
+                              "are not read (a blank line before it starts the section)");
+        }
+        if (have_line) have_line = next();
+    }
+    if (!any_applied && any_text && !header_lost) {
+        warn(console, std::string(CONTOUR_DEF_NAME) + ": no section applies to the data type " +
+                          shown_word(data_type) + "; the map parameters keep their defaults");
+    }
+}
+
+void read_map_parameter_lines(Console& console, const ContourProgram& program,
                               const std::vector<std::string>& lines, std::string_view data_type,
                               MapParameters& params) {
     std::size_t next = 0;
-    std::string name;
-    while (next < lines.size()) {
-        if (!section_header(lines[next++], name)) continue;
-        const bool applies = name.empty() || section_name_matches(name, data_type);
-        while (next < lines.size()) {
-            const std::string& line = lines[next++];
-            if (!is_key_line(line)) break; // the line that ends a section is used up
-            if (applies) apply_key_line(console, program, line, params);
-        }
-        if (applies && !name.empty()) break;
-    }
+    const ParameterLineSource source = [&](std::string& line) {
+        if (next >= lines.size()) return false;
+        line = lines[next++];
+        return true;
+    };
+    read_map_parameter_lines(console, program, source, data_type, params);
 }
 
 void read_map_parameters(Console& console, UnitTable& units, const ContourProgram& program,
@@ -186,12 +398,12 @@ void read_map_parameters(Console& console, UnitTable& units, const ContourProgra
     params = default_map_parameters(program, grid);
     UnitFile* file = open_unit(units, CONTOUR_DEF_UNIT, CONTOUR_DEF_NAME, FileMode::ReadText);
     if (file != nullptr) {
-        std::vector<std::string> lines;
-        std::string line;
-        while (read_text_line(*file, line, CONTOUR_DEF_LINE_LENGTH, LongLine::Refuse))
-            lines.push_back(line);
+        // One line is held at a time; the file stays open while its questions are answered.
+        const ParameterLineSource source = [file](std::string& line) {
+            return read_text_line(*file, line, CONTOUR_DEF_LINE_LENGTH, LongLine::Refuse);
+        };
+        read_map_parameter_lines(console, program, source, data_type, params);
         close_unit(units, CONTOUR_DEF_UNIT);
-        read_map_parameter_lines(console, program, lines, data_type, params);
     }
     params.window = window_from_corners(grid, params.corners);
 }

@@ -10,8 +10,14 @@
 // ends the section and is used up. Key lines of an empty-named section are always applied;
 // reading stops after the first matching named section. A value holding "?" after its first
 // character is asked for on the console.
+//
+// The file is read line by line, one line held at a time. What the reading passes over or
+// cuts (an unknown key, a word among numbers, a level list beyond its capacity, a section
+// header used up as the end of the section above it) is said on the console's notes with the
+// file's line; a level interval of 0 or below is refused.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +54,15 @@ MapParameters default_map_parameters(const ContourProgram& program, const Grid2D
 void read_map_parameters(Console& console, UnitTable& units, const ContourProgram& program,
                          const Grid2D& grid, std::string_view data_type, MapParameters& params);
 
-// The same from lines held in memory (the file's lines in order).
+// Gives the next line of contour.def in `line`; false at the end of the file.
+using ParameterLineSource = std::function<bool(std::string& line)>;
+
+// The same from a source of lines (the file's lines in order).
+void read_map_parameter_lines(Console& console, const ContourProgram& program,
+                              const ParameterLineSource& next_line, std::string_view data_type,
+                              MapParameters& params);
+
+// The same from lines held in memory.
 void read_map_parameter_lines(Console& console, const ContourProgram& program,
                               const std::vector<std::string>& lines, std::string_view data_type,
                               MapParameters& params);
@@ -57,8 +71,14 @@ void read_map_parameter_lines(Console& console, const ContourProgram& program,
 bool section_name_matches(std::string_view name, std::string_view data_type);
 
 // Applies one key's value (the key's two-letter code in capitals). Unknown codes are ignored.
+// `place` names where the value stands ("contour.def, line 4") in a refusal (exit status 1):
+// a level interval of 0 or below, a negative RE, too many alternate labels. What the value
+// holds that is passed over or cut is added to `warnings`, when given, one line each behind
+// the place.
 void apply_map_parameter(const ContourProgram& program, std::string_view code,
-                         std::string_view value, MapParameters& params);
+                         std::string_view value, MapParameters& params,
+                         std::string_view place = "contour.def",
+                         std::vector<std::string>* warnings = nullptr);
 
 // The window from the corners: one column beyond each x corner, rows between the y corners.
 MapWindow window_from_corners(const Grid2D& grid, const std::array<float, 4>& corners);
