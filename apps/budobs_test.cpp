@@ -121,7 +121,11 @@ TEST(Budobs, TransientRunInterpolatesBetweenStepEndsInTheOrderOfTheSeries) {
         out_line("FLOW_1_TO_2", "01/03/2000 18:00:00", "   15.1250000000    ") + // .25 22+.75 33
         out_line("Q1", "01/01/2000 06:00:00", "  -100.000000000    ");           // not Q10's
     EXPECT_EQ(read_file(model.dir / "out.txt"), expected);
-    EXPECT_EQ(run.err, "");
+    // The missing zone modification file and the observation without a definition are said.
+    EXPECT_EQ(run.err, "budobs: warning: zones.txt: cannot be opened (No such file or directory); "
+                       "the zones are the boundary array's (IBOUND), without modification\n"
+                       "budobs: warning: series.txt, line 7: NOT_DEFINED names no observation "
+                       "definition; it keeps the no-flow head\n");
 
     const std::string dialogue =
         " Using NAME file: run.nam \n"

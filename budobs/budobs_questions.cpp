@@ -1,5 +1,7 @@
 #include "budobs/budobs_questions.hpp"
 
+#include <cerrno>
+
 #include "budobs/budobs_settings.hpp"
 #include "common/free_form.hpp"
 #include "common/text_helpers.hpp"
@@ -19,6 +21,7 @@ UnitFile& ask_until_open(Console& console, std::string_view question, std::strin
     while (true) {
         name = file_answer(console, question, fallback);
         if (UnitFile* file = open_unit(units, unit, name, FileMode::ReadText)) return *file;
+        ask_again_or_stop(console, name, errno);
     }
 }
 

@@ -14,7 +14,9 @@ namespace gw::budobs {
 std::string file_answer(Console& console, std::string_view question, std::string_view fallback);
 
 // Asks file_answer() until the file opens on `unit` of `units` (no message in between);
-// `name` receives the name that opened.
+// `name` receives the name that opened. When the answers are not typed at a terminal a file
+// that does not open stops the run instead, naming it (ask_again_or_stop): the next answer
+// would otherwise be taken for its name.
 UnitFile& ask_until_open(Console& console, std::string_view question, std::string_view fallback,
                          UnitTable& units, int unit, std::string& name);
 

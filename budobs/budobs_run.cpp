@@ -17,9 +17,34 @@ namespace gw::budobs {
 
 namespace {
 
-[[noreturn]] void stop_invalid_budget(flow::FlowFiles& files) {
+[[noreturn]] void stop_invalid_budget(flow::FlowFiles& files, std::string why) {
     flow::stop_after_console(
-        files, free_form_line({text_value("Stopping because budget file is invalid")}));
+        files, free_form_line({text_value("Stopping because budget file is invalid")}),
+        std::move(why));
+}
+
+// Why the budget file of `unit` cannot be read: the name file names none, or the file it
+// names is not there.
+std::string missing_budget_reason(const flow::FlowFiles& files, std::string_view name_file,
+                                  int unit) {
+    if (unit <= 0)
+        return "name file " + std::string(name_file) +
+               ": no line names a budget file (a line holding CBC or CELL-BY-CELL)";
+    const auto absent = files.absent.find(unit);
+    if (absent != files.absent.end())
+        return absent->second.name + ": the budget file cannot be opened (" +
+               absent->second.reason + ")";
+    return "name file " + std::string(name_file) + ": the budget file's line names unit " +
+           std::to_string(unit) + ", on which the name file opens no file";
+}
+
+// Whether the step's tables hold a term that term_flow finds for the package label.
+bool has_term(const ZoneFlowTables& tables, std::string_view package_label) {
+    const std::string_view name = without_trailing_blanks(package_label);
+    if (name.empty()) return false;
+    for (const TermLabel& term : tables.term_labels)
+        if (std::string_view(term.data(), term.size()).starts_with(name)) return true;
+    return false;
 }
 
 } // namespace
@@ -37,29 +62,47 @@ std::vector<std::string_view> package_labels_used(const ObservationDefinitions& 
     return labels;
 }
 
-void link_definitions(BudobsState& state) {
+void link_definitions(Console& console, BudobsState& state) {
     std::string warnings;
+    const Observation* first = nullptr; // the first in the file without a definition
+    std::size_t count = 0;
     for (Observation& obs : state.series) {
         obs.definition = find_definition(state.definitions, obs.OBSERVATION_NAME);
-        if (obs.definition < 0)
-            warnings += " Observation " +
-                        std::string(without_trailing_blanks(obs.OBSERVATION_NAME)) +
-                        " has no definition: its simulated value stays the no-flow head\n";
+        if (obs.definition >= 0) continue;
+        warnings += " Observation " + std::string(without_trailing_blanks(obs.OBSERVATION_NAME)) +
+                    " has no definition: its simulated value stays the no-flow head\n";
+        ++count;
+        if (first == nullptr || obs.sequence < first->sequence) first = &obs;
     }
-    if (!warnings.empty()) flow::write_listing(state.model.files, warnings + "\n");
+    if (warnings.empty()) return;
+    flow::write_listing(state.model.files, warnings + "\n");
+    warn(console,
+         state.series_name + ", line " + std::to_string(first->line) + ": " +
+             std::string(without_trailing_blanks(first->OBSERVATION_NAME)) +
+             " names no observation definition; it keeps the no-flow head" +
+             (count > 1 ? " (" + std::to_string(count) + " observations without one)" : ""));
 }
 
-void extract_observations(BudobsState& state) {
+void extract_observations(Console& console, BudobsState& state) {
     const ProgressClearing clearing{state.progress};
     BudgetRecord record;
     std::int32_t kept_step = 0;
     std::int32_t kept_period = 0;
     double t1 = state.clock.reference;
+    // The steps passed over: the first one and their count.
+    std::string first_passed;
+    std::size_t passed = 0;
+    // Of the packages the definitions name, those the budget file holds a term for.
+    const std::vector<std::string_view> packages =
+        package_labels_used(state.definitions, state.zones);
+    std::vector<char> found(packages.size(), 0);
     while (true) {
         const bool more = read_budget_header(state.budget, record);
         if (record.TS != kept_step || record.SP != kept_period) {
             if (kept_step != 0 && kept_period != 0) {
                 close_time_step(state.flows);
+                for (std::size_t p = 0; p < packages.size(); ++p)
+                    if (found[p] == 0 && has_term(state.flows.current, packages[p])) found[p] = 1;
                 const std::optional<double> t2 = step_end_time(state.clock, kept_step, kept_period);
                 if (t2) {
                     interpolate_observations(state.series, state.definitions, state.zones,
@@ -70,6 +113,9 @@ void extract_observations(BudobsState& state) {
                                         " Time step " + step_label(kept_step, kept_period) +
                                             " of the budget file is not a step of the model's"
                                             " stress periods: its observations are passed over\n");
+                    if (passed++ == 0)
+                        first_passed = "time step " + std::to_string(kept_step) +
+                                       " of stress period " + std::to_string(kept_period);
                 }
             }
             start_time_step(state.flows);
@@ -79,6 +125,20 @@ void extract_observations(BudobsState& state) {
         }
         if (!more) break;
         accumulate_record(state.flows, state.budget, record);
+    }
+    if (passed > 0)
+        warn(console, "budget file " + state.budget.name + ": " + first_passed +
+                          " is not a step of the model's stress periods and is passed over" +
+                          (passed > 1 ? " (" + std::to_string(passed) + " such steps)" : ""));
+    for (std::size_t p = 0; p < packages.size(); ++p) {
+        if (found[p] != 0) continue;
+        const PackageEntry* package = nullptr;
+        for (const PackageEntry& entry : state.zones.packages)
+            if (entry.label == packages[p]) package = &entry;
+        warn(console, "budget file " + state.budget.name + ": no time step holds the term \"" +
+                          std::string(packages[p]) + "\" of the package " +
+                          std::string(without_trailing_blanks(package ? package->type : "")) +
+                          " that the observation definitions name; its flows count as 0");
     }
 }
 
@@ -128,17 +188,23 @@ void run_budobs(Console& console, std::optional<std::string_view> name_file_argu
 
     read_observation_definitions(console, files, state.zones, state.definitions);
     sum_terms_of(state.flows, package_labels_used(state.definitions, state.zones));
-    read_observation_series(console, files, static_cast<double>(grid.NOFLOW_HEAD), state.series);
-    link_definitions(state);
+    state.series_name = read_observation_series(
+        console, files, static_cast<double>(grid.NOFLOW_HEAD), state.series);
+    link_definitions(console, state);
 
     state.output_name = file_answer(
         console, "Name of simulated budget observations output file:", DEFAULT_OUTPUT_FILE);
     const IoPlace output_place{OUTPUT_UNIT, state.output_name};
     check_output_writable(state.output_name, output_place);
 
-    if (!attach_budget_file(state.budget, files, budget_unit)) stop_invalid_budget(files);
+    if (!attach_budget_file(state.budget, files, budget_unit))
+        stop_invalid_budget(files, missing_budget_reason(files, state.name_file_path, budget_unit));
     if (detect_budget_precision(state.budget) == BudgetPrecision::Invalid)
-        stop_invalid_budget(files);
+        stop_invalid_budget(files, "budget file " + state.budget.name +
+                                       ": not a cell-by-cell budget file of this grid in single"
+                                       " or double precision (its first two terms must be"
+                                       " STORAGE then CONSTANT HEAD, or CONSTANT HEAD then"
+                                       " FLOW RIGHT FACE)");
     flow::write_listing(files, budget_precision_line(state.budget.precision));
     say_empty(console);
     const BudgetDimensions dims = read_budget_dimensions(state.budget);
@@ -149,7 +215,7 @@ void run_budobs(Console& console, std::optional<std::string_view> name_file_argu
 
     state.progress =
         terminal_progress("budobs", ProgressUnit::Bytes, budget_file_size(state.budget));
-    extract_observations(state);
+    extract_observations(console, state);
 
     replace_file_contents(state.output_name, simulated_observation_lines(state.series),
                           output_place);

@@ -35,6 +35,7 @@ struct BudobsState {
     ZoneArray zones;
     ObservationDefinitions definitions;
     ObservationSeries series;
+    std::string series_name; // the file the series was read from
     std::string output_name;
     BudgetReader budget;
     ZoneFlowState flows;
@@ -47,13 +48,15 @@ std::vector<std::string_view> package_labels_used(const ObservationDefinitions& 
                                                   const ZoneArray& zones);
 
 // Links every observation to the definition of its name and writes a warning line on the
-// listing file for each one that has none (it keeps the no-flow head).
-void link_definitions(BudobsState& state);
+// listing file for each one that has none (it keeps the no-flow head), and one warning on the
+// console's notes for them all.
+void link_definitions(Console& console, BudobsState& state);
 
 // One pass over the budget file: each saved time step summed into the zone tables and, when
 // it ends, the observations dated within it interpolated. A step that the model's periods do
-// not have is passed over with a line on the listing file.
-void extract_observations(BudobsState& state);
+// not have is passed over with a line on the listing file. At the end one warning says the
+// steps passed over, and one each package of the definitions that no step holds a term for.
+void extract_observations(Console& console, BudobsState& state);
 
 // The output lines of the series in the order of the file (the series is sorted back).
 std::string simulated_observation_lines(ObservationSeries& series);

@@ -1,5 +1,7 @@
 #include "budobs/observation_definitions.hpp"
 
+#include <algorithm>
+
 #include "budobs/budobs_questions.hpp"
 #include "budobs/budobs_settings.hpp"
 #include "budobs/name_search.hpp"
@@ -41,35 +43,59 @@ void start_definition(ObservationDefinitions& d, const std::string& line, std::s
     d.first_term.push_back(d.terms.size());
 }
 
-// A term line; false when it is dropped.
-bool read_term(std::string_view line, const ZoneArray& zones, FlowTerm& term) {
+// Why a term line is dropped.
+enum class Dropped { None, NoParty, NoZone };
+
+// A term line. Zone numbers that are not zones of the model (0 excepted, which names the
+// cells without a zone) are added to `unknown`.
+Dropped read_term(std::string_view line, const ZoneArray& zones, FlowTerm& term,
+                  std::vector<std::int32_t>& unknown) {
     std::string upper = upper_case_copy(line);
     left_adjust(upper);
     const int z = zones.BUDGET_ZONE_COUNT;
     const std::span<const std::int32_t> zone_numbers(zones.ZONE_NUMBERS.data(),
                                                      static_cast<std::size_t>(z));
+    auto ordinal_of = [&](float number) {
+        const std::int32_t zone = nearest_int(number);
+        const std::size_t ordinal = find_integer(zone, zone_numbers);
+        if (ordinal == 0 && zone != 0) unknown.push_back(zone);
+        return static_cast<int>(ordinal);
+    };
     const std::string party = blank_padded(first_word(upper), PACKAGE_TYPE_LENGTH);
-    if (const std::size_t p = find_name(party, zones.PACKAGE_TYPE); p != 0) {
-        term.first = z + static_cast<int>(p);
-    } else {
-        float number = 0.0f;
+    float first_zone = 0.0f;
+    const std::size_t p = find_name(party, zones.PACKAGE_TYPE);
+    if (p == 0) {
         float found[1] = {0.0f};
-        if (parse_number_list(found, party).missing != 0) return false;
-        number = found[0];
-        term.first = static_cast<int>(find_integer(nearest_int(number), zone_numbers));
+        if (parse_number_list(found, party).missing != 0) return Dropped::NoParty;
+        first_zone = found[0];
     }
     const std::string_view rest = after_first_word(upper);
     float zone = 0.0f;
-    if (!leading_number(rest, zone)) return false;
-    term.zone = static_cast<int>(find_integer(nearest_int(zone), zone_numbers));
+    if (!leading_number(rest, zone)) return Dropped::NoZone;
+    term.first = p != 0 ? z + static_cast<int>(p) : ordinal_of(first_zone);
+    term.zone = ordinal_of(zone);
     if (rest.find("OUT") != std::string_view::npos)
         term.direction = FLOW_OUT;
     else if (rest.find("IN") != std::string_view::npos)
         term.direction = FLOW_IN;
     else
         term.direction = FLOW_NET;
-    return true;
+    return Dropped::None;
 }
+
+// Lines of one kind that are said once at the end: the place of the first and their count.
+struct LinesOfAKind {
+    std::string first;
+    long count = 0;
+    void add(const UnitFile& from) {
+        if (count++ == 0) first = from.name + ", line " + std::to_string(from.lines_read);
+    }
+    void say(Console& console, std::string_view what) const {
+        if (count == 0) return;
+        warn(console, first + ": " + std::string(what) +
+                          (count > 1 ? " (" + std::to_string(count) + " such lines)" : ""));
+    }
+};
 
 } // namespace
 
@@ -80,20 +106,48 @@ void read_definition_lines(Console& console, UnitFile& file, const ZoneArray& zo
     LineReader reader(console, file, budobs_reader_options());
     std::string line;
     std::string upper;
+    LinesOfAKind before_name;
+    LinesOfAKind no_party;
+    LinesOfAKind no_zone;
+    std::vector<std::int32_t> unknown;
+    std::vector<std::int32_t> said; // the unknown zone numbers warned of
     while (read_input_line(reader, line) == LINE_OK) {
         upper = upper_case_copy(line);
         if (const std::size_t mark = upper.find("NAME:"); mark != std::string::npos) {
             start_definition(definitions, line, mark);
             continue;
         }
+        if (line.find_first_not_of(' ') == std::string::npos) continue;
+        const UnitFile& from = current_input(reader);
+        if (definition_count(definitions) == 0) {
+            before_name.add(from);
+            continue;
+        }
         FlowTerm term;
-        if (definition_count(definitions) == 0 || !read_term(line, zones, term)) continue;
+        unknown.clear();
+        const Dropped dropped = read_term(line, zones, term, unknown);
+        if (dropped == Dropped::NoParty) no_party.add(from);
+        if (dropped == Dropped::NoZone) no_zone.add(from);
+        if (dropped != Dropped::None) continue;
+        for (const std::int32_t zone : unknown) {
+            if (std::find(said.begin(), said.end(), zone) != said.end()) continue;
+            said.push_back(zone);
+            warn(console, from.name + ", line " + std::to_string(from.lines_read) +
+                              ": no cell has zone " + std::to_string(zone) +
+                              "; the term takes it for the cells without a zone");
+        }
         if (definitions.terms.size() == MAX_FLOW_TERMS)
             stop_refused("more than " + std::to_string(MAX_FLOW_TERMS) +
                          " flow terms in the observation definitions");
         definitions.terms.push_back(term);
         definitions.first_term.back() = definitions.terms.size();
     }
+    before_name.say(console, "a term line before the first NAME: line belongs to no definition "
+                             "and is passed over");
+    no_party.say(console, "a term line whose first word is neither a package type of the name "
+                          "file nor a zone number is passed over");
+    no_zone.say(console, "a term line whose second word is not the number of the zone it measures "
+                         "is passed over");
 }
 
 void read_observation_definitions(Console& console, flow::FlowFiles& files, const ZoneArray& zones,

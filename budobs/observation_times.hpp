@@ -42,11 +42,18 @@ struct StepClock {
     double step_length = 0.0;
 };
 
+// Why `text` is not a calendar date "mm/dd/yyyy" with an optional time of day "hh:mm:ss" (or
+// "hh:mm"), as the day numbers read it; empty when it is one. Months are 1 to 12, days 1 to
+// the month's length (February has 29 days in every fourth year), hours 0 to 23, minutes
+// and seconds 0 to 59.
+std::string calendar_fault(std::string_view text);
+
 // A clock on the model's periods from the day number `reference`.
 StepClock make_clock(const flow::ModelGrid& grid, double reference);
 
 // Asks for the reference time ("mm/dd/yyyy hh:mm:ss"; an answer of fewer than 2 characters:
-// 01/01/1968 00:01:00) and makes the clock.
+// 01/01/1968 00:01:00) and makes the clock. An answer that is not a calendar date is refused
+// (exit status 1).
 StepClock build_clock(Console& console, const flow::ModelGrid& grid);
 
 // The end of time step `time_step` of period `period`; none for a step the model does not
@@ -55,6 +62,7 @@ std::optional<double> step_end_time(StepClock& clock, int time_step, int period)
 
 struct Observation {
     std::size_t sequence = 0;          // its line among the observations of the file, from 1
+    long line = 0;                     // its line in the file (counting every line)
     std::string OBSERVATION_NAME;      // 32 characters
     std::string OBSERVATION_DATE_TEXT; // 20 characters: the date, a blank, hh:mm:ss
     double OBSERVATION_TIME = 0.0;     // day number
@@ -70,9 +78,11 @@ using ObservationSeries = std::vector<Observation>;
 Observation parse_observation_line(std::string_view line, double noflow_head);
 
 // Asks for the series file until one opens, reads its observations (at most
-// MAX_OBSERVATIONS), sorts them by time and writes their table on the listing file.
-void read_observation_series(Console& console, flow::FlowFiles& files, double noflow_head,
-                             ObservationSeries& series);
+// MAX_OBSERVATIONS), sorts them by time and writes their table on the listing file. A date
+// that is not a calendar date is read as the day numbers read it, with a warning naming the
+// first such line. Returns the name of the file.
+std::string read_observation_series(Console& console, flow::FlowFiles& files, double noflow_head,
+                                    ObservationSeries& series);
 
 // The listing table of the sorted observations, with the underline and an empty line.
 std::string series_table(const ObservationSeries& series);

@@ -1,6 +1,9 @@
 #include "budobs/zone_array.hpp"
 
 #include <array>
+#include <cerrno>
+#include <cstdint>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 
@@ -40,6 +43,49 @@ std::size_t cell_index(const flow::ModelGrid& grid, int layer, int row, int colu
     stop_refused(file.name + ", line " + std::to_string(line) + ": " + std::string(reason));
 }
 
+// The largest magnitude of a zone number: the packages' pseudo-zone numbers, counted on from
+// the largest zone number, must stay integers.
+std::int64_t largest_zone_number(const ZoneArray& zones) {
+    return std::int64_t{std::numeric_limits<std::int32_t>::max()} -
+           static_cast<std::int64_t>(zones.packages.size());
+}
+
+std::string zone_limit_text(const ZoneArray& zones) {
+    return "a zone number is at most " + std::to_string(largest_zone_number(zones)) +
+           " in magnitude, so that the " + std::to_string(zones.packages.size()) +
+           " packages of the name file can be numbered after the zones";
+}
+
+bool beyond_zone_limit(const ZoneArray& zones, std::int32_t value) {
+    const std::int64_t magnitude = value < 0 ? -std::int64_t{value} : std::int64_t{value};
+    return magnitude > largest_zone_number(zones);
+}
+
+// Makes IBOUND non-negative, refusing first a value whose magnitude cannot be a zone number
+// (-2147483648 has no magnitude among the integers at all).
+void make_boundary_non_negative(flow::ModelGrid& grid, const ZoneArray& zones) {
+    const std::size_t per_layer =
+        static_cast<std::size_t>(grid.ROW_COUNT) * static_cast<std::size_t>(grid.COLUMN_COUNT);
+    for (std::size_t cell = 0; cell < grid.IBOUND.size(); ++cell) {
+        std::int32_t& value = grid.IBOUND[cell];
+        if (beyond_zone_limit(zones, value)) {
+            const std::size_t layer = cell / per_layer;
+            const std::size_t row = cell % per_layer / static_cast<std::size_t>(grid.COLUMN_COUNT);
+            const std::size_t column = cell % static_cast<std::size_t>(grid.COLUMN_COUNT);
+            const std::string file = layer < grid.IBOUND_FILES.size()
+                                         ? grid.IBOUND_FILES[layer]
+                                         : std::string("the basic-package file");
+            stop_refused(file + ": the boundary array (IBOUND) of layer " +
+                         std::to_string(layer + 1) + " holds " + std::to_string(value) +
+                         " at row " + std::to_string(row + 1) + ", column " +
+                         std::to_string(column + 1) +
+                         ", which cannot be a zone: its magnitude is the cell's zone number, and " +
+                         zone_limit_text(zones));
+        }
+        if (value < 0) value = -value;
+    }
+}
+
 } // namespace
 
 std::string package_label(std::string_view type) {
@@ -67,7 +113,7 @@ void read_package_list(std::string_view path, flow::ModelGrid& grid, ZoneArray& 
         zones.PACKAGE_TYPE.push_back(table_type);
     }
     close_unit(units, PACKAGE_LIST_UNIT);
-    for (std::int32_t& value : grid.IBOUND) value = value < 0 ? -value : value;
+    make_boundary_non_negative(grid, zones);
     zones.IZONE = grid.IBOUND;
 }
 
@@ -78,7 +124,11 @@ void read_zone_modifications(Console& console, flow::FlowFiles& files, const flo
         console, "Enter name of list style zone modifier file:", DEFAULT_ZONE_MODIFIER_FILE);
     UnitTable units;
     UnitFile* file = open_unit(units, ZONE_MODIFIER_UNIT, name, FileMode::ReadText);
-    if (file == nullptr) return;
+    if (file == nullptr) {
+        warn(console, name + ": " + cannot_open_reason(errno) +
+                          "; the zones are the boundary array's (IBOUND), without modification");
+        return;
+    }
     std::string echo = "\n" + file_heading(" The zone modification file is:", name) +
                        " _____________________  Zone Modification______\n\n" +
                        "    Layer,   Row,  Column,   OldZone,   NewZone\n";
@@ -88,11 +138,15 @@ void read_zone_modifications(Console& console, flow::FlowFiles& files, const flo
     std::string line;
     bool have_zone = false;
     std::int32_t new_zone = 0;
+    // Lines that are neither a ZONE: line nor a cell: the first one and their count.
+    std::string first_ignored;
+    long ignored = 0;
     while (true) {
         const LineStatus status = read_input_line(reader, line);
         if (status != LINE_OK) break;
         const long line_number = current_input(reader).lines_read;
         const UnitFile& from = current_input(reader);
+        const std::string written(without_trailing_blanks(line));
         to_upper_case(line);
         const std::size_t mark = line.find("ZONE:");
         if (mark != std::string::npos) {
@@ -101,11 +155,19 @@ void read_zone_modifications(Console& console, flow::FlowFiles& files, const flo
             if (parse_number_list(value, line).missing != 0)
                 refuse_line(from, line_number, "a ZONE: line without a zone number");
             new_zone = nearest_int(value[0]);
+            if (beyond_zone_limit(zones, new_zone))
+                refuse_line(from, line_number,
+                            "the zone number of \"" + left_adjusted(written) +
+                                "\" cannot be a zone: " + zone_limit_text(zones));
             have_zone = true;
             continue;
         }
         float cell[3] = {0.0f, 0.0f, 0.0f};
-        if (parse_number_list(cell, line).missing != 0) continue;
+        if (parse_number_list(cell, line).missing != 0) {
+            if (line.find_first_not_of(' ') == std::string::npos) continue;
+            if (ignored++ == 0) first_ignored = from.name + ", line " + std::to_string(line_number);
+            continue;
+        }
         const int layer = nearest_int(cell[0]);
         const int row = nearest_int(cell[1]);
         const int column = nearest_int(cell[2]);
@@ -132,6 +194,10 @@ void read_zone_modifications(Console& console, flow::FlowFiles& files, const flo
     }
     echo += std::string(UNDERLINE) + "\n\n";
     flow::write_listing(files, echo);
+    if (ignored > 0)
+        warn(console, first_ignored + ": a line that is neither a ZONE: line nor the layer, row " +
+                          "and column of a cell is passed over" +
+                          (ignored > 1 ? " (" + std::to_string(ignored) + " such lines)" : ""));
 }
 
 void number_zones(Console& console, flow::FlowFiles& files, const flow::ModelGrid& grid,
@@ -224,7 +290,9 @@ void list_zones(Console& console, flow::FlowFiles& files, const ZoneArray& zones
     flow::write_listing(files, count);
     if (list.empty())
         flow::stop_after_console(
-            files, free_form_line({text_value(" Stopping because there are no zones")}));
+            files, free_form_line({text_value(" Stopping because there are no zones")}),
+            "no zones: the zone of every cell is 0 (the boundary array IBOUND, with the zone "
+            "modifications)");
     std::string values;
     format_integers(VALUES, list, values);
     console.out << values;

@@ -334,8 +334,9 @@ void read_real_vector(FlowFiles& files, std::span<float> values, std::string_vie
     write_on_unit(files, listing_unit, text);
 }
 
-void read_integer_array(FlowFiles& files, std::span<std::int32_t> values, std::string_view label,
-                        int rows, int cols, int k, int input_unit, int listing_unit) {
+std::string read_integer_array(FlowFiles& files, std::span<std::int32_t> values,
+                               std::string_view label, int rows, int cols, int k, int input_unit,
+                               int listing_unit) {
     static const Layout CONSTANT_LAYER = compile_layout("1X,/1X,A,' =',I15,' FOR LAYER',I4");
     static const Layout CONSTANT = compile_layout("1X,/1X,A,' =',I15");
     const ControlRecord r =
@@ -349,17 +350,22 @@ void read_integer_array(FlowFiles& files, std::span<std::int32_t> values, std::s
                       k > 0 ? layout_lines(CONSTANT_LAYER, {a, x, int_value(k)})
                             : layout_lines(CONSTANT, {a, x}));
         finish(files, r);
-        return;
+        return input_file(files, input_unit).name;
     }
+    std::string source;
     if (r.location > 0) {
         write_reading_message(files, ArrayKind::Integer, label, k, r.location, r.layout, false,
                               listing_unit);
-        read_text_values(value_file(files, r, r.location), r.layout, v,
-                         static_cast<std::size_t>(rows), static_cast<std::size_t>(cols));
+        UnitFile& from = value_file(files, r, r.location);
+        source = from.name;
+        read_text_values(from, r.layout, v, static_cast<std::size_t>(rows),
+                         static_cast<std::size_t>(cols));
     } else {
         write_reading_message(files, ArrayKind::Integer, label, k, -r.location, r.layout, true,
                               listing_unit);
-        read_binary_values(value_file(files, r, -r.location), v, false);
+        UnitFile& from = value_file(files, r, -r.location);
+        source = from.name;
+        read_binary_values(from, v, false);
     }
     finish(files, r);
     if (r.integer_multiplier != 0) {
@@ -368,6 +374,7 @@ void read_integer_array(FlowFiles& files, std::span<std::int32_t> values, std::s
             x = static_cast<std::int32_t>(static_cast<std::uint32_t>(x) * m); // wraps, as stored
     }
     if (r.print_code >= 0) print_integer_array(files, v, rows, cols, r.print_code, listing_unit);
+    return source;
 }
 
 void read_real_array(FlowFiles& files, std::span<float> values, std::string_view label, int rows,

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "flowinput/flow_files.hpp"
@@ -23,9 +24,11 @@ namespace gw::flow {
 void read_real_vector(FlowFiles& files, std::span<float> values, std::string_view label, int cols,
                       int input_unit, int listing_unit);
 
-// `rows` x `cols` integers, row 1 first.
-void read_integer_array(FlowFiles& files, std::span<std::int32_t> values, std::string_view label,
-                        int rows, int cols, int k, int input_unit, int listing_unit);
+// `rows` x `cols` integers, row 1 first. Returns the name of the file the values were read
+// from (for a CONSTANT record, the file of the control record).
+std::string read_integer_array(FlowFiles& files, std::span<std::int32_t> values,
+                               std::string_view label, int rows, int cols, int k, int input_unit,
+                               int listing_unit);
 
 // `rows` x `cols` reals, row 1 first.
 void read_real_array(FlowFiles& files, std::span<float> values, std::string_view label, int rows,

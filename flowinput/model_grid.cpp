@@ -239,9 +239,14 @@ void read_basic(FlowModel& model) {
     if (g.CH_TO_CH) write_listing(files, " CALCULATE FLOW BETWEEN ADJACENT CONSTANT-HEAD CELLS\n");
     g.TOTAL_TIME = 0.0f;
 
+    g.IBOUND_FILES.clear();
     read_layers(g, g.IBOUND, [&](std::span<std::int32_t> values, int rows, int k) {
-        read_integer_array(files, values, "          BOUNDARY ARRAY", rows, g.COLUMN_COUNT, k, bas,
-                           files.LIST_UNIT);
+        const std::string source =
+            read_integer_array(files, values, "          BOUNDARY ARRAY", rows, g.COLUMN_COUNT, k,
+                               bas, files.LIST_UNIT);
+        // A cross section's one array holds every layer.
+        g.IBOUND_FILES.resize(
+            k < 0 ? static_cast<std::size_t>(g.LAYER_COUNT) : static_cast<std::size_t>(k), source);
     });
     if (g.FREE_FORMAT) {
         const FieldTarget target[] = {single_target(g.NOFLOW_HEAD)};

@@ -43,6 +43,7 @@ struct ModelGrid {
     int SIMULATION_KIND = -1;              // 1 transient, 0 steady state, -1 mixed
     std::int64_t CELL_COUNT = 0;
     std::vector<std::int32_t> IBOUND;
+    std::vector<std::string> IBOUND_FILES; // per layer: the file its boundary array came from
     float NOFLOW_HEAD = 0.0f;
     std::vector<float> START_HEAD;
     std::vector<double> HEAD; // starting heads, NOFLOW_HEAD where IBOUND is 0

@@ -104,10 +104,11 @@ std::string locate_name_file(Console& console, std::optional<std::string_view> a
     for (std::size_t i = 0; i < 4 && p + i < with_nam.size(); ++i) with_nam[p + i] = ".nam"[i];
     if (is_file(with_nam)) return std::string(without_trailing_blanks(with_nam));
     static const Layout NOT_FOUND = compile_layout("1X,'Can''t find name file ',A,' or ',A");
-    stop_after_console(no_files,
-                       layout_lines(NOT_FOUND, {text_value(std::string_view(result).substr(0, p)),
-                                                text_value(std::string_view(with_nam).substr(
-                                                    0, std::min(p + 4, with_nam.size())))}));
+    const std::string_view plain = std::string_view(result).substr(0, p);
+    const std::string_view nam =
+        std::string_view(with_nam).substr(0, std::min(p + 4, with_nam.size()));
+    stop_after_console(no_files, layout_lines(NOT_FOUND, {text_value(plain), text_value(nam)}),
+                       std::string(plain) + ": no such name file, nor " + std::string(nam));
 }
 
 std::string model_banner(std::string_view suffix, std::string_view version) {
@@ -214,7 +215,11 @@ void SGWF2BAS7OPEN(FlowFiles& files, UnitFile& name_file, const FileTypeTable& f
             if (without_trailing_blanks(type) != "LIST")
                 stop_after_console(
                     files,
-                    free_form_line({text_value(" FIRST ENTRY IN NAME FILE MUST BE \"LIST\".")}));
+                    free_form_line({text_value(" FIRST ENTRY IN NAME FILE MUST BE \"LIST\".")}),
+                    name_file.name + ", line " + std::to_string(name_file.lines_read) +
+                        ": the first entry is of type " +
+                        std::string(without_trailing_blanks(type)) +
+                        ", not LIST (the listing file)");
             if (unit <= 0) // the layer's messages go to the listing unit, which must be one
                 stop_refused("name file " + name_file.name + ": the listing file " + name +
                              " needs a unit above 0, not " + std::to_string(unit));
@@ -262,7 +267,8 @@ void SGWF2BAS7OPEN(FlowFiles& files, UnitFile& name_file, const FileTypeTable& f
         ++entries;
     }
     if (entries == 0)
-        stop_after_console(files, free_form_line({text_value(" NAME FILE IS EMPTY.")}));
+        stop_after_console(files, free_form_line({text_value(" NAME FILE IS EMPTY.")}),
+                           name_file.name + ": the name file lists no file");
     if (files.BASIC_UNIT == 0) {
         write_listing(files,
                       free_form_line({text_value(" BAS PACKAGE FILE HAS NOT BEEN OPENED.")}));

@@ -28,7 +28,17 @@ inline bool is_separator(char c) {
         write_on_unit(files, message_unit, message);
         stop_with_message(files, "");
     }
-    stop_after_console(files, message);
+    // The console message names the unit only: standard error names the file and its line.
+    UnitFile* input = input_unit > 0 ? find_unit(files.own, input_unit) : nullptr;
+    if (input == nullptr && input_unit > 0) input = find_unit(files.units, input_unit);
+    const std::string where = input != nullptr
+                                  ? input->name + " (unit " + std::to_string(input_unit) +
+                                        "), line " + std::to_string(input->lines_read)
+                              : input_unit > 0 ? "unit " + std::to_string(input_unit)
+                                               : std::string("standard input");
+    stop_after_console(files, message,
+                       where + ": cannot read \"" + std::string(text) + "\" as " +
+                           (code == WordCode::Integer ? "an integer" : "a real number"));
 }
 
 } // namespace
