@@ -9,6 +9,7 @@
 #include <string>
 
 #include "testsupport/program_runner.hpp"
+#include "testsupport/terminal_runner.hpp"
 
 namespace {
 
@@ -363,27 +364,41 @@ TEST(PostobsPilotPoints, PilotFilePostedOnThePilotLayerWithoutResiduals) {
                                                      point(W2, "0.5", "pp2") + END);
 }
 
-TEST(PostobsFiles, AskedAgainUntilTheyOpenAndResidualFileMayEndEarly) {
+// Typed at a terminal, a coordinates or residual file that does not open (a missing file, a
+// folder) is asked for again; what the terminal shows holds the warnings too.
+TEST(PostobsFiles, AskedAgainAtATerminalUntilTheyOpen) {
     Study study("1.0\n\n" + settings_lines("RESI", "heads", " CIRCLE 0.08 2 6 -100"), COORDINATES,
                 " header\n w1 heads      10.0 10.25 -0.25 1.0\n");
-    const ProgramRun r = study.run("\nnone.txt\n\nmissing.res\n\n");
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find(COORDINATES_Q + COORDINATES_Q + laymax(2, 3) + RESIDUALS_Q + RESIDUALS_Q +
-                         laymax(2, 1)),
+    std::filesystem::create_directory(study.dir / "folder");
+    const gw::testing::TerminalRun r = gw::testing::run_program_at_terminal(
+        study.dir.path, TOOLKIT_PROGRAM, "\nnone.txt\nfolder\n\nmissing.res\n\n");
+    ASSERT_EQ(r.status, 0) << r.screen;
+    EXPECT_NE(r.screen.find(COORDINATES_Q + COORDINATES_Q + COORDINATES_Q + laymax(2, 3) +
+                            RESIDUALS_Q + RESIDUALS_Q + laymax(2, 1)),
               std::string::npos)
-        << r.out;
+        << r.screen;
+    // The residual file ends early: the records read so far are posted, and that is said.
+    EXPECT_NE(r.screen.find("postobs: warning: pest_hskt.res ends after line 2: 2 observations of "
+                            "PEST_HSKT.Hcond01.PP.txt, from W2 on line 2, have no residual line "
+                            "and are not posted\n"),
+              std::string::npos)
+        << r.screen;
     EXPECT_EQ(point_files(study.dir), (std::set<std::string>{"l001_sp0001.res.txt"}));
 }
 
 TEST(PostobsFiles, AFolderNamedAsAFileDoesNotOpen) {
-    // As instructions: every setting keeps its default; as coordinates or residuals: asked again.
+    // As instructions: every setting keeps its default, which is said; as coordinates read from
+    // a pipe: the run stops naming it.
     Study study("1.0\n\n" + settings_lines("RESI", "heads", " CIRCLE 0.08 2 6 -100"));
     std::filesystem::create_directory(study.dir / "folder");
-    const ProgramRun r = study.run("folder\nfolder\n\nfolder\n\n");
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, INSTRUCTIONS_Q + COORDINATES_Q + COORDINATES_Q + laymax(2, 3) + RESIDUALS_Q +
-                         RESIDUALS_Q + laymax(2, 3) + file_report("l001_sp0001..txt") +
-                         file_report("l002_sp0001..txt") + CLOSING);
+    const ProgramRun r = study.run("folder\nfolder\n\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, INSTRUCTIONS_Q + COORDINATES_Q);
+    EXPECT_EQ(r.err, "postobs: warning: posting instructions folder cannot be opened (Is a "
+                     "directory): every posting setting keeps its default (one period covering "
+                     "all times, the residuals posted, no name block)\n"
+                     "postobs: folder: cannot be opened (Is a directory)\n");
+    EXPECT_TRUE(point_files(study.dir).empty());
 }
 
 TEST(PostobsFiles, AnswerWithFiveLeadingBlanksTakesTheDefault) {
@@ -464,8 +479,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"TooManyRecords", "", many_coordinates(15001), RESIDUALS, "\n\n\n", 1,
                     "line 15001"},
         FailureCase{"EndOfAnswers", "", COORDINATES, RESIDUALS, "\n", 2, "standard input"},
-        FailureCase{"EndOfAnswersAskingAgain", "", COORDINATES, RESIDUALS, "\nnofile\n", 2,
-                    "standard input"}),
+        FailureCase{"CoordinatesMissingFromPipedAnswers", "", COORDINATES, RESIDUALS, "\nnofile\n",
+                    1, "postobs: nofile: cannot be opened (No such file or directory)"},
+        FailureCase{"ResidualsMissingFromPipedAnswers", "", COORDINATES, RESIDUALS,
+                    "\n\nnone.res\n\n", 1,
+                    "postobs: none.res: cannot be opened (No such file or directory)"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST(PostobsLimits, FullCapacityOfPeriodsAndRecords) {

@@ -67,8 +67,8 @@ std::string point_label(const PostSettings& settings, float value) {
     return round_significant(value, settings.places, settings.teen ? 1 : 0);
 }
 
-void write_point_files(Console& console, const PostSettings& settings,
-                       const std::vector<PostRecord>& records, UnitTable& units) {
+std::size_t write_point_files(Console& console, const PostSettings& settings,
+                              const std::vector<PostRecord>& records, UnitTable& units) {
     // The records of each layer, in file order; the layers ascending.
     std::map<int, std::vector<std::size_t>> by_layer;
     for (std::size_t i = 0; i < records.size(); ++i) by_layer[records[i].layer].push_back(i);
@@ -88,6 +88,7 @@ void write_point_files(Console& console, const PostSettings& settings,
     header.marker_size = settings.marker_size;
 
     std::string text;
+    std::size_t written = 0;
     for (std::size_t p = 0; p < settings.period_ends.size(); ++p) {
         const float low = p == 0 ? 0.0f : settings.period_ends[p - 1];
         const float high = settings.period_ends[p];
@@ -117,8 +118,10 @@ void write_point_files(Console& console, const PostSettings& settings,
             report_file(console, name);
             write_plot_text(file, text);
             close_unit(units, POST_OUTPUT_UNIT);
+            ++written;
         }
     }
+    return written;
 }
 
 } // namespace gw

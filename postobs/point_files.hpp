@@ -30,8 +30,9 @@ float posted_value(const PostSettings& settings, const PostRecord& record);
 std::string point_label(const PostSettings& settings, float value);
 
 // Writes the files for every period, layer 1 to the highest layer, and the records of that
-// layer whose time lies in the period, reporting each file's name on the console.
-void write_point_files(Console& console, const PostSettings& settings,
-                       const std::vector<PostRecord>& records, UnitTable& units);
+// layer whose time lies in the period, reporting each file's name on the console. Returns the
+// number of files written.
+std::size_t write_point_files(Console& console, const PostSettings& settings,
+                              const std::vector<PostRecord>& records, UnitTable& units);
 
 } // namespace gw

@@ -83,12 +83,25 @@ void read_coordinates(UnitFile& file, const PostSettings& settings,
     }
 }
 
-std::vector<PostRecord> select_residuals(UnitFile& file, const PostSettings& settings,
-                                         const std::vector<PostRecord>& coordinates) {
-    std::vector<PostRecord> selected;
+std::string comparable_name(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos) return {};
+    const std::size_t end = text.find(' ', start);
+    const std::size_t length = std::min(
+        end == std::string_view::npos ? text.size() - start : end - start, POST_NAME_LENGTH);
+    std::string name(text.substr(start, length));
+    to_upper_case(name);
+    return name;
+}
+
+ResidualSelection select_residuals(UnitFile& file, const PostSettings& settings,
+                                   const std::vector<PostRecord>& coordinates) {
+    ResidualSelection result;
+    std::vector<PostRecord>& selected = result.records;
     std::string line;
-    if (!read_text_line(file, line, POST_LINE_LENGTH, LongLine::Cut)) return selected; // the header
+    if (!read_text_line(file, line, POST_LINE_LENGTH, LongLine::Cut)) return result; // the header
     long line_number = 1;
+    result.last_line = 1;
     for (const PostRecord& point : coordinates) {
         const long wanted = std::max(point.source_line + 1, line_number + 1);
         bool ended = false;
@@ -96,9 +109,18 @@ std::vector<PostRecord> select_residuals(UnitFile& file, const PostSettings& set
             ended = !read_text_line(file, line, POST_LINE_LENGTH, LongLine::Cut);
             if (!ended) ++line_number;
         }
+        result.last_line = static_cast<std::size_t>(line_number);
         if (ended) break;
+        ++result.paired;
         hold_line(line);
         to_upper_case(line);
+        const std::string residual_name = comparable_name(line);
+        const std::string coordinate_name = comparable_name(point.name);
+        if (residual_name != coordinate_name && result.name_mismatches++ == 0) {
+            result.first_mismatch_line = static_cast<std::size_t>(line_number);
+            result.first_residual_name = residual_name;
+            result.first_coordinate_name = coordinate_name;
+        }
         const std::size_t key = line.find(settings.group_key);
         if (key == std::string::npos) continue;
         float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -118,7 +140,7 @@ std::vector<PostRecord> select_residuals(UnitFile& file, const PostSettings& set
         record.weight = values[3];
         selected.push_back(std::move(record));
     }
-    return selected;
+    return result;
 }
 
 int highest_layer(const std::vector<PostRecord>& records) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/unit_table.hpp"
@@ -44,8 +45,25 @@ void read_coordinates(UnitFile& file, const PostSettings& settings,
 // record and, from the first four numbers after the key, the measured and modelled values,
 // the residual with its sign reversed, and the weight. The file may end early. A selected line
 // with fewer than four numbers after the key is refused with a stop naming the file and line.
-std::vector<PostRecord> select_residuals(UnitFile& file, const PostSettings& settings,
-                                         const std::vector<PostRecord>& coordinates);
+//
+// Line i + 1 should name the observation of coordinates line i; the names are compared (the
+// first word of the residual line against the coordinate name, in capitals, 10 characters)
+// and the lines whose names differ are counted.
+struct ResidualSelection {
+    std::vector<PostRecord> records; // the selected observations
+    std::size_t paired = 0;          // coordinate records that found their residual line
+    std::size_t last_line = 0;       // the last residual line read (the header is line 1)
+    std::size_t name_mismatches = 0; // paired lines whose names differ
+    std::size_t first_mismatch_line = 0;
+    std::string first_residual_name;   // the name on that residual line
+    std::string first_coordinate_name; // the name of its coordinate record
+};
+
+ResidualSelection select_residuals(UnitFile& file, const PostSettings& settings,
+                                   const std::vector<PostRecord>& coordinates);
+
+// A name as it is compared: its first word, in capitals, at most POST_NAME_LENGTH characters.
+std::string comparable_name(std::string_view text);
 
 // The highest layer of the records (0 when there are none).
 int highest_layer(const std::vector<PostRecord>& records);

@@ -196,6 +196,20 @@ void replace_date_with_day_number(std::string& line) {
     line.replace(start, days.size(), days);
 }
 
+namespace {
+
+// A setting line that does not give what it needs ends the instructions there: said with the
+// line, and what keeps its default.
+void warn_failing_line(LineReader& reader, Console& console, std::string_view setting,
+                       std::string_view needs, std::string_view defaults) {
+    warn(console, reader.primary->name + ", line " + std::to_string(reader.primary->lines_read) +
+                      ": the " + std::string(setting) + " line does not give " +
+                      std::string(needs) + ", so " + std::string(defaults) +
+                      " keep their defaults and the rest of the file is not read");
+}
+
+} // namespace
+
 void read_posting_instructions(LineReader& reader, Console& console, PostSettings& settings) {
     bool more = false;
     read_period_lines(reader, settings, more);
@@ -210,11 +224,27 @@ void read_posting_instructions(LineReader& reader, Console& console, PostSetting
     read_suffix_line(line, console, settings);
     if (!next_setting_line(reader, line)) return;
     read_kind_line(line, settings);
-    if (!next_setting_line(reader, line) || !read_selection_line(line, settings)) return;
-    if (!next_setting_line(reader, line) || !read_style_line(line, console, settings)) return;
-    if (!next_setting_line(reader, line) || !read_marker_weight_line(line, settings)) return;
     if (!next_setting_line(reader, line)) return;
-    read_offset_line(line, settings);
+    if (!read_selection_line(line, settings)) {
+        warn_failing_line(reader, console, "selection", "the pilot layer as a number",
+                          "the pilot layer and the settings of the lines after it");
+        return;
+    }
+    if (!next_setting_line(reader, line)) return;
+    if (!read_style_line(line, console, settings)) {
+        warn_failing_line(reader, console, "style", "the text height and the places as numbers",
+                          "the marker style, text height, places and the settings after them");
+        return;
+    }
+    if (!next_setting_line(reader, line)) return;
+    if (!read_marker_weight_line(line, settings)) {
+        warn_failing_line(reader, console, "marker-weight", "a number",
+                          "the marker weight and the text offsets");
+        return;
+    }
+    if (!next_setting_line(reader, line)) return;
+    if (!read_offset_line(line, settings))
+        warn_failing_line(reader, console, "offset", "two numbers (x and y)", "the text offsets");
 }
 
 } // namespace gw

@@ -72,7 +72,8 @@ void replace_date_with_day_number(std::string& line);
 // Reads the posting instructions from the reader into `settings` (which start as the
 // defaults), writing the console reports: the number of periods, the suffix, and the text
 // height, places, marker size and threshold. The period list starts empty. More period lines
-// than POST_MAX_PERIODS are refused with a stop.
+// than POST_MAX_PERIODS are refused with a stop. A setting line that lacks a number it needs
+// is said with its line in a warning (the settings from there on keep their defaults).
 void read_posting_instructions(LineReader& reader, Console& console, PostSettings& settings);
 
 } // namespace gw
