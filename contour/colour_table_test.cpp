@@ -81,11 +81,15 @@ struct ColorFileTest : ::testing::Test {
     static void write(const std::string& name, const std::string& text) {
         std::ofstream(name, std::ios::binary) << text;
     }
-    // Runs read_color_table with `answer`; returns the console output.
-    static std::string read(const std::string& answer, ColorTable& table, int& count) {
+    // Runs read_color_table with `answer`; returns the console output. The warnings are kept
+    // in `notes`.
+    std::ostringstream notes;
+    std::string read(const std::string& answer, ColorTable& table, int& count) {
         std::istringstream in(answer + "\n");
         std::ostringstream out;
         Console console{in, out};
+        notes.str("");
+        console.notes = &notes;
         UnitTable units;
         count = read_color_table(console, units, ContourProgram::Confill.line_reader, table);
         return out.str();
@@ -93,14 +97,56 @@ struct ColorFileTest : ::testing::Test {
 };
 
 TEST_F(ColorFileTest, BlankAnswerOrMissingFileGivesTheBuiltInTable) {
-    for (const std::string answer : {"", " colors.txt", "missing.txt"}) {
+    // A missing file is said on the notes; the run goes on (typed answers or not).
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        // The name runs from the first column: a file " colors.txt" is not found.
+        {" colors.txt",
+         "warning:  colors.txt: cannot be opened (No such file or directory); the built-in "
+         "table of 15 colours is used\n"},
+        {"missing.txt  (zones)",
+         "warning: missing.txt: cannot be opened (No such file or directory); the built-in "
+         "table of 15 colours is used\n"},
+    };
+    for (const auto& [answer, warning] : cases) {
         ColorTable table;
         int count = 0;
         const std::string console = read(answer, table, count);
         EXPECT_EQ(console, "  Enter file w/ color table \n");
         EXPECT_EQ(count, 15) << answer;
         EXPECT_EQ(table.entries[1].name, "DARKRED");
+        EXPECT_EQ(notes.str(), warning) << answer;
     }
+}
+
+TEST_F(ColorFileTest, LinesThatDefineNoColourAreSaidWithTheirLine) {
+    write("colors.txt", "# zone colours\n"
+                        "red: 1 0 0   ! full red\n"
+                        "\n"
+                        "!! a remark only\n"
+                        "GREEN: 0 1.5 0\n"
+                        "BLUE 0 0 1\n"
+                        "RED = 1 0 0\n"
+                        "GREEN: 0 1\n"
+                        "GREEN: dark 0 1 0\n"
+                        "REDIRECT:more.txt\n"
+                        "sea: 0 0 1\n");
+    write("more.txt", "cyan: 0 1 1\nteal: 0 0.5\n");
+    ColorTable table;
+    int count = 0;
+    read("colors.txt", table, count);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(notes.str(),
+              "warning: colors.txt, line 5: defines no colour: a component lies outside 0 to 1 "
+              "(0 to 255 with 256RGB)\n"
+              "warning: colors.txt, line 6: defines no colour: it holds no colon (or equals sign) "
+              "after a name\n"
+              "warning: colors.txt, line 7: defines no colour: no name of two characters or more "
+              "stands directly before its colon\n"
+              "warning: colors.txt, line 8: defines no colour: it holds fewer than three numbers\n"
+              "warning: colors.txt, line 9: defines no colour: a word stands before its third "
+              "number\n"
+              "warning: more.txt, line 2: defines no colour: it holds fewer than three numbers\n");
 }
 
 TEST_F(ColorFileTest, FileLinesDefineColoursInOrder) {
@@ -131,6 +177,9 @@ TEST_F(ColorFileTest, NoLineTakenGivesAnEmptyTable) {
     read("none.txt", table, count);
     EXPECT_EQ(count, 0);
     EXPECT_TRUE(table.entries.empty());
+    EXPECT_NE(notes.str().find("warning: none.txt: no line defines a colour; the zones are "
+                               "shaded in blue\n"),
+              std::string::npos);
 }
 
 TEST_F(ColorFileTest, ReadingStopsAtThirtyFiveColours) {

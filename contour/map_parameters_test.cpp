@@ -26,14 +26,21 @@ Grid2D square_grid(int ncol, int nrow) {
 struct DefRun {
     std::istringstream in;
     std::ostringstream out;
+    std::ostringstream notes;
     Console console{in, out};
     MapParameters params;
 
     explicit DefRun(const ContourProgram& program, std::string answers = "")
-        : in(std::move(answers)), params(default_map_parameters(program, square_grid(10, 10))) {}
+        : in(std::move(answers)), params(default_map_parameters(program, square_grid(10, 10))) {
+        console.notes = &notes;
+    }
     void read(const ContourProgram& program, const std::vector<std::string>& lines,
               std::string_view data_type) {
         read_map_parameter_lines(console, program, lines, data_type, params);
+    }
+    void read_from(const ContourProgram& program, const ParameterLineSource& source,
+                   std::string_view data_type) {
+        read_map_parameter_lines(console, program, source, data_type, params);
     }
 };
 
@@ -87,6 +94,202 @@ TEST(MapParameters, SectionsAppliedInOrder) {
         EXPECT_EQ(run.params.fill_pattern, 1);
         EXPECT_EQ(run.out.str(), "  7" + std::string(77, ' ') + "\n");
     }
+}
+
+// What a run passes over or cuts is said with the line; a correct file says nothing.
+TEST(MapParameters, WarningsNameTheLine) {
+    const ContourProgram& conarc = ContourProgram::Conarc;
+    const ContourProgram& confill = ContourProgram::Confill;
+    std::string many = "CO =";
+    for (int i = 1; i <= 400; ++i) many += " " + std::to_string(i);
+    struct Case {
+        const ContourProgram* program;
+        std::vector<std::string> lines;
+        std::string data_type;
+        std::string answers;
+        std::string notes;
+    };
+    const Case cases[] = {
+        // Silent: the sections of the example study, and a used-up header of another type.
+        {&conarc,
+         {"# one section per type", "[HEADS]", "MA = 1.0E6", "CO = 92.5 93 93.5", "", "[HDS]",
+          "CO = 92 93 94"},
+         "heads",
+         "",
+         ""},
+        {&confill, {"[HEADS]", "MA = 1.0E6", "", "[HDS]", "CO = 92 93"}, "hds", "", ""},
+        {&conarc,
+         {"[]", "CO = 5", "[XYZ]", "CO = 7", "", "[D?T]", "AL = x", "", "[DAT]", "CO = 9"},
+         "dat",
+         "",
+         ""},
+        {&conarc,
+         {"[]", "CO = 5 R", "CO = 25 50 75 %", "PL = 10 10 90 90 %", "CO ="},
+         "hds",
+         "",
+         ""},
+        {&confill, {"[]", "LI = 0.01 IN", "SH = DOT", "SH = solid"}, "hds", "", ""},
+        {&conarc, {"", "  "}, "hds", "", ""},
+        // Unknown keys, including those of the other program.
+        {&conarc,
+         {"[]", "XX = 1", " SHADE = DOT"},
+         "hds",
+         "",
+         "warning: contour.def, line 2: the key \"XX\" is none of this program's keys (LO PL MA "
+         "CO LA ST HE AL); the line is passed over\n"
+         "warning: contour.def, line 3: the key \"SHADE\" is none of this program's keys (LO PL "
+         "MA CO LA ST HE AL); the line is passed over\n"},
+        // Words among the numbers; only R and % are marks of CO ("r" is a word).
+        {&conarc,
+         {"[]", "CO = 1 2 levels 3", "CO = 5 r"},
+         "hds",
+         "",
+         "warning: contour.def, line 2: \"levels\" in the value of CO is not a number and is "
+         "passed over\n"
+         "warning: contour.def, line 3: \"r\" in the value of CO is not a number and is passed "
+         "over\n"},
+        {&conarc,
+         {"[]", "MA = big", "MA =", "LO = about 2"},
+         "hds",
+         "",
+         "warning: contour.def, line 2: \"big\" in the value of MA is not a number and is passed "
+         "over\n"
+         "warning: contour.def, line 2: MA holds no number; it keeps its value\n"
+         "warning: contour.def, line 3: MA has no value; it keeps its value\n"
+         "warning: contour.def, line 4: \"about\" in the value of LO is not a number and is "
+         "passed over\n"},
+        {&conarc,
+         {"[]", "PL = 1 2 3"},
+         "hds",
+         "",
+         "warning: contour.def, line 2: PL holds 3 of its four numbers; the corners keep their "
+         "values\n"},
+        {&confill,
+         {"[]", "LI = weight 3", "SH = dash"},
+         "hds",
+         "",
+         "warning: contour.def, line 2: \"weight\" stands before the number of LI, which is "
+         "therefore not taken; it keeps its value\n"
+         "warning: contour.def, line 3: the pattern of SH is compared in capitals as written "
+         "(DASH, DOT, CANDY), so \"dash\" gives the SOLID pattern\n"},
+        // A level list cut at the capacity.
+        {&conarc,
+         {"[]", many},
+         "hds",
+         "",
+         "warning: contour.def, line 2: CO lists more than 355 levels; only the first 355 are "
+         "kept\n"},
+        {&confill,
+         {"[]", many},
+         "hds",
+         "",
+         "warning: contour.def, line 2: CO lists more than 35 levels; only the first 35 are "
+         "kept\n"},
+        // An answer is said with the line that asked for it.
+        {&conarc,
+         {"[]", "CO = ?"},
+         "hds",
+         "1 x\n",
+         "warning: contour.def, line 2, answered on the console: \"x\" in the value of CO is not "
+         "a number and is passed over\n"},
+        // A header that applies, used up as the end of the section above it.
+        {&confill,
+         {"[]", "SH = DOT", "[HDS]", "MA = 500"},
+         "hds",
+         "",
+         "warning: contour.def, line 3: the section header [HDS] ends the section above it and is "
+         "used up, so its key lines are not read (a blank line before it starts the section)\n"},
+        {&confill,
+         {"[XYZ]", "MA = 1", "[]", "MA = 500"},
+         "hds",
+         "",
+         "warning: contour.def, line 3: the section header [] ends the section above it and is "
+         "used up, so its key lines are not read (a blank line before it starts the section)\n"},
+        // No section applies: a file without headers, or with sections of other types only.
+        {&conarc,
+         {"MA = 500", "CO = 5 R"},
+         "hds",
+         "",
+         "warning: contour.def: no section applies to the data type \"hds\"; the map parameters "
+         "keep their defaults\n"},
+        {&conarc,
+         {"[HEADS]", "MA = 500"},
+         "hds",
+         "",
+         "warning: contour.def: no section applies to the data type \"hds\"; the map parameters "
+         "keep their defaults\n"},
+    };
+    for (const Case& c : cases) {
+        DefRun run(*c.program, c.answers);
+        run.read(*c.program, c.lines, c.data_type);
+        EXPECT_EQ(run.notes.str(), c.notes) << c.lines[1];
+    }
+}
+
+TEST(MapParameters, RefusalsNameTheLine) {
+    struct Case {
+        const ContourProgram* program;
+        std::vector<std::string> lines;
+        std::string answers;
+        std::string message;
+    };
+    const Case cases[] = {
+        {&ContourProgram::Conarc,
+         {"[]", "MA = 5", "CO = 0 R"},
+         "",
+         "contour.def, line 3: the level interval of CO is 0; it must be above 0"},
+        {&ContourProgram::Confill,
+         {"[]", "CO = -2.5 R %"},
+         "",
+         "contour.def, line 2: the level interval of CO is -2.5; it must be above 0"},
+        {&ContourProgram::Conarc,
+         {"[]", "CO = ?"},
+         "0 R\n",
+         "contour.def, line 2, answered on the console: the level interval of CO is 0; it must "
+         "be above 0"},
+        {&ContourProgram::Confill,
+         {"", "[]", "RE = -1"},
+         "",
+         "contour.def, line 3: RE = -1 is negative; use 0 for integer zones or a positive value "
+         "for ranges between levels"},
+    };
+    for (const Case& c : cases) {
+        DefRun run(*c.program, c.answers);
+        try {
+            run.read(*c.program, c.lines, "hds");
+            ADD_FAILURE() << "no stop: " << c.message;
+        } catch (const ProgramStop& stop) {
+            EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
+            EXPECT_EQ(stop.error_text, c.message);
+        }
+    }
+    // A list of levels may hold 0 and negative values; only an interval must be above 0.
+    DefRun run(ContourProgram::Conarc);
+    run.read(ContourProgram::Conarc, {"[]", "CO = -5 0 5"}, "hds");
+    EXPECT_EQ(run.params.nlevs, 3);
+}
+
+// The file is read a line at a time, and no further than the reading needs.
+TEST(MapParameters, LinesAreTakenOneAtATime) {
+    DefRun run(ContourProgram::Conarc);
+    int taken = 0;
+    const ParameterLineSource source = [&](std::string& line) {
+        ++taken;
+        line = taken == 1 ? "[HDS]" : "MA = 5";
+        return taken < 1000000;
+    };
+    run.read_from(ContourProgram::Conarc, source, "bin");
+    EXPECT_EQ(taken, 1000000);
+    EXPECT_FLOAT_EQ(run.params.zret, 1.0e6f);
+    taken = 0;
+    const ParameterLineSource matching = [&](std::string& line) {
+        ++taken;
+        line = taken == 1 ? "[HDS]" : taken == 3 ? "" : "MA = 5";
+        return true; // endless: reading stops after the first matching section
+    };
+    run.read_from(ContourProgram::Conarc, matching, "hds");
+    EXPECT_EQ(taken, 3);
+    EXPECT_FLOAT_EQ(run.params.zret, 5.0f);
 }
 
 TEST(MapParameters, SectionNames) {
