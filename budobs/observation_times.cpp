@@ -62,14 +62,13 @@ std::vector<std::string_view> split_parts(std::string_view text, std::string_vie
 
 std::string date_fault(std::string_view date) {
     // The day numbers read the date from its first 10 characters only.
-    if (date.size() > 10) return "the date " + std::string(date) + " is longer than mm/dd/yyyy";
+    if (date.size() > 10) return std::string(date) + " is longer than mm/dd/yyyy";
     const std::vector<std::string_view> parts = split_parts(date, "/-");
-    if (parts.size() != 3) return "the date " + std::string(date) + " is not mm/dd/yyyy";
+    if (parts.size() != 3) return std::string(date) + " is not mm/dd/yyyy";
     const std::int64_t month = digits_value(parts[0]);
     const std::int64_t day = digits_value(parts[1]);
     std::int64_t year = digits_value(parts[2]);
-    if (month < 0 || day < 0 || year < 0)
-        return "the date " + std::string(date) + " is not mm/dd/yyyy";
+    if (month < 0 || day < 0 || year < 0) return std::string(date) + " is not mm/dd/yyyy";
     if (month < 1 || month > 12) return "month " + std::to_string(month) + " is not 1 to 12";
     // The years as the day numbers count them (68 is 1968, 05 is 2005), every fourth a leap
     // year.
@@ -87,7 +86,7 @@ std::string date_fault(std::string_view date) {
 
 std::string time_fault(std::string_view time) {
     const std::vector<std::string_view> parts = split_parts(time, ":");
-    const std::string bad = "the time of day " + std::string(time) + " is not hh:mm:ss";
+    const std::string bad = std::string(time) + " is not hh:mm:ss";
     if (parts.size() < 2 || parts.size() > 3) return bad;
     constexpr std::int64_t LARGEST[3] = {23, 59, 59};
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -146,8 +145,8 @@ StepClock build_clock(Console& console, const flow::ModelGrid& grid) {
     // Every observation is dated from this answer: one that is not a date would leave them all
     // outside the simulation.
     if (const std::string fault = calendar_fault(reference); !fault.empty())
-        stop_refused(std::string(CONSOLE_PLACE.file) + ", the reference time \"" +
-                     std::string(reference) + "\": not a calendar date mm/dd/yyyy hh:mm:ss (" +
+        stop_refused(std::string(CONSOLE_PLACE.file) + ": the reference time \"" +
+                     std::string(reference) + "\" is not a calendar date mm/dd/yyyy hh:mm:ss (" +
                      fault + ")");
     return make_clock(grid, date_to_days(reference));
 }

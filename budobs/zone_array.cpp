@@ -50,10 +50,11 @@ std::int64_t largest_zone_number(const ZoneArray& zones) {
            static_cast<std::int64_t>(zones.packages.size());
 }
 
+// The limit as the refusals say it.
 std::string zone_limit_text(const ZoneArray& zones) {
-    return "a zone number is at most " + std::to_string(largest_zone_number(zones)) +
-           " in magnitude, so that the " + std::to_string(zones.packages.size()) +
-           " packages of the name file can be numbered after the zones";
+    return "at most " + std::to_string(largest_zone_number(zones)) + " (the " +
+           std::to_string(zones.packages.size()) +
+           " packages of the name file are numbered after the zones)";
 }
 
 bool beyond_zone_limit(const ZoneArray& zones, std::int32_t value) {
@@ -75,12 +76,11 @@ void make_boundary_non_negative(flow::ModelGrid& grid, const ZoneArray& zones) {
             const std::string file = layer < grid.IBOUND_FILES.size()
                                          ? grid.IBOUND_FILES[layer]
                                          : std::string("the basic-package file");
-            stop_refused(file + ": the boundary array (IBOUND) of layer " +
-                         std::to_string(layer + 1) + " holds " + std::to_string(value) +
-                         " at row " + std::to_string(row + 1) + ", column " +
-                         std::to_string(column + 1) +
-                         ", which cannot be a zone: its magnitude is the cell's zone number, and " +
-                         zone_limit_text(zones));
+            stop_refused(
+                file + ": the boundary array (IBOUND) of layer " + std::to_string(layer + 1) +
+                " holds " + std::to_string(value) + " at row " + std::to_string(row + 1) +
+                ", column " + std::to_string(column + 1) +
+                ": its magnitude, the cell's zone number, must be " + zone_limit_text(zones));
         }
         if (value < 0) value = -value;
     }
@@ -146,7 +146,7 @@ void read_zone_modifications(Console& console, flow::FlowFiles& files, const flo
         if (status != LINE_OK) break;
         const long line_number = current_input(reader).lines_read;
         const UnitFile& from = current_input(reader);
-        const std::string written(without_trailing_blanks(line));
+        const std::string written(without_trailing_blanks(left_adjusted(line)));
         to_upper_case(line);
         const std::size_t mark = line.find("ZONE:");
         if (mark != std::string::npos) {
@@ -157,8 +157,9 @@ void read_zone_modifications(Console& console, flow::FlowFiles& files, const flo
             new_zone = nearest_int(value[0]);
             if (beyond_zone_limit(zones, new_zone))
                 refuse_line(from, line_number,
-                            "the zone number of \"" + left_adjusted(written) +
-                                "\" cannot be a zone: " + zone_limit_text(zones));
+                            "the zone number of \"" + written +
+                                "\" is beyond the zone numbers, whose magnitude is " +
+                                zone_limit_text(zones));
             have_zone = true;
             continue;
         }
