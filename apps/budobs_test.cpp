@@ -244,6 +244,9 @@ TEST(Budobs, BudgetFilesThatCannotBeUsedStopTheRun) {
         EXPECT_EQ(run.status, 1) << run.err;
         EXPECT_TRUE(run.out.ends_with("file:\n Stopping because budget file is invalid\n"))
             << run.out;
+        EXPECT_NE(run.err.find("budobs: budget file run.cbc: not a cell-by-cell budget file"),
+                  std::string::npos)
+            << run.err;
         EXPECT_EQ(read_file(model.dir / "out.txt"), "earlier\n");
     }
     {
@@ -295,6 +298,10 @@ TEST(Budobs, ASavedStepThatTheModelDoesNotHaveIsPassedOver) {
                   .find(" Time step T0000005S0000001 of the budget file is not a step of the "
                         "model's stress periods: its observations are passed over\n"),
               std::string::npos);
+    EXPECT_NE(run.err.find("budobs: warning: budget file run.cbc: time step 5 of stress period 1 "
+                           "is not a step of the model's stress periods and is passed over\n"),
+              std::string::npos)
+        << run.err;
 }
 
 TEST(Budobs, AStopWithItsMessageInTheListingNamesTheListingOnStandardError) {
@@ -315,6 +322,8 @@ TEST(Budobs, ARunWithoutZonesStops) {
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.out.ends_with("            0 zones.\n  Stopping because there are no zones\n"))
         << run.out;
+    EXPECT_NE(run.err.find("budobs: no zones: the zone of every cell is 0"), std::string::npos)
+        << run.err;
 }
 
 // ---- Steady then transient in double precision, only some steps saved ---------------------

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 
 #include "budobs/budobs_test_support.hpp"
 #include "common/day_numbers.hpp"
@@ -66,6 +67,83 @@ TEST(StepClock, TheReferenceQuestionAndItsDefault) {
                                "hh:mm:ss                \n");
     TextConsole fallback("x\n");
     EXPECT_EQ(build_clock(fallback.console, grid).reference, date_to_days("01/01/1968 00:01:00"));
+}
+
+TEST(StepClock, CalendarDates) {
+    const struct {
+        const char* text;
+        const char* fault; // empty: a calendar date
+    } cases[] = {
+        {"01/01/1968 00:01:00", ""},
+        {" 1/15/69 6:00:00 ", ""},
+        {"02/29/1968", ""},
+        {"02/29/2000 23:59", ""},
+        {"12-31-1999 00:00:00", ""},
+        {"", "no date"},
+        {"garbage", "garbage is not mm/dd/yyyy"},
+        {"13/45/1968", "month 13 is not 1 to 12"},
+        {"1968-01-01", "month 1968 is not 1 to 12"},
+        {"00/10/1968", "month 0 is not 1 to 12"},
+        {"02/30/1968", "day 30 is not 1 to 29 of month 2"},
+        {"02/29/1969", "day 29 is not 1 to 28 of month 2"},
+        {"04/00/2000", "day 0 is not 1 to 30 of month 4"},
+        {"1/1", "1/1 is not mm/dd/yyyy"},
+        {"1.5/1/2000", "1.5/1/2000 is not mm/dd/yyyy"},
+        {"01/01/19680", "01/01/19680 is longer than mm/dd/yyyy"},
+        {"01/01/2000 24:00:00", "24:00:00 is not hh:mm:ss"},
+        {"01/01/2000 12:60", "12:60 is not hh:mm:ss"},
+        {"01/01/2000 12", "12 is not hh:mm:ss"},
+        {"01/01/2000 12:00:00 noon", "more than a date and a time of day"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(calendar_fault(c.text), c.fault) << c.text;
+}
+
+TEST(StepClock, AReferenceTimeThatIsNotADateIsRefused) {
+    flow::ModelGrid grid = periods({1.0f}, {1}, {1.0f});
+    TextConsole given("02/30/1968 00:00:00\n");
+    const ProgramStop stop = gw::flow::testing::stop_of([&] { build_clock(given.console, grid); });
+    EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
+    EXPECT_EQ(stop.error_text, "standard input: the reference time \"02/30/1968 00:00:00\" is not "
+                               "a calendar date mm/dd/yyyy hh:mm:ss (day 30 is not 1 to 29 of "
+                               "month 2)");
+}
+
+TEST(ObservationSeries, DatesThatAreNotCalendarDatesAreReadAsDayNumbersAndSaidOnce) {
+    ListingFolder folder;
+    folder.work.write("series.txt", "# measured\n"
+                                    "GOOD  01/02/2000 1\n"
+                                    "BAD   2000-01-02 2\n"
+                                    "WORSE garbage 3\n");
+    TextConsole console("series.txt\n");
+    std::ostringstream notes;
+    console.console.notes = &notes;
+    ObservationSeries series;
+    read_observation_series(console.console, folder.files, -999.0, series);
+    ASSERT_EQ(series.size(), 3u);
+    // Both undated ones are day 0, before GOOD, in the order of the file.
+    EXPECT_EQ(series[0].OBSERVATION_TIME, 0.0);
+    EXPECT_EQ(series[0].line, 3);
+    EXPECT_EQ(series[1].OBSERVATION_TIME, 0.0);
+    EXPECT_EQ(series[1].line, 4);
+    EXPECT_EQ(notes.str(), "warning: series.txt, line 3: the date \"2000-01-02 00:00:00\" of BAD "
+                           "is not a calendar date (month 2000 is not 1 to 12); it is read as "
+                           "day number 0 (2 such lines)\n");
+}
+
+TEST(ObservationSeries, AMissingFileIsAskedForAgainOnlyWhenTheAnswersAreTyped) {
+    ListingFolder folder;
+    folder.work.write("series.txt", "A 01/02/2000\n");
+    TextConsole typed("missing.txt\nseries.txt\n");
+    ObservationSeries series;
+    EXPECT_EQ(read_observation_series(typed.console, folder.files, -999.0, series), "series.txt");
+    EXPECT_EQ(series.size(), 1u);
+
+    TextConsole piped("missing.txt\nseries.txt\n");
+    piped.console.answers_typed = false;
+    const ProgramStop stop = gw::flow::testing::stop_of(
+        [&] { read_observation_series(piped.console, folder.files, -999.0, series); });
+    EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
+    EXPECT_EQ(stop.error_text, "missing.txt: cannot be opened (No such file or directory)");
 }
 
 TEST(ObservationSeries, ObservationLines) {
