@@ -379,7 +379,7 @@ TEST(PostobsFiles, AskedAgainAtATerminalUntilTheyOpen) {
         << r.screen;
     // The residual file ends early: the records read so far are posted, and that is said.
     EXPECT_NE(r.screen.find("postobs: warning: pest_hskt.res ends after line 2: 2 observations of "
-                            "PEST_HSKT.Hcond01.PP.txt, from W2 on line 2, have no residual line "
+                            "PEST_HSKT.Hcond01.PP.txt, from w2 on line 2, have no residual line "
                             "and are not posted\n"),
               std::string::npos)
         << r.screen;

@@ -123,14 +123,12 @@ std::string obs_line_name(const ObsColumns& columns, std::string_view line) {
     const std::size_t start = head.find_first_not_of(' ');
     if (start == std::string_view::npos) return {};
     const std::size_t end = head.find(' ', start);
-    std::string name(head.substr(start, end == std::string_view::npos ? end : end - start));
-    to_upper_case(name);
-    return name;
+    return std::string(head.substr(start, end == std::string_view::npos ? end : end - start));
 }
 
 void compare_names(NameMismatches& mismatches, std::size_t line_number, const std::string& name,
                    const std::string& other) {
-    if (name == other) return;
+    if (upper_case_copy(name) == upper_case_copy(other)) return;
     if (mismatches.count++ == 0) {
         mismatches.first_line = line_number;
         mismatches.first_name = name;

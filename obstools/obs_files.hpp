@@ -50,8 +50,8 @@ rewrite_simulated_file(UnitTable& table, int unit, std::string_view name, std::s
 // many lines as the measurements) are not in the rewritten file.
 std::string dropped_lines_text(std::string_view name, std::size_t dropped, std::size_t count);
 
-// The observation name of a held line: its first word within columns 1 to c1 - 1, in capitals
-// (empty when those columns are blank).
+// The observation name of a held line: its first word within columns 1 to c1 - 1 (empty when
+// those columns are blank).
 std::string obs_line_name(const ObsColumns& columns, std::string_view line);
 
 // The lines of a file whose observation name differs from that of the same line of the file
@@ -63,7 +63,7 @@ struct NameMismatches {
     std::string first_other;    // the name on that line of the file it is matched to
 };
 
-// Counts line `line_number` (from 1) when `name` and `other` differ.
+// Counts line `line_number` (from 1) when `name` and `other` differ (in any case).
 void compare_names(NameMismatches& mismatches, std::size_t line_number, const std::string& name,
                    const std::string& other);
 

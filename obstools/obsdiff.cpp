@@ -199,9 +199,11 @@ void run_obsdiff(Console& console) {
     replace_file_contents(output_name, output, IoPlace{OUTPUT_UNIT, output_name});
     if (partial_matches > 0)
         warn(console,
-             first_partial + (partial_matches == 1 ? std::string()
-                                                   : "; " + std::to_string(partial_matches) +
-                                                         " names of the definitions are taken so"));
+             first_partial +
+                 (partial_matches == 1
+                      ? std::string()
+                      : "; " + std::to_string(partial_matches) +
+                            " names of the definitions are found only by their beginning"));
 }
 
 } // namespace gw

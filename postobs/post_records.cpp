@@ -89,9 +89,7 @@ std::string comparable_name(std::string_view text) {
     const std::size_t end = text.find(' ', start);
     const std::size_t length = std::min(
         end == std::string_view::npos ? text.size() - start : end - start, POST_NAME_LENGTH);
-    std::string name(text.substr(start, length));
-    to_upper_case(name);
-    return name;
+    return std::string(text.substr(start, length));
 }
 
 ResidualSelection select_residuals(UnitFile& file, const PostSettings& settings,
@@ -113,10 +111,11 @@ ResidualSelection select_residuals(UnitFile& file, const PostSettings& settings,
         if (ended) break;
         ++result.paired;
         hold_line(line);
-        to_upper_case(line);
         const std::string residual_name = comparable_name(line);
         const std::string coordinate_name = comparable_name(point.name);
-        if (residual_name != coordinate_name && result.name_mismatches++ == 0) {
+        to_upper_case(line);
+        if (upper_case_copy(residual_name) != upper_case_copy(coordinate_name) &&
+            result.name_mismatches++ == 0) {
             result.first_mismatch_line = static_cast<std::size_t>(line_number);
             result.first_residual_name = residual_name;
             result.first_coordinate_name = coordinate_name;

@@ -47,7 +47,7 @@ void read_coordinates(UnitFile& file, const PostSettings& settings,
 // with fewer than four numbers after the key is refused with a stop naming the file and line.
 //
 // Line i + 1 should name the observation of coordinates line i; the names are compared (the
-// first word of the residual line against the coordinate name, in capitals, 10 characters)
+// first word of the residual line against the coordinate name, 10 characters, in any case)
 // and the lines whose names differ are counted.
 struct ResidualSelection {
     std::vector<PostRecord> records; // the selected observations
@@ -62,7 +62,7 @@ struct ResidualSelection {
 ResidualSelection select_residuals(UnitFile& file, const PostSettings& settings,
                                    const std::vector<PostRecord>& coordinates);
 
-// A name as it is compared: its first word, in capitals, at most POST_NAME_LENGTH characters.
+// A name as it is compared (in capitals): its first word, at most POST_NAME_LENGTH characters.
 std::string comparable_name(std::string_view text);
 
 // The highest layer of the records (0 when there are none).

@@ -57,9 +57,9 @@ void warn_about_residuals(Console& console, const ResidualSelection& selection,
                  std::to_string(first.source_line) + ", have no residual line and are not posted");
     }
     if (selection.records.empty() && selection.paired > 0)
-        warn(console, residuals + ": no line of the " +
-                          counted(selection.paired, "observation", "observations") +
-                          " holds the group key \"" + settings.group_key +
+        warn(console, residuals + ": none of the " + counted(selection.paired, "line", "lines") +
+                          " matched to the observations holds the group key \"" +
+                          settings.group_key +
                           "\" (10 characters, trailing blanks included), so no observation is "
                           "selected");
 }
