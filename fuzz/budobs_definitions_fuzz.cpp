@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gw::fuzz::InFolder in_folder;
     gw::fuzz::run_reader([&] {
         gw::flow::FlowFiles files;
-        gw::open_unit_or_raise(files.units, 6, "run.lst", gw::FileMode::WriteText);
+        gw::open_unit_or_raise(files.units, 6, "/dev/null", gw::FileMode::WriteText);
         files.LIST_UNIT = 6;
         gw::flow::ModelGrid grid;
         grid.LAYER_COUNT = 2;

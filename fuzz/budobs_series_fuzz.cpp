@@ -1,7 +1,11 @@
 // Reads the input as budobs' measured observation series, sorts it, gives the observations
 // dated within two steps of a fixed clock the flows of a small definition table, and writes
 // the listing table and the output lines.
+//
+// The zones, the zone-flow tables, the definitions and the clock do not depend on the input:
+// they are made once, so that each run costs the reading and the interpolation only.
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -9,7 +13,41 @@
 #include "budobs/interpolation.hpp"
 #include "fuzz/fuzz_support.hpp"
 
+namespace {
+
+struct SeriesFixture {
+    gw::budobs::ZoneArray zones;
+    gw::budobs::ZoneFlowState flows;
+    gw::budobs::ObservationDefinitions definitions;
+    double reference = 0.0;
+    std::array<double, 3> step_ends{}; // the reference time, then the end of steps 1 and 2
+
+    SeriesFixture() {
+        zones.ZONE_NUMBERS = {1, 2};
+        zones.BUDGET_ZONE_COUNT = 2;
+        gw::budobs::start_zone_flows(flows, 2, 1, 1, std::vector<std::int32_t>{1, 2}, 2);
+        definitions.DEFINITION_NAME = {"A", "B"};
+        definitions.by_name = {{"A", 0}, {"B", 1}};
+        definitions.DEFINITION_FACTOR = {2.0, 0.5};
+        definitions.terms = {{1, 2, gw::budobs::FLOW_IN}, {2, 1, gw::budobs::FLOW_NET}};
+        definitions.first_term = {0, 1, 2};
+        gw::flow::ModelGrid grid;
+        grid.PERIOD_COUNT = 1;
+        grid.PERLEN = {100.0f};
+        grid.STEP_COUNT = {2};
+        grid.TSMULT = {1.5f};
+        gw::budobs::StepClock clock = gw::budobs::make_clock(grid, 36526.0);
+        reference = clock.reference;
+        step_ends[0] = clock.reference;
+        for (int step = 1; step <= 2; ++step)
+            step_ends[static_cast<std::size_t>(step)] = *gw::budobs::step_end_time(clock, step, 1);
+    }
+};
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const SeriesFixture fixture;
     gw::fuzz::folder().write("series.txt", data, size);
     gw::fuzz::InFolder in_folder;
     gw::fuzz::run_reader([&] {
@@ -17,32 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         gw::budobs::ObservationSeries series;
         gw::fuzz::TextConsole console("series.txt\n");
         gw::budobs::read_observation_series(console.console, files, -999.0, series);
-        gw::budobs::ZoneArray zones;
-        zones.ZONE_NUMBERS = {1, 2};
-        zones.BUDGET_ZONE_COUNT = 2;
-        gw::budobs::ZoneFlowState flows;
-        gw::budobs::start_zone_flows(flows, 2, 1, 1, std::vector<std::int32_t>{1, 2}, 2);
-        gw::budobs::ObservationDefinitions definitions;
-        definitions.DEFINITION_NAME = {"A", "B"};
-        definitions.by_name = {{"A", 0}, {"B", 1}};
-        definitions.DEFINITION_FACTOR = {2.0, 0.5};
-        definitions.terms = {{1, 2, gw::budobs::FLOW_IN}, {2, 1, gw::budobs::FLOW_NET}};
-        definitions.first_term = {0, 1, 2};
         for (gw::budobs::Observation& obs : series)
-            obs.definition = gw::budobs::find_definition(definitions, obs.OBSERVATION_NAME);
-        gw::flow::ModelGrid grid;
-        grid.PERIOD_COUNT = 1;
-        grid.PERLEN = {100.0f};
-        grid.STEP_COUNT = {2};
-        grid.TSMULT = {1.5f};
-        gw::budobs::StepClock clock = gw::budobs::make_clock(grid, 36526.0);
-        double t1 = clock.reference;
-        for (int step = 1; step <= 2; ++step) {
-            const double t2 = *gw::budobs::step_end_time(clock, step, 1);
-            gw::budobs::interpolate_observations(series, definitions, zones, flows, clock.reference,
-                                                 t1, t2);
-            t1 = t2;
-        }
+            obs.definition = gw::budobs::find_definition(fixture.definitions, obs.OBSERVATION_NAME);
+        for (std::size_t step = 1; step < fixture.step_ends.size(); ++step)
+            gw::budobs::interpolate_observations(
+                series, fixture.definitions, fixture.zones, fixture.flows, fixture.reference,
+                fixture.step_ends[step - 1], fixture.step_ends[step]);
         (void)gw::budobs::series_table(series);
         (void)gw::budobs::simulated_observation_lines(series);
     });

@@ -58,10 +58,25 @@ struct FuzzFolder {
 
     // Writes `size` bytes as the file `name` in the folder; returns its full name.
     std::string write(std::string_view name, const void* data, std::size_t size) const {
+        // Plain system calls: a stream would allocate and fill a buffer on every run.
         const std::string full = (path / name).string();
-        std::FILE* f = std::fopen(full.c_str(), "wb");
-        if (f == nullptr || (size > 0 && std::fwrite(data, 1, size, f) != size) ||
-            std::fclose(f) != 0) {
+        const int fd = open(full.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            std::perror(full.c_str());
+            std::abort();
+        }
+        const char* bytes = static_cast<const char*>(data);
+        std::size_t left = size;
+        while (left > 0) {
+            const ssize_t written = ::write(fd, bytes, left);
+            if (written <= 0) {
+                std::perror(full.c_str());
+                std::abort();
+            }
+            bytes += written;
+            left -= static_cast<std::size_t>(written);
+        }
+        if (close(fd) != 0) {
             std::perror(full.c_str());
             std::abort();
         }
