@@ -1,6 +1,6 @@
 #pragma once
-// What the program tests of gridbuild share: the example grid file, its extent report, and
-// series files of 3 columns, 2 rows and 2 layers with the records they give.
+// What the program tests of gridbuild share: the example grid file, its extent report, series
+// files of its size with the records they give, and level grids of any size.
 
 #include <string>
 #include <vector>
@@ -33,31 +33,41 @@ inline const std::string EXAMPLE_REPORT = "\n"
                                           "  Z-min =         50.00,   Z-max =        100.00\n"
                                           "\n";
 
-// A series file of 3 columns, 2 rows and 2 layers holding first, first + 1, ... in file order.
+// A series file of the example grid's size, 4 columns, 3 rows and 2 layers, holding first,
+// first + 1, ... in file order.
 inline std::string series_file(float first, bool upper_left) {
-    std::string text = upper_left ? "3 2 2 heads UPPER-LEFT\n" : "3,2,2 heads\n";
-    for (int i = 0; i < 12; ++i)
-        text += std::to_string(first + static_cast<float>(i)) + (i % 3 == 2 ? "\n" : " ");
+    std::string text = upper_left ? "4 3 2 heads UPPER-LEFT\n" : "4,3,2 heads\n";
+    for (int i = 0; i < 24; ++i)
+        text += std::to_string(first + static_cast<float>(i)) + (i % 4 == 3 ? "\n" : " ");
     return text;
 }
 
-// The records a 3 x 2 x 2 series file of first, first + 1, ... gives at time k.
+// The records a 4 x 3 x 2 series file of first, first + 1, ... gives at time k.
 inline std::vector<HeadRecord> series_records(float first, bool upper_left, int k) {
     std::vector<HeadRecord> records;
     for (int layer = 1; layer <= 2; ++layer) {
         const int file_layer = upper_left ? layer : 3 - layer;
-        HeadRecord record{3, 2, layer, {}};
-        for (int n = 0; n < 2; ++n) {
-            const int row = upper_left ? n : 1 - n;
-            for (int c = 0; c < 3; ++c)
+        HeadRecord record{4, 3, layer, {}};
+        for (int n = 0; n < 3; ++n) {
+            const int row = upper_left ? n : 2 - n;
+            for (int c = 0; c < 4; ++c)
                 record.values.push_back(first +
-                                        static_cast<float>(((file_layer - 1) * 2 + row) * 3 + c));
+                                        static_cast<float>(((file_layer - 1) * 3 + row) * 4 + c));
         }
         record.sptime = 1.0f;
         record.simtime = static_cast<float>(k);
         records.push_back(record);
     }
     return records;
+}
+
+// A grid file of `ncol` columns of 10, `nrow` rows of 10 and `nlay` layers of thickness 1 in
+// the contact form, the top at nlay.
+inline std::string level_grid(int ncol, int nrow, int nlay) {
+    std::string text = "NCOL= " + std::to_string(ncol) + "\nDX= 10\nNROW= " + std::to_string(nrow) +
+                       "\nDY= 10\nNLAY= " + std::to_string(nlay) + " CONTACT\n";
+    for (int s = nlay; s >= 0; --s) text += std::to_string(s) + " SURFACE\n";
+    return text;
 }
 
 } // namespace gw::testing::gridbuild

@@ -27,17 +27,17 @@ TEST(GridbuildRoundTrip, HeadFileReadsBackThroughTheLayerArrayReaderAndHeadsplit
     ProgramFolder run = gridbuild();
     run.file("R.GR3.txt", EXAMPLE_GRID);
     run.file("R1", series_file(1.0f, false));
-    run.file("R2", series_file(21.0f, false));
-    run.file("R3", series_file(41.0f, true));
+    run.file("R2", series_file(31.0f, false));
+    run.file("R3", series_file(61.0f, true));
     run.run("R\n");
     ASSERT_EQ(run.result.status, 0) << run.result.err;
 
     gw::LayerArrayReader heads;
     ASSERT_TRUE(gw::open_layer_array(heads, (run.dir.path / "R.BINARY.heads").string(), 10, 1000));
     gw::LayerArrayRecord record;
-    std::vector<float> values(6);
+    std::vector<float> values(12);
     for (int k = 1; k <= 3; ++k) {
-        for (const HeadRecord& want : series_records(static_cast<float>(20 * k - 19), k == 3, k)) {
+        for (const HeadRecord& want : series_records(static_cast<float>(30 * k - 29), k == 3, k)) {
             ASSERT_EQ(gw::read_layer_array_header(heads, record), gw::LayerArrayStatus::Ok);
             ASSERT_EQ(gw::read_layer_array_values(heads, record, values), gw::LayerArrayStatus::Ok);
             EXPECT_EQ(record.TS, 1);
@@ -53,18 +53,18 @@ TEST(GridbuildRoundTrip, HeadFileReadsBackThroughTheLayerArrayReaderAndHeadsplit
     gw::close_layer_array(heads);
 
     // headsplit keeps the last time of each layer: R3, written from the upper left, comes back
-    // as its file holds it (41 .. 46 in layer 1, 47 .. 52 in layer 2).
+    // as its file holds it (61 .. 72 in layer 1, 73 .. 84 in layer 2).
     ProgramFolder split(std::string(TOOLKIT_BIN_DIR) + "/headsplit");
     split.file("R.BINARY.heads", run.read("R.BINARY.heads"));
     split.run("H\n.txt\nR.BINARY.heads\n");
     ASSERT_EQ(split.result.status, 0) << split.result.err;
     const auto row = [](int first) {
         std::string text;
-        for (int c = 0; c < 3; ++c) text += "   " + std::to_string(first + c) + ".00000    ";
+        for (int c = 0; c < 4; ++c) text += "   " + std::to_string(first + c) + ".00000    ";
         return text + "\n";
     };
-    EXPECT_EQ(split.read("H01.txt"), row(41) + row(44));
-    EXPECT_EQ(split.read("H02.txt"), row(47) + row(50));
+    EXPECT_EQ(split.read("H01.txt"), row(61) + row(65) + row(69));
+    EXPECT_EQ(split.read("H02.txt"), row(73) + row(77) + row(81));
 }
 
 // The working folder of a test made the current directory, as the input layer reads the files
@@ -80,8 +80,8 @@ TEST(GridbuildRoundTrip, ModelFilesSetUpThroughTheFlowModelInputLayer) {
     run.file("EX.GR3.txt", "NCOL= 3\n10 20 30\nNROW= 2\n5 7\nNLAY= 2 CONTACT\n"
                            "100 101 102 103 104 105\n50\nSURFACE\n"
                            "FREE\n1 2 3\n4 5 6\n");
-    run.file("EX1", "3 2 1\n1 2 3 4 5 6\n");
-    run.file("EX2", "3 2 1\n1 2 3 4 5 6\n");
+    run.file("EX1", "3 2 2\n1 2 3 4 5 6\n7 8 9 10 11 12\n");
+    run.file("EX2", "3 2 2\n1 2 3 4 5 6\n7 8 9 10 11 12\n");
     run.run("EX\n");
     ASSERT_EQ(run.result.status, 0) << run.result.err;
 

@@ -65,7 +65,7 @@ TEST(Gridbuild, TheSpecExampleOfTwoByTwoByTwoValues) {
     };
     for (const Case& c : cases) {
         ProgramFolder run = gridbuild();
-        run.file("EX.GR3.txt", EXAMPLE_GRID);
+        run.file("EX.GR3.txt", level_grid(2, 2, 2));
         run.file("EX1", c.line1 + "\n1 2 3 4\n5,6\n7 8 9 10\n");
         run.run("EX\n");
         ASSERT_EQ(run.result.status, 0) << run.result.err;
@@ -85,11 +85,68 @@ TEST(Gridbuild, WithoutTheFirstFileTheHeadFileIsEmptyAndThereIsNoPeriod) {
     EXPECT_EQ(run.read("EX.BINARY.heads"), "");
     EXPECT_EQ(run.read("EX.OC.txt"), "HEAD SAVE UNIT   18\n");
     EXPECT_EQ(run.read("EX.DIS.txt").substr(0, 20), "    2    3    4    0");
+    // Said on standard error, once the model files are written.
+    EXPECT_EQ(run.result.err, "gridbuild: warning: EX1: cannot be opened (No such file or "
+                              "directory): the head series has no first file, so "
+                              "EX.BINARY.heads holds no record and the model files describe no "
+                              "stress period (NPER 0)\n");
+}
+
+TEST(Gridbuild, AHeadArrayOfAnotherSizeThanTheGridIsRefused) {
+    // The second file of the series differs from the example grid (4 x 3 x 2) in one size.
+    const std::string other_sizes[] = {"3 3 2\n18*1\n", "4 2 2\n16*1\n", "4 3 1\n12*1\n",
+                                       "4 3 3\n36*1\n"};
+    const std::string sizes[] = {"3 columns, 3 rows and 2 layers", "4 columns, 2 rows and 2 layers",
+                                 "4 columns, 3 rows and 1 layer", "4 columns, 3 rows and 3 layers"};
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        ProgramFolder run = gridbuild();
+        run.file("EX.GR3.txt", EXAMPLE_GRID);
+        run.file("EX1", series_file(1.0f, true));
+        run.file("EX2", other_sizes[i]);
+        run.run("EX\n");
+        EXPECT_EQ(run.result.status, 1) << sizes[i];
+        EXPECT_EQ(run.result.out, QUESTION + EXAMPLE_REPORT + EXAMPLE_REPORT);
+        EXPECT_EQ(run.result.err, "gridbuild: EX2: the head array has " + sizes[i] +
+                                      ", but the grid file EX.GR3.txt has 4 columns, 3 rows and "
+                                      "2 layers: the head file would not fit the model\n");
+        EXPECT_FALSE(run.exists("EX.NAME"));
+        EXPECT_FALSE(run.exists("EX.DIS.txt"));
+    }
+}
+
+TEST(Gridbuild, AnEmptyRootIsRefusedBeforeAnyFile) {
+    // The root ends before its first pair of blanks: these answers give none.
+    for (const std::string answer : {"\n", "  EX\n", " \n", "   \n"}) {
+        ProgramFolder run = gridbuild();
+        run.file(".GR3.txt", EXAMPLE_GRID);
+        run.file("1", "4 3 2\n24*1\n");
+        run.run(answer);
+        EXPECT_EQ(run.result.status, 1) << answer;
+        EXPECT_EQ(run.result.out, QUESTION);
+        EXPECT_EQ(run.result.err,
+                  "gridbuild: standard input: the root name answered is empty (an empty answer, "
+                  "or one that begins with two blanks); every file name is made from it, such as "
+                  "ROOT.GR3.txt\n");
+        EXPECT_EQ(gw::testing::file_names(run.dir.path), (std::set<std::string>{".GR3.txt", "1"}));
+    }
+}
+
+TEST(Gridbuild, ASeriesFileThatExistsButDoesNotOpenEndsTheSeriesAndIsSaid) {
+    ProgramFolder run = gridbuild();
+    run.file("EX.GR3.txt", EXAMPLE_GRID);
+    run.file("EX1", series_file(1.0f, true));
+    std::filesystem::create_directory(run.dir.path / "EX2");
+    run.file("EX3", series_file(1.0f, true));
+    run.run("EX\n");
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    EXPECT_EQ(run.read("EX.BINARY.heads"), head_file_bytes(series_records(1.0f, true, 1)));
+    EXPECT_EQ(run.result.err, "gridbuild: warning: EX2: cannot be opened (Is a directory): the "
+                              "head series ends before it, at EX1\n");
 }
 
 TEST(Gridbuild, NinetyNineFilesAtMost) {
     ProgramFolder run = gridbuild();
-    run.file("EX.GR3.txt", EXAMPLE_GRID);
+    run.file("EX.GR3.txt", level_grid(1, 1, 1));
     std::vector<HeadRecord> expected;
     for (int k = 1; k <= 100; ++k) {
         run.file("EX" + std::to_string(k), "1 1 1 UPPER-LEFT\n" + std::to_string(k) + "\n");
@@ -102,12 +159,14 @@ TEST(Gridbuild, NinetyNineFilesAtMost) {
     run.run("EX\n");
     ASSERT_EQ(run.result.status, 0) << run.result.err;
     EXPECT_EQ(run.read("EX.BINARY.heads"), head_file_bytes(expected));
-    EXPECT_EQ(run.read("EX.DIS.txt").substr(0, 20), "    2    3    4   99");
+    EXPECT_EQ(run.read("EX.DIS.txt").substr(0, 20), "    1    1    1   99");
+    EXPECT_EQ(run.result.err, "gridbuild: warning: EX100: not converted: a head series holds at "
+                              "most 99 files, EX1 to EX99\n");
 }
 
 TEST(Gridbuild, ARootKeepsASingleBlankAndEndsAtAPairOfBlanks) {
     ProgramFolder run = gridbuild();
-    run.file("my run.GR3.txt", EXAMPLE_GRID);
+    run.file("my run.GR3.txt", level_grid(1, 1, 1));
     run.file("my run1", "1 1 1\n5\n");
     run.run("my run  and a remark\n");
     ASSERT_EQ(run.result.status, 0) << run.result.err;
@@ -137,7 +196,8 @@ TEST(Gridbuild, StopsKeepTheRecordsOfTheFilesBefore) {
         {"3 2 2\n1 2 3 x\n", EXAMPLE_GRID, 2, QUESTION, "conversion error on unit 10, file EX2"},
         {"3 2 two\n", EXAMPLE_GRID, 2, QUESTION, "conversion error on unit 10, file EX2"},
         {"3 2\n", EXAMPLE_GRID, 2, QUESTION, "end of file on unit 10, file EX2"},
-        {"", "", 1, "  TERVIK_3D halted in subroutine GRID. \n", ""},
+        {"", "", 1, "  TERVIK_3D halted in subroutine GRID. \n",
+         "gridbuild: EX.GR3.txt: the 3-D grid file cannot be opened (No such file or directory)\n"},
         {"", "NCOL= 4\nDX= 100\nNROW= 3\nDY= 50\nNLAY= 1 TOP BOT\n50 T\n80 B\n", 1,
          "     Error in vertical discretization. \n", ""},
     };
@@ -190,7 +250,7 @@ TEST(Gridbuild, RunTimeErrorsOfTheDialogueAndTheHeadFile) {
 
 TEST(Gridbuild, AnOutputThatIsALinkWritesItsTarget) {
     ProgramFolder run = gridbuild();
-    run.file("EX.GR3.txt", EXAMPLE_GRID);
+    run.file("EX.GR3.txt", level_grid(1, 1, 1));
     run.file("EX1", "1 1 1\n5\n");
     run.file("saved.heads", "old");
     std::filesystem::create_symlink("saved.heads", run.dir.path / "EX.BINARY.heads");
@@ -203,8 +263,8 @@ TEST(Gridbuild, AnOutputThatIsALinkWritesItsTarget) {
 TEST(Gridbuild, TheExampleWithTwoPeriodsHasTheTwentyLineDisFile) {
     ProgramFolder run = gridbuild();
     run.file("EX.GR3.txt", EXAMPLE_GRID);
-    run.file("EX1", "4 3 1\n12*1\n");
-    run.file("EX2", "4 3 1\n12*2\n");
+    run.file("EX1", "4 3 2\n24*1\n");
+    run.file("EX2", "4 3 2\n24*2\n");
     run.run("EX\n");
     ASSERT_EQ(run.result.status, 0) << run.result.err;
     const std::string control = "INTERNAL       1.00 (500G14.6)          \n";

@@ -1,5 +1,6 @@
 #include "gridbuild/grid3d.hpp"
 
+#include <cerrno>
 #include <ostream>
 
 #include "common/free_form.hpp"
@@ -33,25 +34,40 @@ std::vector<float> read_axis(GridLines& lines, ValueList& list, char axis, const
                      " value is 0: graded widths need a first width other than 0");
     std::vector<float> widths;
     if (!widths_from_list(values, count, axis_line.mult, widths, axis))
-        stop_with_message(std::string(" Number of ") + names.widths + " values was not = to 1 or " +
-                          names.count + ".");
+        stop_with_reason(std::string(" Number of ") + names.widths + " values was not = to 1 or " +
+                             names.count + ".",
+                         list_place(list) + ": the " + names.widths + " list holds " +
+                             std::to_string(values.size()) + " values: it needs 1 or " +
+                             names.count + " = " + std::to_string(count) + " (or MULT)");
     return widths;
 }
 
-[[noreturn]] void stop_missing_grid_file(Console& console, const std::string& name) {
+[[noreturn]] void stop_missing_grid_file(Console& console, const std::string& name, int error) {
     say_empty(console);
     console.out << "  The 3D-grid file: " << blank_padded(name, 30) << " does not exist.\n";
     say_empty(console);
-    stop_with_message("  TERVIK_3D halted in subroutine GRID. ");
+    stop_with_reason("  TERVIK_3D halted in subroutine GRID. ",
+                     name + ": the 3-D grid file " + cannot_open_reason(error));
 }
 
 } // namespace
+
+void stop_with_reason(std::string_view console_line, std::string reason) {
+    ProgramStop stop;
+    stop.status = EXIT_INPUT_STOP;
+    stop.console_text = std::string(console_line) + "\n";
+    stop.error_text = std::move(reason);
+    throw stop;
+}
 
 Grid3D load_grid3d(Console& console, UnitTable& units, std::string_view command, ValueList& list,
                    VerticalExtent& extent) {
     const std::string name = command_name(command, "GRIDFILE:").value_or(std::string());
     UnitFile* file = open_unit(units, GRID_UNIT, name, FileMode::ReadText);
-    if (file == nullptr) stop_missing_grid_file(console, name);
+    if (file == nullptr) {
+        const int error = errno;
+        stop_missing_grid_file(console, name, error);
+    }
 
     Grid3D grid;
     GridAxisLine columns;

@@ -29,7 +29,9 @@
 // (X, Y and Z) is written twice on the console, and the echo file "TEMP_GridFile.txt" is
 // written (through a temporary file).
 //
-// Failure messages (console, exit status 1), beside those of the grid description file:
+// Failure messages (console, exit status 1), beside those of the grid description file; each
+// but the checks of the layers and the extent adds a line on standard error that names the
+// file, the line where the list begins and what is wrong:
 //   "  The 3D-grid file: <name, 30 columns> does not exist." then
 //       "  TERVIK_3D halted in subroutine GRID. "
 //   count " values read for contacts from layer" k, then "  Error in Top of structure data ",
@@ -82,6 +84,11 @@ struct VerticalExtent {
 // Reads the grid file named in `command` ("GRIDFILE:" followed by the name) on GRID_UNIT,
 // checks it, reports its extent and writes the echo file. `list` is the value-list buffer.
 Grid3D read_grid3d(Console& console, UnitTable& units, std::string_view command, ValueList& list);
+
+// A stop with the grid file's own message on the console (`console_line`, after what was
+// written there before it) and, on standard error, `reason`: the file, the line where there is
+// one, and what is wrong in words (exit status 1).
+[[noreturn]] void stop_with_reason(std::string_view console_line, std::string reason);
 
 // ---- The pieces --------------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "gridbuild/head_series.hpp"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <span>
 
@@ -103,11 +104,20 @@ int convert_head_series(UnitTable& units, std::string_view root, const std::stri
     StagedFile heads = begin_staged_file(units, HEAD_FILE_UNIT, head_file);
     int converted = 0;
     try {
+        state.converted.clear();
+        state.end_name.clear();
+        state.end_error = 0;
         for (int k = 1; k <= HEAD_SERIES_MAX_FILES; ++k) {
-            if (!read_head_series_file(units, head_series_name(root, k), state.array, state.block))
+            const std::string name = head_series_name(root, k);
+            if (!read_head_series_file(units, name, state.array, state.block)) {
+                state.end_error = errno;
+                state.end_name = name;
                 break;
+            }
             write_head_records(staged_stream(units, heads), place_of(heads), state.array, k);
             mark_staged_complete(units, heads);
+            state.converted.push_back(
+                HeadSeriesSizes{name, state.array.NCOL, state.array.NROW, state.array.NLAY});
             converted = k;
         }
     } catch (...) {

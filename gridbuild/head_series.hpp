@@ -49,14 +49,26 @@ bool read_head_series_file(UnitTable& units, const std::string& name, HeadSeries
 void write_head_records(std::FILE* stream, const IoPlace& place, const HeadSeriesArray& array,
                         int k);
 
-// What the conversion keeps between files.
+// The dimensions of one converted file.
+struct HeadSeriesSizes {
+    std::string name;
+    std::int32_t NCOL = 0;
+    std::int32_t NROW = 0;
+    std::int32_t NLAY = 0;
+};
+
+// What the conversion keeps between files, and what it found.
 struct HeadSeriesState {
     HeadSeriesArray array;
     std::vector<char> block;
+    std::vector<HeadSeriesSizes> converted; // one entry per converted file, in order
+    std::string end_name; // the file whose open ended the series; empty after the 99th file
+    int end_error = 0;    // the system's error number of that open
 };
 
 // Converts the series of `root` into the head file `head_file`, created or replaced, and
-// returns the number of files converted.
+// returns the number of files converted (state.converted says which, state.end_name where the
+// series ended).
 int convert_head_series(UnitTable& units, std::string_view root, const std::string& head_file,
                         HeadSeriesState& state);
 

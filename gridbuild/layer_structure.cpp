@@ -20,20 +20,34 @@ bool has(const std::string& upper, std::string_view word) {
     return upper.find(word) != std::string::npos;
 }
 
+// What a list of a wrong count says on standard error: where it begins, which list it is,
+// what it holds and the counts it may have.
+std::string count_reason(const ValueList& list, const std::string& what,
+                         const std::string& counts) {
+    return list_place(list) + ": the " + what + " holds " + std::to_string(list.count) + " value" +
+           (list.count == 1 ? "" : "s") + ": it needs " + counts;
+}
+
+std::string cells_counts(std::size_t ncell) {
+    return "1 (a level) or " + std::to_string(ncell) + " (one for every cell)";
+}
+
 // The count of a list and the layer (or surface) it was read for, then the stop.
-[[noreturn]] void stop_layer_count(Console& console, std::size_t count, int layer,
-                                   std::string_view stop) {
-    console.out << free_form_line({int_value(static_cast<std::int64_t>(count)),
+[[noreturn]] void stop_layer_count(Console& console, const ValueList& list, int layer,
+                                   std::string_view stop, const std::string& what,
+                                   std::size_t ncell) {
+    console.out << free_form_line({int_value(static_cast<std::int64_t>(list.count)),
                                    text_value(" values read for contacts from layer"),
                                    int_value(layer)});
-    stop_with_message(stop);
+    stop_with_reason(stop, count_reason(list, what, cells_counts(ncell)));
 }
 
 // The count of a list, then the stop.
-[[noreturn]] void stop_list_count(Console& console, std::size_t count, std::string_view what,
-                                  std::string_view stop) {
-    console.out << free_form_line({int_value(static_cast<std::int64_t>(count)), text_value(what)});
-    stop_with_message(stop);
+[[noreturn]] void stop_list_count(Console& console, const ValueList& list, std::string_view text,
+                                  std::string_view stop, const std::string& reason) {
+    console.out << free_form_line(
+        {int_value(static_cast<std::int64_t>(list.count)), text_value(text)});
+    stop_with_reason(stop, reason);
 }
 
 // Fills `target` (one layer) from a list of one value or of one value per cell; false for a
@@ -98,13 +112,15 @@ void read_tops_and_bottoms(Console& console, GridLines& lines, ValueList& list, 
             std::copy(above.begin(), above.end(), top.begin());
         } else if (!level_or_cells(list, top)) {
             if (!counting)
-                stop_layer_count(console, list.count, k, "  Error in Top of structure data ");
+                stop_layer_count(console, list, k, "  Error in Top of structure data ",
+                                 "top list of layer " + std::to_string(k), ncell);
             break; // the count ends before this layer, whose bottom list is not read
         }
         read_value_list(lines, ncell, list);
         if (!level_or_cells(list, layer_of(grid.ZBOT, ncell, k))) {
             if (!counting)
-                stop_layer_count(console, list.count, k, "  Error in Bottom of structure data ");
+                stop_layer_count(console, list, k, "  Error in Bottom of structure data ",
+                                 "bottom list of layer " + std::to_string(k), ncell);
             break; // the count ends without this layer
         }
         counted = k;
@@ -134,7 +150,8 @@ void read_contacts(Console& console, GridLines& lines, ValueList& list, Grid3D& 
         read_value_list(lines, ncell, list);
         if (!level_or_cells(list, layer_of(surfaces, ncell, s))) {
             if (!counting)
-                stop_layer_count(console, list.count, s, "  Error in contacts of structure data ");
+                stop_layer_count(console, list, s, "  Error in contacts of structure data ",
+                                 "list of contact surface " + std::to_string(s), ncell);
             break;
         }
         read = s;
@@ -173,8 +190,11 @@ void read_thicknesses(Console& console, GridLines& lines, ValueList& list, Grid3
     } else if (list.count == nlay) {
         per_layer(thk);
     } else {
-        stop_list_count(console, list.count, " values were read for thickness.",
-                        "  Error in thickness data ");
+        stop_list_count(
+            console, list, " values were read for thickness.", "  Error in thickness data ",
+            count_reason(list, "thickness list",
+                         "1 (every cell), " + std::to_string(nlay) + " (one for each layer) or " +
+                             std::to_string(ntot) + " (one for every cell of every layer)"));
     }
 
     read_value_list(lines, ntot, list);
@@ -196,8 +216,12 @@ void read_thicknesses(Console& console, GridLines& lines, ValueList& list, Grid3
     } else if (list.count == ntot) {
         std::copy_n(list.VALUES.begin(), ntot, cen.begin());
     } else {
-        stop_list_count(console, list.count, " values were read for elevation.",
-                        "  Error in aquifer elevation data .....");
+        stop_list_count(console, list, " values were read for elevation.",
+                        "  Error in aquifer elevation data .....",
+                        count_reason(list, "elevation list",
+                                     "1 or " + std::to_string(ncell) + " (the top of layer 1), " +
+                                         std::to_string(nlay) + " or " + std::to_string(ntot) +
+                                         " (the centres of the layers or of every cell)"));
     }
     grid.ZTOP.resize(ntot);
     grid.ZBOT.resize(ntot);

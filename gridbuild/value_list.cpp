@@ -15,15 +15,27 @@ LineStatus next_grid_line(GridLines& lines, std::string& line) {
     if (lines.held) {
         lines.held = false;
         line = lines.held_line;
+        lines.last_file = lines.held_file;
+        lines.last_number = lines.held_number;
         return lines.held_status;
     }
-    return read_input_line(lines.reader, line);
+    const LineStatus status = read_input_line(lines.reader, line);
+    const UnitFile& from = current_input(lines.reader);
+    lines.last_file = from.name;
+    lines.last_number = from.lines_read;
+    return status;
 }
 
 void put_back_grid_line(GridLines& lines, const std::string& line, LineStatus status) {
     lines.held = true;
     lines.held_line = line;
     lines.held_status = status;
+    lines.held_file = lines.last_file;
+    lines.held_number = lines.last_number;
+}
+
+std::string list_place(const ValueList& list) {
+    return list.first_file + ", line " + std::to_string(list.first_number);
 }
 
 namespace {
@@ -41,6 +53,8 @@ void read_value_list(GridLines& lines, std::size_t N, ValueList& list) {
     list.count = 0;
     std::string line;
     const LineStatus first = next_grid_line(lines, line);
+    list.first_file = lines.last_file;
+    list.first_number = lines.last_number;
     std::string upper = upper_case_copy(line);
     if (upper.find("FREE") != std::string::npos) {
         if (list.VALUES.size() < N) list.VALUES.resize(N);

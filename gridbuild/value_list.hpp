@@ -25,6 +25,11 @@ struct GridLines {
     bool held = false; // a line was put back
     std::string held_line;
     LineStatus held_status = LINE_OK;
+    // Where the line last returned came from (the grid file or a redirected file), for messages.
+    std::string last_file;
+    long last_number = 0;
+    std::string held_file;
+    long held_number = 0;
 
     explicit GridLines(LineReader& reader_) : reader(reader_) {}
 };
@@ -41,7 +46,12 @@ struct ValueList {
     std::vector<float> VALUES; // VALUES[0 .. count-1] are the list
     std::size_t count = 0;
     std::string current_line; // the last line read (capitals after a FREE line)
+    std::string first_file;   // where the list begins, for messages
+    long first_number = 0;
 };
+
+// "FILE, line N" of the line where `list` begins.
+std::string list_place(const ValueList& list);
 
 // Reads one list of at most N values (see above). A FREE block that holds a word that is not a
 // number gives the count 0; a FREE block that reaches the end of the file is the run-time
