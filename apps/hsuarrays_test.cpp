@@ -7,6 +7,7 @@
 #include <string>
 
 #include "testsupport/program_runner.hpp"
+#include "testsupport/terminal_runner.hpp"
 
 namespace {
 
@@ -67,13 +68,24 @@ TEST(HsuarraysExtents, RowOrientationFollowsUpperLeft) {
     }
 }
 
-TEST(HsuarraysExtents, CodeFileAskedAgainUntilItOpens) {
+// Typed at a terminal, a code file that does not open is asked for again, and a unit array
+// that does not open ends the list, which is said. (Read from a pipe, both stop the run: the
+// program cases code_file_missing and unit_array_name_mistyped.)
+TEST(HsuarraysAtATerminal, CodeFileAskedAgainAndAUnitArrayThatDoesNotOpenEndsTheList) {
     TempDir dir;
-    write_file(dir / "codes.txt", "1 1 1\n7\n");
-    const ProgramRun r = run(dir, "missing.txt\n\ncodes.txt\n\nhsu_\n.txt\n");
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, CODE_Q + CODE_Q + CODE_Q + NOTICE + ARRAY_Q + PREFIX_Q + SUFFIX_Q);
-    EXPECT_EQ(read_file(dir / "hsu_0007.txt"), " 1\n");
+    write_file(dir / "codes.txt", "2 1 1\n1 2\n");
+    write_file(dir / "u0001.txt", "7 8\n");
+    std::filesystem::create_directory(dir / "codes.d");
+    const gw::testing::TerminalRun r = gw::testing::run_program_at_terminal(
+        dir.path, TOOLKIT_PROGRAM,
+        "missing.txt\n\ncodes.d\ncodes.txt\nu0001.txt\nu0002.txt\np\n.txt\n\n");
+    ASSERT_EQ(r.status, 0) << r.screen;
+    EXPECT_EQ(r.screen, CODE_Q + CODE_Q + CODE_Q + CODE_Q + NOTICE + ARRAY_Q + ARRAY_Q +
+                            "hsuarrays: warning: u0002.txt: cannot be opened (No such file or "
+                            "directory): the list of unit arrays ends here, as a blank answer "
+                            "ends it\n" +
+                            PREFIX_Q + SUFFIX_Q + MULT_Q);
+    EXPECT_EQ(read_file(dir / "p0001.txt"), "  7.0000000    " + TINY + "\n");
 }
 
 TEST(HsuarraysArrays, CellsTakeTheirUnitsValues) {
@@ -97,7 +109,7 @@ TEST(HsuarraysArrays, MultiplierFirstArrayOfACodeAndOrientation) {
     write_file(dir / "c_0012.txt", "-1 -1\n-1 -1\n");      // same code: never used
     write_file(dir / "mult.txt", "2.0 2.0\n0.0 5.0\n");
     const ProgramRun r =
-        run(dir, "codes.txt\na_0004.txt\nb_0012.txt\nc_0012.txt\nnone.txt\np\n.dat\nmult.txt\n");
+        run(dir, "codes.txt\na_0004.txt\nb_0012.txt\nc_0012.txt\n\np\n.dat\nmult.txt\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, CODE_Q + NOTICE + ARRAY_Q + ARRAY_Q + ARRAY_Q + ARRAY_Q + PREFIX_Q + SUFFIX_Q +
                          MULT_Q);
@@ -108,28 +120,38 @@ TEST(HsuarraysArrays, MultiplierFirstArrayOfACodeAndOrientation) {
                                                 TINY + "\n");
 }
 
-TEST(HsuarraysArrays, MissingMultiplierAndBottomLeftRows) {
+TEST(HsuarraysArrays, BottomLeftRows) {
     TempDir dir;
     write_file(dir / "codes.txt", "1 2 1\n1\n2\n");
     write_file(dir / "u0001.txt", "7.0\n8.0\n");
-    const ProgramRun r = run(dir, "codes.txt\nu0001.txt\n\np\n.txt\nnothing-here.txt\n");
+    const ProgramRun r = run(dir, "codes.txt\nu0001.txt\n\np\n.txt\n\n");
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
     // Output row 1 is the file's row 2 (code 2, no array), row 2 the file's row 1.
     EXPECT_EQ(read_file(dir / "p0001.txt"), TINY + "\n  7.0000000    \n");
 }
 
 TEST(HsuarraysArrays, FoldersNamedAsFilesDoNotOpen) {
-    // A folder as the code file is asked again, as a unit array it ends the list, as the
-    // multiplier it means none.
+    // From piped answers a folder as the code file or as a unit array stops the run; as the
+    // multiplier it means none, and is said.
     TempDir dir;
     std::filesystem::create_directory(dir / "codes.d");
     std::filesystem::create_directory(dir / "d0002.txt");
     std::filesystem::create_directory(dir / "m.txt");
     write_file(dir / "codes.txt", "1 2 1\n1\n2\n");
     write_file(dir / "u0001.txt", "7.0\n8.0\n");
-    const ProgramRun r = run(dir, "codes.d\ncodes.txt\nu0001.txt\nd0002.txt\np\n.txt\nm.txt\n");
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, CODE_Q + CODE_Q + NOTICE + ARRAY_Q + ARRAY_Q + PREFIX_Q + SUFFIX_Q + MULT_Q);
+    const ProgramRun code = run(dir, "codes.d\ncodes.txt\nu0001.txt\n\np\n.txt\n\n");
+    EXPECT_EQ(code.status, 1);
+    EXPECT_EQ(code.out, CODE_Q);
+    EXPECT_EQ(code.err, "hsuarrays: codes.d: cannot be opened (Is a directory)\n");
+    const ProgramRun array = run(dir, "codes.txt\nu0001.txt\nd0002.txt\np\n.txt\n\n");
+    EXPECT_EQ(array.status, 1);
+    EXPECT_EQ(array.err, "hsuarrays: d0002.txt: cannot be opened (Is a directory)\n");
+    EXPECT_EQ(count_files(dir), 5u); // nothing written
+    const ProgramRun multiplier = run(dir, "codes.txt\nu0001.txt\n\np\n.txt\nm.txt\n");
+    ASSERT_EQ(multiplier.status, 0) << multiplier.err;
+    EXPECT_EQ(multiplier.err, "hsuarrays: warning: m.txt: cannot be opened (Is a directory): the "
+                              "arrays are written without a multiplier\n");
     EXPECT_EQ(read_file(dir / "p0001.txt"), TINY + "\n  7.0000000    \n");
 }
 
@@ -211,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OutputCannotBeCreated", "2 1 2\n3 0 5 3\n", "", "",
                     "codes.txt\n\nnodir/p\n.txt\n", 2, "nodir/p0003.txt"},
         FailureCase{"EndOfAnswers", "1 1 1\n1\n", "", "", "codes.txt\n\np\n", 2, "standard input"},
-        FailureCase{"EndOfAnswersWhileAskingForCodes", "1 1 1\n1\n", "", "", "nofile\n", 2,
+        FailureCase{"EndOfAnswersWhileAskingForCodes", "1 1 1\n1\n", "", "", "", 2,
                     "standard input"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 

@@ -1,6 +1,7 @@
 #include "arraytools/hsuarrays.hpp"
 #include "arraytools/output_affix.hpp"
 
+#include <cerrno>
 #include <cmath>
 #include <span>
 #include <unordered_map>
@@ -38,9 +39,9 @@ std::size_t cell_count(const UnitCodeMap& map) {
 
 void check_dimension(std::string_view what, int value, int capacity, const UnitFile& file) {
     if (value < 1 || value > capacity) {
-        stop_refused("the code file " + file.name + " gives " + std::string(what) + " = " +
-                     std::to_string(value) + ": it must lie between 1 and " +
-                     std::to_string(capacity));
+        stop_refused(file.name + ", line " + std::to_string(file.lines_read) +
+                     ": the code file gives " + std::string(what) + " = " + std::to_string(value) +
+                     ": it must lie between 1 and " + std::to_string(capacity));
     }
 }
 
@@ -85,6 +86,7 @@ void read_unit_code_map(UnitFile& file, UnitCodeMap& map) {
     check_dimension("NCOL", ncol, HSU_MAX_COLUMNS, file);
     check_dimension("NROW", nrow, HSU_MAX_ROWS, file);
     check_dimension("NLAY", nlay, HSU_MAX_LAYERS, file);
+    map.file = file.name;
     map.ncol = ncol;
     map.nrow = nrow;
     map.nlay = nlay;
@@ -129,11 +131,13 @@ std::vector<std::int32_t> distinct_unit_codes(const UnitCodeMap& map) {
     for (const std::int32_t code : map.codes) {
         if (code <= 0 || seen.contains(code)) continue;
         if (found.size() == HSU_MAX_CODES) {
-            stop_refused("the code map holds more than " + std::to_string(HSU_MAX_CODES) +
-                         " distinct unit codes");
+            stop_refused(map.file + ": the code map holds more than " +
+                         std::to_string(HSU_MAX_CODES) + " distinct unit codes (the " +
+                         std::to_string(HSU_MAX_CODES + 1) + "th is " + std::to_string(code) +
+                         "), one extent map each at most");
         }
         if (code > HSU_MAX_NAMED_CODE) {
-            stop_refused("the unit code " + std::to_string(code) +
+            stop_refused(map.file + ": the unit code " + std::to_string(code) +
                          " cannot name an output file: codes above " +
                          std::to_string(HSU_MAX_NAMED_CODE) + " do not fit its four digits");
         }
@@ -254,18 +258,24 @@ void write_layer_arrays(HsuarraysState& state) {
 
 void run_hsuarrays(Console& console) {
     HsuarraysState state;
-    // 1. The code file, asked for until it opens.
+    // 1. The code file, asked for until it opens (answers that are not typed stop instead).
     for (;;) {
         const std::string name = trimmed_name(
             ask(console, " Enter file name dimensions & string of geocodes...", HSU_ANSWER_LENGTH));
         UnitFile* file = open_unit(state.units, HSU_CODE_UNIT, name, FileMode::ReadText);
-        if (file == nullptr) continue;
+        if (file == nullptr) {
+            ask_again_or_stop(console, name, errno);
+            continue;
+        }
         read_unit_code_map(*file, state.map);
         close_unit(state.units, HSU_CODE_UNIT);
         break;
     }
 
-    // 2 and 3. The unit arrays, until a blank answer or a name that does not open.
+    // 2 and 3. The unit arrays, until a blank answer or a name that does not open. A name that
+    // does not open ends the list only for typed answers (and is said): from a file or a pipe
+    // the answers after it were meant as further arrays, and would be taken for the prefix,
+    // the suffix and the multiplier, so the run stops there.
     say(console, " Blank first entry to print 2D HSU extents instead...");
     for (;;) {
         const std::string answer = ask(
@@ -273,7 +283,13 @@ void run_hsuarrays(Console& console) {
         if (is_blank_answer(answer)) break;
         const std::string name = trimmed_name(answer);
         UnitFile* file = open_unit(state.units, HSU_ARRAY_UNIT, name, FileMode::ReadText);
-        if (file == nullptr) break;
+        if (file == nullptr) {
+            const int error = errno;
+            if (!console.answers_typed) stop_silently(name, cannot_open_reason(error));
+            warn(console, name + ": " + cannot_open_reason(error) +
+                              ": the list of unit arrays ends here, as a blank answer ends it");
+            break;
+        }
         if (state.arrays.size() == HSU_MAX_ARRAYS) {
             stop_refused("more than " + std::to_string(HSU_MAX_ARRAYS) +
                          " unit arrays were given; " + name + " is one too many");
@@ -300,11 +316,15 @@ void run_hsuarrays(Console& console) {
     const std::string answer =
         ask(console, "Enter 2D multiplier array, ALL, blank if skipped...", HSU_ANSWER_LENGTH);
     if (!is_blank_answer(answer)) {
-        UnitFile* file =
-            open_unit(state.units, HSU_ARRAY_UNIT, trimmed_name(answer), FileMode::ReadText);
+        const std::string name = trimmed_name(answer);
+        UnitFile* file = open_unit(state.units, HSU_ARRAY_UNIT, name, FileMode::ReadText);
         if (file != nullptr) {
             read_unit_array(*file, state.map, state.multiplier);
             close_unit(state.units, HSU_ARRAY_UNIT);
+        } else {
+            const int error = errno;
+            warn(console, name + ": " + cannot_open_reason(error) +
+                              ": the arrays are written without a multiplier");
         }
     }
     write_layer_arrays(state);

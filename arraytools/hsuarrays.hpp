@@ -12,6 +12,12 @@
 // Output row 1 is the northernmost row and output layer 1 the top layer. A code file whose
 // first line holds "UPPER-LEFT" starts there; any other code file starts at the south-west
 // bottom (its row 1 is the southernmost, its layer 1 the bottom layer).
+//
+// Names that do not open: typed at a terminal, the code file is asked for again and a unit
+// array ends the list; answers read from a file or a pipe stop the run there instead (exit
+// status 1, the file and the reason on standard error), as each later answer would be taken
+// for the one before. A multiplier that does not open means none, and is said on standard
+// error, as is a unit array that ends a typed list.
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +49,7 @@ inline constexpr std::string_view HSU_ARRAY_LAYOUT = "(400G15.8)";
 // The code map as read: codes[((k - 1) * nrow + (r - 1)) * ncol + (c - 1)] belongs to file
 // column c, row r, layer k.
 struct UnitCodeMap {
+    std::string file; // the code file's name, for messages
     int ncol = 0;
     int nrow = 0;
     int nlay = 0;
