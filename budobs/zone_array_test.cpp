@@ -35,6 +35,41 @@ TEST(PackageList, TypesInColumnOneInCapitalsOfTheTableWithTheirBudgetLabels) {
     EXPECT_EQ(zones.IZONE, grid.IBOUND);
 }
 
+TEST(Zones, BoundaryValuesWhoseMagnitudeCannotBeAZoneAreRefused) {
+    // With one package the zone numbers go up to 2147483646, so that the package's pseudo-zone
+    // number is an integer; -2147483648 has no magnitude among the integers.
+    const struct {
+        std::int32_t value;
+        const char* error; // empty: accepted
+    } cases[] = {
+        {-2147483647 + 1, ""},
+        {2147483646, ""},
+        {2147483647, "b.ba6: the boundary array (IBOUND) of layer 2 holds 2147483647 at row 1, "
+                     "column 3: its magnitude, the cell's zone number, must be at most "
+                     "2147483646 (the 1 packages of the name file are numbered after the zones)"},
+        {-2147483647 - 1, "b.ba6: the boundary array (IBOUND) of layer 2 holds -2147483648 at "
+                          "row 1, column 3: its magnitude, the cell's zone number, must be at "
+                          "most 2147483646 (the 1 packages of the name file are numbered after "
+                          "the zones)"},
+    };
+    for (const auto& c : cases) {
+        ListingFolder folder;
+        folder.work.write("run.nam", "LIST 6 run.lst\nWEL 13 run.wel\n");
+        flow::ModelGrid grid = grid_of(2, 1, 3, {1, 1, 1, 1, 1, c.value});
+        grid.IBOUND_FILES = {"a.ba6", "b.ba6"};
+        ZoneArray zones;
+        if (*c.error == '\0') {
+            read_package_list("run.nam", grid, zones);
+            EXPECT_GT(zones.IZONE[5], 0) << c.value;
+            continue;
+        }
+        const ProgramStop stop =
+            gw::flow::testing::stop_of([&] { read_package_list("run.nam", grid, zones); });
+        EXPECT_EQ(stop.status, EXIT_INPUT_STOP) << c.value;
+        EXPECT_EQ(stop.error_text, c.error) << c.value;
+    }
+}
+
 TEST(Zones, ConstantHeadCellsJoinTheirZoneAndPackagesGetPseudoZones) {
     ListingFolder folder;
     TextConsole console;

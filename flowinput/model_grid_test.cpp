@@ -63,6 +63,8 @@ TEST(ModelRun, FreeFormatRunWithBedZonesMultipliersAndValues) {
         EXPECT_EQ(g.MODEL_HEADING[1], "# Heading two" + std::string(67, ' '));
         EXPECT_EQ(g.IBOUND[4], 0);
         EXPECT_EQ(g.IBOUND[5], -1);
+        // Both layers' boundary arrays come from the basic file (layer 2 a CONSTANT).
+        EXPECT_EQ(g.IBOUND_FILES, (std::vector<std::string>{"run.ba6", "run.ba6"}));
         EXPECT_EQ(g.NOFLOW_HEAD, -999.0f);
         EXPECT_EQ(g.START_HEAD[4], 12.3f);
         EXPECT_EQ(g.HEAD[4], -999.0);
@@ -335,6 +337,7 @@ TEST(ModelSetUp, BasicPackageOptionsAndNoFlowHead) {
         EXPECT_TRUE(g.CROSS_SECTION);
         EXPECT_EQ(g.MODEL_HEADING[0], std::string(80, ' '));
         EXPECT_EQ(g.IBOUND, (std::vector<std::int32_t>{1, 0, 2, 3}));
+        EXPECT_EQ(g.IBOUND_FILES, (std::vector<std::string>{"run.ba6", "run.ba6"}));
         EXPECT_EQ(g.HEAD, (std::vector<double>{1, 7.5, 3, 4}));
         EXPECT_TRUE(run.model.output_control.cross_section);
         const std::string listing = run.listing();

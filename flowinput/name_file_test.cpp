@@ -65,16 +65,19 @@ TEST(NameFile, Failures) {
         std::string name_file;
         std::string console;
         std::string listing_end; // the end of ZZZ_run.lst; empty: no listing file
+        std::string error = {};  // standard error when there is no listing file
     };
     const std::string list = "LIST 6 run.lst\n";
     const Case cases[] = {
-        {"only comments", "# a\n\n# b\n", "  NAME FILE IS EMPTY.\n", ""},
-        {"first entry not LIST", "BAS6 1 b.ba6\n", "  FIRST ENTRY IN NAME FILE MUST BE \"LIST\".\n",
-         ""},
+        {"only comments", "# a\n\n# b\n", "  NAME FILE IS EMPTY.\n", "",
+         "run.nam: the name file lists no file"},
+        {"first entry not LIST", "# c\nBAS6 1 b.ba6\n",
+         "  FIRST ENTRY IN NAME FILE MUST BE \"LIST\".\n", "",
+         "run.nam, line 2: the first entry is of type BAS6, not LIST (the listing file)"},
         {"unit word of the LIST line", "LIST 1a run.lst\n",
          " \n FILE UNIT   99 : ERROR CONVERTING \"1a\" TO AN INTEGER IN LINE:\n LIST 1a run.lst" +
              std::string(285, ' ') + "\n",
-         ""},
+         "", "run.nam (unit 99), line 1: cannot read \"1a\" as an integer"},
         {"unit word of a later line", list + "BAS6 x b.ba6\n", "",
          " \n FILE UNIT   99 : ERROR CONVERTING \"x\" TO AN INTEGER IN LINE:\n BAS6 x b.ba6" +
              std::string(288, ' ') + "\n"},
@@ -98,6 +101,7 @@ TEST(NameFile, Failures) {
         EXPECT_EQ(stop.console_text, c.console) << c.what;
         if (c.listing_end.empty()) {
             EXPECT_FALSE(std::filesystem::exists("ZZZ_run.lst")) << c.what;
+            EXPECT_EQ(stop.error_text, c.error) << c.what;
         } else {
             const std::string listing = work.read("ZZZ_run.lst");
             ASSERT_GE(listing.size(), c.listing_end.size()) << c.what;
@@ -178,6 +182,7 @@ TEST(LocateNameFile, ArgumentAnswerDefaultAndTheNamRetry) {
     ProgramStop stop = stop_of([&] { locate("absent\n", std::nullopt); });
     EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
     EXPECT_EQ(stop.console_text, " Can't find name file absent or absent.nam\n");
+    EXPECT_EQ(stop.error_text, "absent: no such name file, nor absent.nam");
     stop = stop_of([&] { locate("", std::nullopt); }); // no answer at all
     EXPECT_EQ(stop.status, EXIT_RUNTIME_ERROR);
 }
