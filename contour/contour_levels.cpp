@@ -126,7 +126,7 @@ RoundedRange round_contour_range(float a, float b) {
 
 void set_contour_levels(const TextSink& show, const ContourProgram& program,
                         const MapParameters& params, float& zmin, float& zmax,
-                        ContourLevels& levels) {
+                        ContourLevels& levels, const TextSink& notes) {
     levels.level = params.levels;
     int nlevs = params.nlevs;
     float zstp = 0.0f;
@@ -172,6 +172,17 @@ void set_contour_levels(const TextSink& show, const ContourProgram& program,
             levels.level.push_back(v);
         }
         nlevs = static_cast<int>(levels.level.size());
+        const float beyond = zmin + static_cast<float>(program.max_interval_levels + 1) * s;
+        if (notes && s > 0.0f && nlevs == program.max_interval_levels && !(beyond > zmax)) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "the level interval %g gives more than %d levels from %g to %g; only "
+                          "the first %d are drawn, up to %g",
+                          static_cast<double>(s), program.max_interval_levels,
+                          static_cast<double>(zmin), static_cast<double>(zmax),
+                          program.max_interval_levels, static_cast<double>(levels.level.back()));
+            notes(text);
+        }
     } else if (nlevs < 0) {
         nlevs = -nlevs;
         for (int k = 0; k < nlevs; ++k) {

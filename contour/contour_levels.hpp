@@ -34,9 +34,10 @@ RoundedRange round_contour_range(float a, float b);
 
 // Settles the levels from zmin and zmax (conarc replaces both by the rounded bounds), handing
 // the program's level lines to `show`. A level code beyond the program's limit stops with
-// " Abs nlevs is too big" (written free-form).
+// " Abs nlevs is too big" (written free-form). Levels at an interval that are cut at the
+// program's capacity below zmax are said to `notes`, when given, as one warning line.
 void set_contour_levels(const TextSink& show, const ContourProgram& program,
                         const MapParameters& params, float& zmin, float& zmax,
-                        ContourLevels& levels);
+                        ContourLevels& levels, const TextSink& notes = {});
 
 } // namespace gw

@@ -139,5 +139,48 @@ TEST(SetContourLevels, ConsoleLinesAndTooBigCode) {
     }
 }
 
+// Levels at an interval cut at the capacity below the top of the data are said; levels that end
+// at the top, constant data and listed levels say nothing.
+TEST(SetContourLevels, IntervalCutAtTheCapacityIsSaid) {
+    struct Case {
+        const ContourProgram* program;
+        float zmin, zmax;
+        std::vector<float> listed;
+        int nlevs;
+        std::string note;
+    };
+    const Case cases[] = {
+        {&ContourProgram::Confill,
+         0.0f,
+         100.0f,
+         {1},
+         101,
+         "the level interval 1 gives more than 25 levels from 0 to 100; only the first 25 are "
+         "drawn, up to 25"},
+        {&ContourProgram::Confill, 0.0f, 25.5f, {1}, 101, ""},
+        {&ContourProgram::Confill, 4.0f, 4.0f, {}, 0, ""},
+        {&ContourProgram::Confill, 0.0f, 100.0f, {1, 2, 3}, 3, ""},
+        {&ContourProgram::Conarc,
+         0.0f,
+         1000.0f,
+         {1},
+         101,
+         "the level interval 1 gives more than 355 levels from 0 to 1000; only the first 355 "
+         "are drawn, up to 355"},
+        {&ContourProgram::Conarc, 12.3f, 47.9f, {}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        LevelRun run;
+        run.params.levels = c.listed;
+        run.params.nlevs = c.nlevs;
+        float zmin = c.zmin;
+        float zmax = c.zmax;
+        std::string notes;
+        set_contour_levels(shown_on(run.console), *c.program, run.params, zmin, zmax, run.levels,
+                           [&](std::string_view text) { notes += std::string(text) + "\n"; });
+        EXPECT_EQ(notes, c.note.empty() ? "" : c.note + "\n") << c.zmax;
+    }
+}
+
 } // namespace
 } // namespace gw
