@@ -38,7 +38,8 @@ std::string quoted(std::string_view text) {
 
 ObsColumns obs_columns_from_instruction(std::string_view line, ColumnUse use,
                                         const IoPlace& place) {
-    const std::string where = "line 2 of instruction file " + std::string(place.file);
+    // The first instruction line of the instruction file is its line 2.
+    const std::string where = std::string(place.file) + ", line 2: the instruction line";
     const std::size_t p1 = line.find(']');
     const std::size_t p2 = line.find(':');
     if (p1 == std::string_view::npos)

@@ -142,12 +142,14 @@ std::string name_mismatch_text(const NameMismatches& mismatches, std::string_vie
     const auto shown = [](const std::string& name) {
         return name.empty() ? std::string("no name") : name;
     };
-    return std::string(file) + ": " + std::to_string(mismatches.count) +
+    const std::string line = std::to_string(mismatches.first_line);
+    return std::string(file) + ", line " + line + ": the observation " +
+           shown(mismatches.first_name) + ", matched to line " + line + " of " +
+           std::string(other_file) + ", which names " + shown(mismatches.first_other) + " (" +
+           std::to_string(mismatches.count) +
            (mismatches.count == 1 ? " line names" : " lines name") +
-           " another observation than the same line of " + std::string(other_file) +
-           ", the first line " + std::to_string(mismatches.first_line) + " (" +
-           shown(mismatches.first_name) + " against " + shown(mismatches.first_other) +
-           "); the lines are matched by their order";
+           " another observation than their line of " + std::string(other_file) +
+           "; the lines are matched by their order)";
 }
 
 } // namespace gw

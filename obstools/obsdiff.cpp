@@ -78,13 +78,13 @@ std::string held_name(std::string_view name) {
 std::string separator_of(const std::string& line, const std::string& file) {
     const std::size_t colon = line.find(':');
     if (colon == std::string::npos)
-        stop_refused("line 1 of definition file " + file +
-                     " declares no separator (\":\" followed by the separator)");
+        stop_refused(file + ", line 1: the definition file declares no separator (\":\" "
+                            "followed by the separator)");
     std::string separator = line.substr(colon + 1, MAX_SEPARATOR_LENGTH);
     separator.erase(std::min(separator.find(' '), separator.size()));
     if (separator.empty())
-        stop_refused("line 1 of definition file " + file +
-                     " declares an empty separator (a blank or the line end after \":\")");
+        stop_refused(file + ", line 1: the definition file declares an empty separator (a blank "
+                            "or the line end after \":\")");
     to_upper_case(separator);
     return separator;
 }
@@ -102,15 +102,15 @@ Definition split_definition(const std::string& text, const std::string& separato
     const std::size_t two =
         one == std::string::npos ? one : text.find(separator, one + separator.size());
     if (two == std::string::npos)
-        stop_refused(where + " does not hold the separator \"" + separator + "\" twice: \"" +
-                     line_text + "\"");
+        stop_refused(where + "the definition does not hold the separator \"" + separator +
+                     "\" twice: \"" + line_text + "\"");
     Definition definition{held_name(std::string_view(text).substr(0, one)),
                           held_name(std::string_view(text).substr(one + separator.size(),
                                                                   two - one - separator.size())),
                           held_name(std::string_view(text).substr(two + separator.size()))};
     if (definition.difference.empty() || definition.first.empty() || definition.second.empty())
-        stop_refused(where + " lacks a difference name or an observation name: \"" + line_text +
-                     "\"");
+        stop_refused(where + "the definition lacks a difference name or an observation name: \"" +
+                     line_text + "\"");
     return definition;
 }
 
@@ -166,30 +166,29 @@ void run_obsdiff(Console& console) {
         text = line;
         compact(text);
         if (text.empty()) continue;
-        const std::string where =
-            "line " + std::to_string(line_number) + " of definition file " + definition_name;
+        const std::string where = definition_name + ", line " + std::to_string(line_number) + ": ";
         const Definition definition = split_definition(text, separator, line, where);
         float value[2] = {0.0f, 0.0f};
         const std::string* names[2] = {&definition.first, &definition.second};
         for (int k = 0; k < 2; ++k) {
             const auto found = find_observation(state, *names[k]);
             if (!found)
-                stop_refused("definition " + definition.difference + " (" + where +
-                             ") names the observation " + *names[k] +
-                             ", which is not in observation file " + observation_name);
+                stop_refused(where + "definition " + definition.difference +
+                             " names the observation " + *names[k] +
+                             ", which is not in the observation file " + observation_name);
             value[k] = state.values[*found];
             const std::string_view found_name = trimmed(name_of(state, *found));
             if (found_name != *names[k] && partial_matches++ == 0)
-                first_partial = "definition " + definition.difference + " (" + where +
-                                ") names the observation " + *names[k] + ", taken as " +
+                first_partial = where + "definition " + definition.difference +
+                                " names the observation " + *names[k] + ", taken as " +
                                 std::string(found_name) + " (line " + std::to_string(*found + 1) +
                                 " of " + observation_name +
                                 "), the first whose name begins with it";
         }
         const float difference = value[0] - value[1];
         if (!std::isfinite(difference))
-            stop_refused("definition " + definition.difference + " (" + where +
-                         "): the difference is beyond the single-precision range");
+            stop_refused(where + "the difference " + definition.difference +
+                         " is beyond the single-precision range");
         std::string padded = definition.difference;
         padded.resize(NAME_LENGTH, ' ');
         const FieldValue fields[2] = {text_value(padded), single_value(difference)};

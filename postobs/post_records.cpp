@@ -117,6 +117,7 @@ ResidualSelection select_residuals(UnitFile& file, const PostSettings& settings,
         if (upper_case_copy(residual_name) != upper_case_copy(coordinate_name) &&
             result.name_mismatches++ == 0) {
             result.first_mismatch_line = static_cast<std::size_t>(line_number);
+            result.first_mismatch_coordinates = point.source_line;
             result.first_residual_name = residual_name;
             result.first_coordinate_name = coordinate_name;
         }

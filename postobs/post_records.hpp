@@ -50,13 +50,14 @@ void read_coordinates(UnitFile& file, const PostSettings& settings,
 // first word of the residual line against the coordinate name, 10 characters, in any case)
 // and the lines whose names differ are counted.
 struct ResidualSelection {
-    std::vector<PostRecord> records; // the selected observations
-    std::size_t paired = 0;          // coordinate records that found their residual line
-    std::size_t last_line = 0;       // the last residual line read (the header is line 1)
-    std::size_t name_mismatches = 0; // paired lines whose names differ
-    std::size_t first_mismatch_line = 0;
-    std::string first_residual_name;   // the name on that residual line
-    std::string first_coordinate_name; // the name of its coordinate record
+    std::vector<PostRecord> records;     // the selected observations
+    std::size_t paired = 0;              // coordinate records that found their residual line
+    std::size_t last_line = 0;           // the last residual line read (the header is line 1)
+    std::size_t name_mismatches = 0;     // paired lines whose names differ
+    std::size_t first_mismatch_line = 0; // its residual line
+    long first_mismatch_coordinates = 0; // its coordinates line
+    std::string first_residual_name;     // the name on that residual line
+    std::string first_coordinate_name;   // the name of its coordinate record
 };
 
 ResidualSelection select_residuals(UnitFile& file, const PostSettings& settings,

@@ -42,12 +42,14 @@ void warn_about_residuals(Console& console, const ResidualSelection& selection,
                           const PostSettings& settings, const std::vector<PostRecord>& coordinates,
                           const std::string& residuals, const std::string& coordinate_file) {
     if (selection.name_mismatches > 0)
-        warn(console,
-             residuals + ": " + counted(selection.name_mismatches, "line names", "lines name") +
-                 " another observation than its line of " + coordinate_file + ", the first line " +
-                 std::to_string(selection.first_mismatch_line) + " (" +
-                 selection.first_residual_name + " against " + selection.first_coordinate_name +
-                 "); the lines are matched by their order");
+        warn(console, residuals + ", line " + std::to_string(selection.first_mismatch_line) +
+                          ": the observation " + selection.first_residual_name +
+                          ", matched to line " +
+                          std::to_string(selection.first_mismatch_coordinates) + " of " +
+                          coordinate_file + ", which names " + selection.first_coordinate_name +
+                          " (" + counted(selection.name_mismatches, "line names", "lines name") +
+                          " another observation than its line of " + coordinate_file +
+                          "; the lines are matched by their order)");
     if (selection.paired < coordinates.size()) {
         const PostRecord& first = coordinates[selection.paired];
         warn(console,
