@@ -69,6 +69,7 @@ struct Options {
     double timeout = 10.0; // seconds a run
     double seconds = 0.0;  // stop starting runs after this long; 0: no limit
     std::size_t keep = 3;  // failing runs kept for each kind of failure
+    double progress = 0;   // seconds between lines of progress on standard error; 0: none
 };
 
 // What a run is given.
@@ -508,6 +509,9 @@ struct Tally {
 
 struct Campaign {
     std::mutex lock;
+    std::size_t runs = 0;
+    std::size_t failed = 0;
+    std::chrono::steady_clock::time_point said; // the last line of progress
     std::map<std::string, Tally> tallies;
     std::map<std::pair<std::string, std::string>, Failure> failures; // (program, signature)
     std::map<std::string, std::vector<fs::path>> silent_examples;
@@ -578,7 +582,7 @@ Options parse(int argc, char** argv) {
     options.jobs = std::max(1u, std::thread::hardware_concurrency());
     const std::string usage =
         "usage: program_fuzz --bin BIN --out OUT [--runs N] [--jobs N] [--seed N] "
-        "[--timeout S] [--seconds S] [--keep N] [--programs a,b] SEED_ROOT...";
+        "[--timeout S] [--seconds S] [--keep N] [--progress S] [--programs a,b] SEED_ROOT...";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -599,6 +603,8 @@ Options parse(int argc, char** argv) {
             options.timeout = std::stod(value());
         } else if (arg == "--seconds") {
             options.seconds = std::stod(value());
+        } else if (arg == "--progress") {
+            options.progress = std::stod(value());
         } else if (arg == "--keep") {
             options.keep = std::stoul(value());
         } else if (arg == "--programs") {
@@ -660,6 +666,7 @@ int fuzz(const Options& options) {
     Campaign campaign;
     std::atomic<bool> stop{false};
     const auto start = std::chrono::steady_clock::now();
+    campaign.said = start;
 
     // Each run gets its fault checked like any other, and its opened files noted.
     auto record = [&](const Seed& seed, const Mutated& m, const Outcome& outcome,
@@ -668,6 +675,16 @@ int fuzz(const Options& options) {
         std::lock_guard<std::mutex> hold(campaign.lock);
         Tally& tally = campaign.tallies[seed.program];
         ++tally.runs;
+        ++campaign.runs;
+        campaign.failed += verdict.kind.empty() ? 0 : 1;
+        const auto now = std::chrono::steady_clock::now();
+        if (options.progress > 0 &&
+            std::chrono::duration<double>(now - campaign.said).count() > options.progress) {
+            campaign.said = now;
+            std::cerr << "program_fuzz: " << campaign.runs << " runs, " << campaign.failed
+                      << " failing, " << std::chrono::duration<double>(now - start).count()
+                      << " s\n";
+        }
         tally.seconds += outcome.seconds;
         ++tally.statuses[outcome.status];
         if (verdict.kind.empty()) {
