@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -40,10 +41,12 @@ struct Instructions {
     UnitTable units;
     std::istringstream in;
     std::ostringstream out;
+    std::ostringstream notes; // the warnings
     Console console{in, out};
     PostSettings settings;
 
     explicit Instructions(const std::string& text) {
+        console.notes = &notes;
         // A folder of its own: tests of several builds may run at the same time.
         path = (folder / "instructions.txt").string();
         std::ofstream(path, std::ios::binary) << text;
@@ -142,6 +145,38 @@ TEST(PostingInstructions, OffsetLineNeedsBothNumbers) {
     EXPECT_EQ(i.settings.marker_weight, 4.0f);
     EXPECT_EQ(i.settings.x_offset, 0.0f);
     EXPECT_EQ(i.settings.y_offset, 4.0f);
+}
+
+// A setting line that lacks a number it needs ends the instructions, as always; the warning
+// names the file's own line (comment lines counted) and what keeps its default. A file that
+// simply ends, or stops at "<STOP>", is said nothing about.
+TEST(PostingInstructions, FailingLineIsSaidWithItsLine) {
+    struct Case {
+        const char* text;
+        const char* warned; // a part of the one warning, or empty for none
+    };
+    const Case cases[] = {
+        {"1\n\nS:a\nK:PILO\nSelect:x\n", ", line 5: the selection line does not give the pilot"},
+        {"# c\n1\n\nS:a\nK:RESI\nS:x\n0.1 style:X\n", ", line 7: the style line does not give"},
+        {"1\n\nS:a\nK:RESI\nS:x\n0.1 2 style:X\nno weight\n5 6\n",
+         ", line 7: the marker-weight line does not give a number"},
+        {"1\n\nS:a\nK:RESI\nS:x\n0.1 2 style:X\nweight 3 4\noffsets 5\n",
+         ", line 8: the offset line does not give two numbers (x and y), so the text offsets keep"},
+        {"1\n\nS:a\nK:RESI\nS:x\n0.1 2 style:X\nweight 3 4\n", ""},
+        {"1\n\nS:a\n<STOP>\nK:RESI\nS:x\n0.1 style:X\n", ""},
+        {"1\nno more periods\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Instructions i(c.text);
+        const std::string notes = i.notes.str();
+        if (*c.warned == 0) {
+            EXPECT_EQ(notes, "");
+        } else {
+            EXPECT_EQ(notes.rfind("warning: " + i.path + c.warned, 0), 0u) << notes;
+            EXPECT_EQ(std::count(notes.begin(), notes.end(), '\n'), 1) << notes;
+        }
+    }
 }
 
 TEST(PeriodDates, TwoDigitMonthAndYearEnd) {
