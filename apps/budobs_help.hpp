@@ -19,7 +19,14 @@ default):
   Name of simulated budget observations output file:  (Pcomp_QT.BudOBSsimulated.txt)
 The echo of everything read goes to ZZZ_ followed by the name of the model's listing file.
 
+Typed at a terminal, a definition or series file that does not open is asked for again; with
+the answers from a file or a pipe the run stops there, naming the file. The reference time must
+be a calendar date. What the run passes over or takes in place of what it was given (a missing
+zone modification file, a date that is not a calendar date, a zone no cell has, a package the
+budget file holds no term for, an observation without a definition) is said on standard error,
+one line each; a correct run writes nothing there.
+
 Exit status: 0 at the end; 1 for a stop on bad input (the message on the console or in the
-listing file, which standard error then names); 2 for a run-time error, named on standard
-error.
+listing file, and standard error names the file and the reason); 2 for a run-time error, named
+on standard error.
 )"};
