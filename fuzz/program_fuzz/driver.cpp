@@ -57,6 +57,13 @@ using progfuzz::Random;
 
 constexpr std::size_t OUTPUT_LIMIT = 256u << 20; // bytes a run may write to one file
 constexpr uid_t NOBODY = 65534;
+// The sanitizers stop at the first report and say it on standard error; an allocation of more
+// than a gigabyte, which no input of a study needs, is reported as one.
+constexpr const char* ASAN_SETTINGS =
+    "detect_leaks=1:halt_on_error=1:abort_on_error=0:exitcode=86:allocator_may_return_null=0:"
+    "max_allocation_size_mb=1024:hard_rss_limit_mb=1536:disable_coredump=1:"
+    "detect_stack_use_after_return=1";
+constexpr const char* UBSAN_SETTINGS = "print_stacktrace=1:halt_on_error=1:exitcode=87";
 
 struct Options {
     fs::path bin;
@@ -238,8 +245,7 @@ void lay_out(const Worker& worker, const Input& input) {
     }
 }
 
-// The environment of the programs: this one's, with the sanitizers set to stop at the first
-// report and say it on standard error.
+// The environment of the programs: this one's, with the sanitizers set as above.
 std::vector<std::string> program_environment() {
     std::vector<std::string> env;
     for (char** each = environ; *each != nullptr; ++each) {
@@ -249,10 +255,8 @@ std::vector<std::string> program_environment() {
             continue;
         env.push_back(entry);
     }
-    env.push_back("ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0:exitcode=86:"
-                  "allocator_may_return_null=0:max_allocation_size_mb=1024:"
-                  "hard_rss_limit_mb=1536:disable_coredump=1:detect_stack_use_after_return=1");
-    env.push_back("UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:exitcode=87");
+    env.push_back(std::string("ASAN_OPTIONS=") + ASAN_SETTINGS);
+    env.push_back(std::string("UBSAN_OPTIONS=") + UBSAN_SETTINGS);
     return env;
 }
 
@@ -541,7 +545,9 @@ fs::path keep_run(const Options& options, const std::string& place, const std::s
     for (const auto& line : m.said) about += "  " + line + "\n";
     write_file(folder / "about", about);
 
-    std::string command = shell_quoted(fs::absolute(options.bin / program).string());
+    std::string command = std::string("ASAN_OPTIONS=") + ASAN_SETTINGS +
+                          " UBSAN_OPTIONS=" + UBSAN_SETTINGS + " " +
+                          shell_quoted(fs::absolute(options.bin / program).string());
     for (const auto& arg : m.input.args) command += " " + shell_quoted(arg);
     const std::string script =
         "#!/bin/sh\n"
