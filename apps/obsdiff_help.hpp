@@ -14,6 +14,9 @@ Questions (an empty answer, or one beginning with a blank, takes the default):
   Enter file with difference observations ....            Pcomp_JP8-11_.WLdiffOBSdefine.txt
   Enter OUTPUT file for differences ....                  Pcomp_JP8-11_.WL-DIFFsimulated.txt
 
+Warning on standard error: an observation name of a definition found only as the beginning of
+another name (WELL1 taking WELL10).
+
 Exit status: 0 at the normal end; 1 for a file that cannot be opened, an unusable instruction
 line 2 or definition line, a definition naming an unknown observation, more than 90,000
 observation lines or a difference beyond the single-precision range; 2 for a run-time error (a

@@ -13,6 +13,10 @@ Questions (an empty answer, or one beginning with a blank, takes the default):
   Enter file with measurements PLUS......         Pcomp_YF52-KW.WLmeasured_PLUS.txt
   Enter file with simulated values to Shift...    Pcomp_YF52-KW.WLsimulated.txt
 
+Warnings on standard error: simulated lines that name other observations than the measurement
+lines they are matched to, DIFFER lines before any SET_HEAD line, and simulated lines beyond
+the measurements, which are left out of the rewritten file.
+
 Exit status: 0 at the normal end; 1 for a file that cannot be opened, an unusable instruction
 line 2, more than 90,000 measurement lines or a shifted value beyond the single-precision range;
 2 for a run-time error (a value that does not read, a short simulated file, a file that cannot

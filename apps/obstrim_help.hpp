@@ -14,6 +14,10 @@ Questions (an empty answer, or one beginning with a blank, takes the default):
   Enter file with measurements......                 Pcomp_HSKT.WLmeasured.txt
   Enter file with simulated values to shave...       Pcomp_HSKT.WLsimulated.txt
 
+Warnings on standard error: simulated lines that name other observations than the measurement
+lines they are matched to, an identifier that no line carries, and simulated lines beyond the
+measurements, which are left out of the rewritten file.
+
 Exit status: 0 at the normal end; 1 for an identifier longer than 20 characters, a file that
 cannot be opened, an unusable instruction line 2 or more than 90,000 measurement lines; 2 for a
 run-time error (a value that does not read, a short simulated file, a file that cannot be
