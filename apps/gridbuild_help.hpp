@@ -10,8 +10,11 @@ R.GR3.txt, and writes a flow-model input file set for it: R.NAME, R.LIST.txt, R.
 R.DIS.txt, R.BCF6.txt, R.OC.txt, and the grid echo TEMP_GridFile.txt.
 
 Question (one answer a line on standard input):
-  Enter root TSIM file name ....   the root R (no default)
+  Enter root TSIM file name ....   the root R (no default; an empty root is refused)
 Example: printf 'GB_EX\n' | gridbuild
+
+A series without R1 gives an empty head file and no stress period, and says so on standard
+error. Every head array must have the columns, rows and layers of the grid file.
 
 Exit status: 0 at the end; 1 for a stop on bad input (the grid file's messages on the console,
 or a refusal naming the file and the value on standard error); 2 for a run-time error (end of
