@@ -226,7 +226,7 @@ std::string mutate_binary(std::string& bytes, Random& random) {
         return "filled an empty file";
     }
     const std::size_t size = bytes.size();
-    switch (below(random, 11)) {
+    switch (below(random, 13)) {
     case 0: {
         const std::size_t at = below(random, size);
         bytes[at] = static_cast<char>(bytes[at] ^ (1 << below(random, 8)));
@@ -286,6 +286,25 @@ std::string mutate_binary(std::string& bytes, Random& random) {
         bytes.insert(to, bytes.substr(from, n));
         return "copied " + std::to_string(n) + " bytes from " + std::to_string(from) + " to " +
                std::to_string(to);
+    }
+    case 10:
+    case 11: {
+        // An integer that looks like a count or a size (a column, row or layer count, a record
+        // length, a time step): the fields that readers size their arrays and loops by.
+        std::vector<std::size_t> counts;
+        for (std::size_t at = 0; at + 4 <= size; at += 4) {
+            std::int32_t value = 0;
+            std::memcpy(&value, bytes.data() + at, 4);
+            if (value > 0 && value <= 100000) counts.push_back(at);
+        }
+        if (counts.empty()) break;
+        const std::size_t at = pick(counts, random);
+        std::int32_t value = 0;
+        std::memcpy(&value, bytes.data() + at, 4);
+        const std::int32_t moved[] = {value + 1, value - 1, value * 2, -value, 0};
+        value = chance(random, 50) ? pick(moved, random) : pick(INTEGERS, random);
+        put(bytes, at, value);
+        return "set the count at " + std::to_string(at) + " to " + std::to_string(value);
     }
     default:
         break;
