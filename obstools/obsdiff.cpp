@@ -187,8 +187,9 @@ void run_obsdiff(Console& console) {
         }
         const float difference = value[0] - value[1];
         if (!std::isfinite(difference))
-            stop_refused(where + "the difference " + definition.difference +
-                         " is beyond the single-precision range");
+            stop_refused("definition " + definition.difference + " (line " +
+                         std::to_string(line_number) + " of definition file " + definition_name +
+                         "): the difference is beyond the single-precision range");
         std::string padded = definition.difference;
         padded.resize(NAME_LENGTH, ' ');
         const FieldValue fields[2] = {text_value(padded), single_value(difference)};

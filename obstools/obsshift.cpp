@@ -88,8 +88,8 @@ void run_obsshift(Console& console) {
                 simulated = simulated + shift;
             }
             if (!std::isfinite(simulated))
-                stop_refused(simulated_name + ", line " + std::to_string(i + 1) +
-                             ": the shifted value is beyond the single-precision range");
+                stop_refused(simulated_name + ": the shifted value of line " +
+                             std::to_string(i + 1) + " is beyond the single-precision range");
             write_obs_value(columns, simulated, line, scratch);
         });
 
