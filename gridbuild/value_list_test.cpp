@@ -122,5 +122,19 @@ TEST(ValueList, TheGridFileReaderHasNoSkiplinesDirective) {
     EXPECT_EQ(file.out.str(), ""); // no skipping message
 }
 
+TEST(ValueList, WhereAListBeginsFollowsPutBackLinesAndRedirection) {
+    // A list that reaches its count puts the next line back; that line, the first of a
+    // redirected file here, is where the next list begins.
+    ListFile file("# comment\n1 2 3\nREDIRECT:@AUX@\n10 11\n12 TOP\n", "7 8\n9\n");
+    const std::string grid = (file.dir / "grid.txt").string();
+    const std::string aux = (file.dir / "aux.txt").string();
+    file.read(3);
+    EXPECT_EQ(list_place(file.list), grid + ", line 2");
+    EXPECT_EQ(file.read(5), (std::vector<float>{7, 8, 9, 10, 11}));
+    EXPECT_EQ(list_place(file.list), aux + ", line 1");
+    EXPECT_EQ(file.read(2), (std::vector<float>{12}));
+    EXPECT_EQ(list_place(file.list), grid + ", line 5");
+}
+
 } // namespace
 } // namespace gw
