@@ -29,9 +29,10 @@
 // (X, Y and Z) is written twice on the console, and the echo file "TEMP_GridFile.txt" is
 // written (through a temporary file).
 //
-// Failure messages (console, exit status 1), beside those of the grid description file; each
-// but the checks of the layers and the extent adds a line on standard error that names the
-// file, the line where the list begins and what is wrong:
+// Failure messages (console, exit status 1), beside those of the grid description file. A grid
+// file that does not open, and each list of a wrong count (the width lists included), add a
+// line on standard error that names the file, the line where the list begins and what is
+// wrong in words; the checks of the layers and of the extent do not:
 //   "  The 3D-grid file: <name, 30 columns> does not exist." then
 //       "  TERVIK_3D halted in subroutine GRID. "
 //   count " values read for contacts from layer" k, then "  Error in Top of structure data ",
