@@ -9,6 +9,7 @@
 #include "testsupport/expected_text.hpp"
 #include "testsupport/head_file_fixture.hpp"
 #include "testsupport/program_folder.hpp"
+#include "testsupport/terminal_runner.hpp"
 
 namespace {
 
@@ -363,23 +364,36 @@ TEST(Conarc, CapacitiesAreRefused) {
     }
 }
 
-TEST(Conarc, AsksAgainUntilADataFileOpens) {
+TEST(Conarc, ADataFileThatDoesNotOpenIsAskedForAgainOnlyAtATerminal) {
     ConarcRun r;
     r.file("INPUT_HSKT.gr2.txt", GRID_3X3);
     r.file("contour.def", "[]\nCO = 5\n");
     r.file("HSKT.dat", "m\n" + LOW_CELL);
-    r.run("\nfree\nmissing.txt\ndat\ny\n");
-    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    // Typed: the question again, and the next answer opens the data.
+    const gw::testing::TerminalRun typed = gw::testing::run_program_at_terminal(
+        r.dir.path, r.program, "\nfree\nmissing.txt\ndat\ny\n");
+    ASSERT_EQ(typed.status, 0) << typed.screen;
     const std::string question = "   Enter data type or name of file with data .....\n";
-    const std::size_t first = r.result.out.find(question);
-    ASSERT_NE(first, std::string::npos);
-    EXPECT_NE(r.result.out.find(question, first + 1), std::string::npos);
+    const std::size_t first = typed.screen.find(question);
+    ASSERT_NE(first, std::string::npos) << typed.screen;
+    EXPECT_NE(typed.screen.find(question, first + 1), std::string::npos) << typed.screen;
     EXPECT_TRUE(r.exists("m_dat.ci"));
+
+    // Piped: the run stops, naming the answer and the project file tried before it, instead
+    // of taking the next answer for the file name.
+    ConarcRun piped;
+    piped.file("INPUT_HSKT.gr2.txt", GRID_3X3);
+    piped.file("HSKT.dat", "m\n" + LOW_CELL);
+    piped.run("\nfree\nmissing.txt\ndat\ny\n");
+    EXPECT_EQ(piped.result.status, 1);
+    EXPECT_EQ(piped.result.err, "conarc: missing.txt: cannot be opened (No such file or "
+                                "directory), nor can the project file HSKT.txt\n");
+    EXPECT_TRUE(piped.outputs().empty());
 
     // End of input while waiting for an answer is a run-time error.
     ConarcRun ended;
     ended.file("INPUT_HSKT.gr2.txt", GRID_3X3);
-    ended.run("\nfree\nmissing.txt\n");
+    ended.run("\nfree\n");
     EXPECT_EQ(ended.result.status, 2);
 }
 

@@ -10,6 +10,7 @@
 #include "testsupport/expected_text.hpp"
 #include "testsupport/head_file_fixture.hpp"
 #include "testsupport/program_folder.hpp"
+#include "testsupport/terminal_runner.hpp"
 
 namespace {
 
@@ -447,24 +448,43 @@ TEST(Confill, DataSourceAnswers) {
         EXPECT_EQ(r.outputs(), std::set<std::string>{"m_dat.ci"});
     }
     {
-        // A name that opens nothing is asked for again.
+        // A name that opens nothing is asked for again when it is typed ...
         ConfillRun r;
         r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
         r.file("x.dat", "n\n1 2 3\n4 5 6\n");
-        r.run("\nfree\nnope\nx.dat\n\ny\n");
-        ASSERT_EQ(r.result.status, 0) << r.result.err;
-        EXPECT_NE(r.result.out.find("   Enter data type or name of file with data .....\n"
+        const gw::testing::TerminalRun typed = gw::testing::run_program_at_terminal(
+            r.dir.path, r.program, "\nfree\nnope\nx.dat\n\ny\n");
+        ASSERT_EQ(typed.status, 0) << typed.screen;
+        EXPECT_NE(typed.screen.find("   Enter data type or name of file with data .....\n"
                                     "   Enter data type or name of file with data .....\n"
                                     "  Enter file w/ color table \n"),
-                  std::string::npos);
-        EXPECT_NE(r.result.out.find("zdata| File:x.dat  Matrix:n$"), std::string::npos);
+                  std::string::npos)
+            << typed.screen;
+        EXPECT_NE(typed.screen.find("zdata| File:x.dat  Matrix:n$"), std::string::npos);
         EXPECT_EQ(r.outputs(), std::set<std::string>{"n_dat.ci"});
     }
     {
-        // The end of the answers while the question is asked again.
+        // ... and stops the run when the answers are piped; an empty answer names the
+        // project file it tried.
+        for (const std::string& answer : {std::string("nope"), std::string("")}) {
+            ConfillRun r;
+            r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
+            r.file("x.dat", "n\n1 2 3\n4 5 6\n");
+            r.run("\nfree\n" + answer + "\nx.dat\n\ny\n");
+            EXPECT_EQ(r.result.status, 1);
+            EXPECT_EQ(r.result.err, answer.empty()
+                                        ? "confill: WXLM.: cannot be opened (No such file or "
+                                          "directory)\n"
+                                        : "confill: nope: cannot be opened (No such file or "
+                                          "directory), nor can the project file WXLM.nope\n");
+            EXPECT_TRUE(r.outputs().empty());
+        }
+    }
+    {
+        // The end of the answers at the data file question.
         ConfillRun r;
         r.file("INPUT_WXLM.gr2.txt", GRID_3X2);
-        r.run("\nfree\nnope\n");
+        r.run("\nfree\n");
         EXPECT_EQ(r.result.status, 2);
         EXPECT_FALSE(r.result.err.empty());
     }

@@ -9,6 +9,7 @@
 
 #include "testsupport/head_file_fixture.hpp"
 #include "testsupport/program_runner.hpp"
+#include "testsupport/terminal_runner.hpp"
 
 namespace {
 
@@ -130,22 +131,49 @@ TEST(Headsplit, OutputNamesFromThePrefixSuffixAndLayer) {
     }
 }
 
-TEST(Headsplit, BinaryFileIsAskedForAgainUntilOneOpens) {
+TEST(Headsplit, BinaryFileIsAskedForAgainAtATerminalUntilOneOpens) {
     TempDir dir;
     write_head_file(dir / "heads.bin", {filled(1, 1.0f)});
     fs::create_directory(dir / "folder");
     // A missing file, a folder, an empty answer, then the file with trailing blanks.
-    const auto run =
-        run_program_in(dir.path, TOOLKIT_PROGRAM, "H\n.dat\nmissing.bin\nfolder\n\nheads.bin   \n");
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, QUESTIONS + "   Enter BINARY  file ........\n"
-                                   "   Enter BINARY  file ........\n"
-                                   "   Enter BINARY  file ........\n");
+    const gw::testing::TerminalRun run = gw::testing::run_program_at_terminal(
+        dir.path, TOOLKIT_PROGRAM, "H\n.dat\nmissing.bin\nfolder\n\nheads.bin   \n");
+    EXPECT_EQ(run.status, 0) << run.screen;
+    // (The progress line follows, shown on a terminal only.)
+    EXPECT_TRUE(run.screen.starts_with(QUESTIONS + "   Enter BINARY  file ........\n"
+                                                   "   Enter BINARY  file ........\n"
+                                                   "   Enter BINARY  file ........\n\r"))
+        << run.screen;
     EXPECT_EQ(read_file(dir / "H01.dat"), rows_of(ONE, 3, 2));
 }
 
+TEST(Headsplit, BinaryFileThatDoesNotOpenStopsAPipedRun) {
+    struct Case {
+        std::string answer;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"missing.bin", "headsplit: missing.bin: cannot be opened (No such file or directory)\n"},
+        {"folder", "headsplit: folder: cannot be opened (Is a directory)\n"},
+        {"", "headsplit: the file named by an empty answer: cannot be opened (No such file or "
+             "directory)\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        write_head_file(dir / "heads.bin", {filled(1, 1.0f)});
+        fs::create_directory(dir / "folder");
+        // The next answer is not taken for the file name.
+        const auto run =
+            run_program_in(dir.path, TOOLKIT_PROGRAM, "H\n.dat\n" + c.answer + "\nheads.bin\n");
+        EXPECT_EQ(run.status, 1) << c.answer;
+        EXPECT_EQ(run.out, QUESTIONS);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(file_names(dir.path), (std::set<std::string>{"folder", "heads.bin"}));
+    }
+}
+
 TEST(Headsplit, EndOfInputAtEachQuestionIsARunTimeError) {
-    const std::vector<std::string> inputs = {"", "H\n", "H\n.dat\n", "H\n.dat\nmissing.bin\n"};
+    const std::vector<std::string> inputs = {"", "H\n", "H\n.dat\n"};
     for (const std::string& input : inputs) {
         SCOPED_TRACE(input);
         TempDir dir;
@@ -157,12 +185,13 @@ TEST(Headsplit, EndOfInputAtEachQuestionIsARunTimeError) {
     }
 }
 
-TEST(Headsplit, EmptyFileAndTruncatedHeaderEndNormally) {
+TEST(Headsplit, EmptyFileAndTruncatedHeaderEndNormallyWithAWarning) {
     TempDir dir;
     write_file(dir / "empty.bin", "");
     auto run = run_program_in(dir.path, TOOLKIT_PROGRAM, answers("H", ".dat", "empty.bin"));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, QUESTIONS);
+    EXPECT_EQ(run.err, "headsplit: warning: empty.bin holds no record: no text array is written\n");
     EXPECT_EQ(file_names(dir.path), std::set<std::string>{"empty.bin"});
 
     // One record, then 20 bytes of a further header.
@@ -170,7 +199,9 @@ TEST(Headsplit, EmptyFileAndTruncatedHeaderEndNormally) {
     fs::resize_file(dir / "heads.bin", 44 + 24 + 20);
     run = run_program_in(dir.path, TOOLKIT_PROGRAM, answers("H", ".dat", "heads.bin"));
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, QUESTIONS);
+    EXPECT_EQ(run.err, "headsplit: warning: heads.bin ends with 20 bytes after its record 1, too "
+                       "few for the 44-byte header of a further record; they were not read\n");
     EXPECT_EQ(file_names(dir.path), (std::set<std::string>{"empty.bin", "heads.bin", "H01.dat"}));
     EXPECT_EQ(read_file(dir / "H01.dat"), rows_of(ONE, 3, 2));
 }

@@ -114,7 +114,26 @@ void open_head_file(Console& console, HeadsplitState& state) {
         std::string name = ask(console, "  Enter BINARY  file ........", 128);
         trim_trailing_blanks(name);
         if (open_layer_array(state.heads, name, HEADSPLIT_HEAD_UNIT, HEADSPLIT_CAPACITY)) return;
+        ask_again_or_stop(console, name, errno);
     }
+}
+
+std::string head_file_end_note(const LayerArrayReader& heads) {
+    if (heads.short_bytes == 0) {
+        if (heads.records_read == 0)
+            return heads.name + " holds no record: no text array is written";
+        return {};
+    }
+    const std::string bytes = std::to_string(heads.short_bytes) + " bytes";
+    if (heads.records_read == 0) {
+        return heads.name + " holds only " + bytes + ", too few for the " +
+               std::to_string(LAYER_ARRAY_HEADER_BYTES) +
+               "-byte header of a record: it is not a binary head file";
+    }
+    return heads.name + " ends with " + bytes + " after its record " +
+           std::to_string(heads.records_read) + ", too few for the " +
+           std::to_string(LAYER_ARRAY_HEADER_BYTES) +
+           "-byte header of a further record; they were not read";
 }
 
 void split_head_file(HeadsplitState& state) {
@@ -124,9 +143,13 @@ void split_head_file(HeadsplitState& state) {
     state.text.reserve(TEXT_FLUSH_BYTES);
     state.output_name.clear();
     state.output_written = false;
+    state.end_note.clear();
     for (;;) {
         const LayerArrayStatus header = read_layer_array_header(state.heads, state.record);
-        if (header == LayerArrayStatus::End) break;
+        if (header == LayerArrayStatus::End) {
+            state.end_note = head_file_end_note(state.heads);
+            break;
+        }
         if (header == LayerArrayStatus::Error) {
             raise_io_error(IoErrorKind::Read, place_of(state.heads),
                            "the header of record " + std::to_string(state.heads.records_read + 1) +
@@ -164,6 +187,7 @@ void run_headsplit(Console& console) {
     state.progress =
         terminal_progress("headsplit", ProgressUnit::Bytes, open_file_size(state.heads.handle));
     split_head_file(state);
+    if (!state.end_note.empty()) warn(console, state.end_note);
 }
 
 } // namespace gw

@@ -38,6 +38,9 @@ struct HeadsplitState {
     std::string output_name;     // the text file of the previous record, empty before the first
     bool output_written = false; // whether that file has been opened for writing
     Progress progress;           // the bytes of the head file split; shown only on a terminal
+    // Set by the split when the file ends inside a record header (the bytes there are not
+    // read): what the program says about it on standard error.
+    std::string end_note;
 };
 
 // prefix + layer (at least two digits: 3 gives 03, 100 gives 100) + suffix. The layer is not
@@ -49,8 +52,13 @@ std::string headsplit_output_name(std::string_view prefix, std::int32_t layer,
 // by '\n' (a row of no values is an empty line).
 void append_head_row(std::string& text, std::span<const float> row);
 
-// Asks for the binary file until one opens.
+// Asks for the binary file until one opens; with answers that are not typed, a file that does
+// not open stops the run (ask_again_or_stop).
 void open_head_file(Console& console, HeadsplitState& state);
+
+// What to say about the end of the file: bytes after the last whole record (the split stops
+// there as at its end), or no record at all; empty when the file ended after a record.
+std::string head_file_end_note(const LayerArrayReader& heads);
 
 // Writes every record of the open head file into its text array file, then closes the files.
 void split_head_file(HeadsplitState& state);

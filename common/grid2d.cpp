@@ -1,6 +1,7 @@
 #include "common/grid2d.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <ostream>
 #include <stdexcept>
@@ -15,8 +16,23 @@ namespace gw {
 
 namespace {
 
-std::string file_of(const LineReader& reader) {
-    return reader.primary != nullptr ? reader.primary->name : std::string("grid file");
+// "FILE, line N" for the line just read (at the end of the file: "FILE").
+std::string line_place(LineReader& reader, LineStatus status) {
+    if (reader.primary == nullptr) return "grid file";
+    if (status == LINE_EOF) return reader.primary->name;
+    const UnitFile& file = current_input(reader);
+    return file.name + ", line " + std::to_string(file.lines_read);
+}
+
+// A stop with the message the dialogue gives (console) and the file, the line and the reason
+// on standard error.
+[[noreturn]] void stop_with_reason(std::string_view console_line, std::string_view place,
+                                   std::string_view reason) {
+    ProgramStop stop;
+    stop.status = EXIT_INPUT_STOP;
+    stop.console_text = std::string(console_line) + "\n";
+    stop.error_text = std::string(place) + ": " + std::string(reason);
+    throw stop;
 }
 
 // r to the integer power n by repeated squaring, in single precision.
@@ -172,28 +188,58 @@ std::vector<float> read_grid_axis(LineReader& reader, char axis, const Grid2DOpt
                                   GridAxisLine& axis_line) {
     const GridAxisNames names = grid_axis_names(axis);
     std::string line;
-    read_input_line(reader, line);
-    axis_line = checked_grid_axis_line(line, axis, axis == 'Y' || options.column_mult_any_case,
-                                       axis == 'Y' ? options.max_rows : options.max_columns,
-                                       file_of(reader));
+    const LineStatus axis_status = read_input_line(reader, line);
+    const std::string axis_place = line_place(reader, axis_status);
+    if (!parse_grid_axis_line(line, axis == 'Y').count_given) {
+        stop_with_reason(std::string(" ") + names.count +
+                             " dimension in grid array was not specified",
+                         axis_place,
+                         axis_status == LINE_EOF
+                             ? std::string("the file ends before the ") + names.count + " line"
+                             : std::string("no number on the ") + names.count + " line (" +
+                                   names.count + ", the number of " + names.things + ")");
+    }
+    axis_line =
+        checked_grid_axis_line(line, axis, axis == 'Y' || options.column_mult_any_case,
+                               axis == 'Y' ? options.max_rows : options.max_columns, axis_place);
     const int count = axis_line.count;
 
     std::vector<float> list;
     std::vector<float> numbers(static_cast<std::size_t>(std::max(1, options.max_values_per_line)));
+    std::string list_place = axis_place; // where the list ends
     while (true) {
         const LineStatus status = read_input_line(reader, line);
         const NumberListResult r = parse_number_list(numbers, line);
         const int found = r.found(numbers.size());
         if (found == 0) break;
+        list_place = line_place(reader, status);
         list.insert(list.end(), numbers.begin(), numbers.begin() + found);
         if (status != LINE_OK) break;
         if (r.words_passed > 0) break;
         if (static_cast<int>(list.size()) >= count) break;
     }
+    if (axis_line.mult && list.empty())
+        stop_refused(axis_place + ": MULT stands on the " + names.count + " line but the " +
+                     names.widths + " list holds no value");
+    if (axis_line.mult && list.size() >= 2 && static_cast<int>(list.size()) < count &&
+        list[list.size() - 2] == 0.0f)
+        stop_refused(list_place + ": the first graded " + names.widths +
+                     " value is 0: graded widths need a first width other than 0");
     std::vector<float> widths;
-    if (!widths_from_list(list, count, axis_line.mult, widths, axis))
-        stop_with_message(std::string(" Number of ") + names.widths + " values was not = to 1 or " +
-                          names.count + ".");
+    if (!widths_from_list(list, count, axis_line.mult, widths, axis)) {
+        const std::string found =
+            list.empty()
+                ? std::string("no ") + names.widths + " value follows the " + names.count + " line"
+                : std::string("the ") + names.widths + " list ending here holds " +
+                      std::to_string(list.size()) + " values";
+        stop_with_reason(std::string(" Number of ") + names.widths + " values was not = to 1 or " +
+                             names.count + ".",
+                         list_place,
+                         found + " for " + names.count + " = " + std::to_string(count) +
+                             "; give 1 value, " + std::to_string(count) +
+                             " values, or MULT on the " + names.count + " line for graded " +
+                             names.things);
+    }
     return widths;
 }
 
@@ -268,6 +314,7 @@ Grid2D read_grid2d(Console& console, UnitTable& units, const Grid2DOptions& opti
             trim_trailing_blanks(name);
         }
         file = open_unit(units, options.unit, name, FileMode::ReadText);
+        if (file == nullptr) ask_again_or_stop(console, name, errno);
     }
     Grid2D grid;
     GridAxisLine columns;

@@ -15,16 +15,17 @@
 // the first k-2 values are widths as listed, value k-1 is the first graded width w0 and value
 // k the total length; the remaining columns grow by a common ratio to fill that length.
 //
-// Failure messages (console, exit status 1):
+// Failure messages (console, exit status 1), each with a line on standard error that names the
+// file, the line and what is wrong:
 //   " NCOL dimension in grid array was not specified"
 //   " NROW dimension in grid array was not specified"
 //   " Number of DX values was not = to 1 or NCOL."
 //   " Number of DY values was not = to 1 or NROW."
-// Refused with a message on standard error (exit status 1): NCOL or NROW of 0 or less or
-// beyond the program's capacity (the message quotes the count as the file writes it), a
-// reference index beyond the grid, "MULT" with an empty list or a first graded width of 0,
-// and widths or a reference point that carry an edge, a centre or the extent of the grid
-// beyond the single-precision range.
+// Refused with a message on standard error naming the file and the line (exit status 1): NCOL
+// or NROW of 0 or less or beyond the program's capacity (the message quotes the count as the
+// file writes it), a reference index beyond the grid, "MULT" with an empty list or a first
+// graded width of 0; and, naming the file and the axis, widths or a reference point that carry
+// an edge, a centre or the extent of the grid beyond the single-precision range.
 
 #include <span>
 #include <string>
@@ -64,8 +65,9 @@ struct Grid2DOptions {
 inline constexpr std::string_view GRID2D_QUESTION =
     "  Enter name of file with 2D grid info ..........";
 
-// Asks for the file on the console (again, without a message, until a file opens), reads both
-// sections, closes the file and writes the extent report:
+// Asks for the file on the console (again, without a message, until a file opens; with answers
+// that are not typed a file that does not open stops the run, see ask_again_or_stop), reads
+// both sections, closes the file and writes the extent report:
 //   (empty line) "  X-min =",F14.2,",   X-max =",F14.2 / "  Y-min =",... (empty line)
 Grid2D read_grid2d(Console& console, UnitTable& units, const Grid2DOptions& options);
 

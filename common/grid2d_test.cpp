@@ -91,6 +91,19 @@ TEST(ReadGrid2D, DefaultNameAndAskingAgain) {
     GridRun run((dir.path / "missing.txt").string() + "\n" + file + "   \n");
     EXPECT_EQ(run.read(large_grid()).NROW, 80);
     EXPECT_EQ(run.out.str().substr(0, 2 * QUESTION.size()), QUESTION + QUESTION);
+    // Answers that are not typed: the run stops, naming the file, instead of taking the next
+    // answer for the grid file.
+    const std::string missing = (dir.path / "missing.txt").string();
+    GridRun piped(missing + "\n" + file + "\n");
+    piped.console.answers_typed = false;
+    try {
+        piped.read(large_grid());
+        FAIL();
+    } catch (const ProgramStop& stop) {
+        EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
+        EXPECT_EQ(stop.error_text, missing + ": cannot be opened (No such file or directory)");
+    }
+    EXPECT_EQ(piped.out.str(), QUESTION);
     // End of the answers while asking is the run-time error.
     GridRun ended((dir.path / "missing.txt").string() + "\n");
     try {
@@ -211,27 +224,47 @@ TEST(ReadGrid2D, FailureMessages) {
     struct Case {
         std::string text;
         std::string message;
+        std::string reason; // on standard error, after the file's name
     };
+    const std::string NCOL = " NCOL dimension in grid array was not specified\n";
+    const std::string NROW = " NROW dimension in grid array was not specified\n";
+    const std::string DX = " Number of DX values was not = to 1 or NCOL.\n";
+    const std::string DY = " Number of DY values was not = to 1 or NROW.\n";
+    const std::string give3 = " for NCOL = 3; give 1 value, 3 values, or MULT on the NCOL line "
+                              "for graded columns";
+    const std::string give3_rows = " for NROW = 3; give 1 value, 3 values, or MULT on the NROW "
+                                   "line for graded rows";
     const std::vector<Case> cases = {
-        {"NCOL=\nDX 1\n", " NCOL dimension in grid array was not specified\n"},
-        {"# only a comment\n", " NCOL dimension in grid array was not specified\n"},
-        {"", " NCOL dimension in grid array was not specified\n"},
+        {"NCOL=\nDX 1\n", NCOL,
+         ", line 1: no number on the NCOL line (NCOL, the number of columns)"},
+        {"# only a comment\n", NCOL, ": the file ends before the NCOL line"},
+        {"", NCOL, ": the file ends before the NCOL line"},
         // A blank line ends a list early; then the count check applies.
-        {"NCOL 3\n1 2\n\nNROW 1\n", " Number of DX values was not = to 1 or NCOL.\n"},
-        {"NCOL 3\nDX 1 2\nNROW 1\nDY 1\n", " Number of DX values was not = to 1 or NCOL.\n"},
-        {"NCOL 2\nDX 1 2 3\nNROW 1\nDY 1\n", " Number of DX values was not = to 1 or NCOL.\n"},
-        {"NCOL 3\nDX 1\nNROW\nDY 1\n", " NROW dimension in grid array was not specified\n"},
-        {"NCOL 3\nDX 1\n", " NROW dimension in grid array was not specified\n"},
-        {"NCOL 3\nDX 1\nNROW 3\nDY 1 2\n", " Number of DY values was not = to 1 or NROW.\n"},
-        {"NCOL 3\nDX 1\nNROW 3\n", " Number of DY values was not = to 1 or NROW.\n"},
+        {"NCOL 3\n1 2\n\nNROW 1\n", DX, ", line 2: the DX list ending here holds 2 values" + give3},
+        {"NCOL 3\nDX 1 2\nNROW 1\nDY 1\n", DX,
+         ", line 2: the DX list ending here holds 2 values" + give3},
+        {"NCOL 2\nDX 1 2 3\nNROW 1\nDY 1\n", DX,
+         ", line 2: the DX list ending here holds 3 values for NCOL = 2; give 1 value, 2 values, "
+         "or MULT on the NCOL line for graded columns"},
+        {"NCOL 3\nDX 1\nNROW\nDY 1\n", NROW,
+         ", line 3: no number on the NROW line (NROW, the number of rows)"},
+        {"NCOL 3\nDX 1\n", NROW, ": the file ends before the NROW line"},
+        {"NCOL 3\nDX 1\nNROW 3\nDY 1 2\n", DY,
+         ", line 4: the DY list ending here holds 2 values" + give3_rows},
+        {"NCOL 3\nDX 1\nNROW 3\n", DY, ", line 3: no DY value follows the NROW line" + give3_rows},
         // A single plain number does not end the list: the row line is read as a width.
-        {"NCOL 3\n1\nNROW 3\nDY 1\n", " Number of DX values was not = to 1 or NCOL.\n"},
+        {"NCOL 3\n1\nNROW 3\nDY 1\n", DX,
+         ", line 3: the DX list ending here holds 2 values" + give3},
+        // Comment lines count in the line numbers.
+        {"# grid\n# columns\nNCOL 0\n", "",
+         ", line 3: NCOL = 0: the grid needs at least one of its columns"},
     };
+    const std::string file = (dir.path / "grid.txt").string();
     for (const Case& c : cases) {
         const ProgramStop stop = expect_stop(dir, c.text);
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP) << c.text;
         EXPECT_EQ(stop.console_text, c.message) << c.text;
-        EXPECT_EQ(stop.error_text, "") << c.text;
+        EXPECT_EQ(stop.error_text, file + c.reason) << c.text;
     }
 }
 

@@ -69,6 +69,7 @@ std::size_t read_bytes(LayerArrayReader& reader, unsigned char* out, std::size_t
         reader.block_pos += take;
         done += take;
     }
+    reader.bytes_taken += static_cast<std::int64_t>(done);
     return done;
 }
 
@@ -114,14 +115,23 @@ bool open_layer_array(LayerArrayReader& reader, std::string_view name, int unit,
     reader.records_read = 0;
     reader.block_pos = reader.block_end = 0;
     reader.at_end = reader.failed = false;
-    if (reader.name.empty()) return false;
+    reader.file_bytes = -1;
+    reader.bytes_taken = 0;
+    reader.short_bytes = 0;
+    if (reader.name.empty()) {
+        errno = ENOENT;
+        return false;
+    }
     std::FILE* handle = std::fopen(reader.name.c_str(), "rb");
     if (handle == nullptr) return false;
     struct stat info {};
     if (fstat(fileno(handle), &info) != 0 || S_ISDIR(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
         std::fclose(handle);
+        errno = error;
         return false;
     }
+    if (S_ISREG(info.st_mode)) reader.file_bytes = static_cast<std::int64_t>(info.st_size);
     // Reading goes through our own block; the stream needs no buffer of its own.
     std::setvbuf(handle, nullptr, _IONBF, 0);
     reader.handle = handle;
@@ -145,7 +155,10 @@ LayerArrayStatus read_layer_array_header(LayerArrayReader& reader, LayerArrayRec
     if (reader.handle == nullptr) return LayerArrayStatus::End;
     unsigned char bytes[LAYER_ARRAY_HEADER_BYTES];
     const std::size_t got = read_bytes(reader, bytes, sizeof bytes);
-    if (got < sizeof bytes) return short_read_status(reader);
+    if (got < sizeof bytes) {
+        reader.short_bytes = got;
+        return short_read_status(reader);
+    }
     record.TS = static_cast<std::int32_t>(load_le32(bytes + 0));
     record.SP = static_cast<std::int32_t>(load_le32(bytes + 4));
     record.SPTIME = std::bit_cast<float>(load_le32(bytes + 8));
@@ -167,10 +180,24 @@ LayerArrayStatus read_layer_array_values(LayerArrayReader& reader, const LayerAr
     const auto beyond = [room](std::int32_t n) { return static_cast<std::uint64_t>(n) > room; };
     if (count < 0 || static_cast<std::uint64_t>(count) > room || beyond(record.NCOL) ||
         beyond(record.NROW)) {
-        std::string message = "record " + std::to_string(reader.records_read) + " of " +
-                              reader.name + " (layer " + std::to_string(record.LAYER) + ") has " +
-                              std::to_string(record.NCOL) + " columns by " +
-                              std::to_string(record.NROW) + " rows";
+        // The bytes left after the header, when the file's size is known.
+        const std::int64_t left =
+            reader.file_bytes < 0
+                ? -1
+                : std::max<std::int64_t>(0, reader.file_bytes - reader.bytes_taken);
+        const bool overruns =
+            left >= 0 && count >= 0 &&
+            static_cast<std::uint64_t>(count) > static_cast<std::uint64_t>(left) / 4;
+        const bool not_heads = reader.records_read == 1 && (count < 0 || overruns);
+        std::string message =
+            not_heads ? reader.name + " is not a binary head file: record " +
+                            std::to_string(reader.records_read) + " (layer " +
+                            std::to_string(record.LAYER) + ") has " + std::to_string(record.NCOL) +
+                            " columns by " + std::to_string(record.NROW) + " rows"
+                      : "record " + std::to_string(reader.records_read) + " of " + reader.name +
+                            " (layer " + std::to_string(record.LAYER) + ") has " +
+                            std::to_string(record.NCOL) + " columns by " +
+                            std::to_string(record.NROW) + " rows";
         if (count < 0) {
             message += ": a record cannot have a negative number of columns or rows";
         } else if (static_cast<std::uint64_t>(count) > room) {
@@ -180,13 +207,17 @@ LayerArrayStatus read_layer_array_values(LayerArrayReader& reader, const LayerAr
             message += ": a record may have at most " + std::to_string(room) +
                        " columns and at most " + std::to_string(room) + " rows";
         }
+        if (overruns)
+            message += "; only " + std::to_string(left) + " bytes of the file follow its header";
         stop_refused(message);
     }
     if (count == 0) return LayerArrayStatus::Ok;
     if (reader.handle == nullptr) return LayerArrayStatus::End;
     const std::size_t n = static_cast<std::size_t>(count);
     unsigned char* out = reinterpret_cast<unsigned char*>(values.data());
-    if (read_bytes(reader, out, n * sizeof(float)) < n * sizeof(float)) {
+    const std::size_t got = read_bytes(reader, out, n * sizeof(float));
+    if (got < n * sizeof(float)) {
+        reader.short_bytes = got;
         return short_read_status(reader);
     }
     if constexpr (std::endian::native != std::endian::little) {

@@ -65,6 +65,13 @@ struct LayerArrayReader {
     std::size_t block_end = 0;
     bool at_end = false; // the file has no more bytes
     bool failed = false; // a read error occurred
+    // The file's size in bytes when it is a regular file (-1 otherwise), and the bytes the
+    // records read so far have taken.
+    std::int64_t file_bytes = -1;
+    std::int64_t bytes_taken = 0;
+    // When a read returned End: the bytes of the header or of the values it did find (0 when
+    // the file ended where a record would begin).
+    std::size_t short_bytes = 0;
 
     LayerArrayReader() = default;
     LayerArrayReader(const LayerArrayReader&) = delete;
@@ -77,7 +84,7 @@ inline IoPlace place_of(const LayerArrayReader& reader) {
 }
 
 // Opens an existing file (a regular file, not a folder) for reading; closes whatever the reader
-// held. Returns false when it cannot be opened.
+// held. Returns false when it cannot be opened, with errno telling why (EISDIR for a folder).
 bool open_layer_array(LayerArrayReader& reader, std::string_view name, int unit,
                       std::size_t capacity);
 bool is_open(const LayerArrayReader& reader);
@@ -89,7 +96,9 @@ LayerArrayStatus read_layer_array_header(LayerArrayReader& reader, LayerArrayRec
 // Reads the record's NCOL x NROW values into the start of `values`. End: the file ended before
 // all were read. A record with more values than the capacity (or than `values` holds), with
 // more columns or more rows than that (also when the other dimension is 0), or with a negative
-// dimension, is refused with a stop naming its dimensions.
+// dimension, is refused with a stop naming its dimensions; when such a record is the first, or
+// its values would run beyond the end of the file, the message says that the file is not a
+// binary head file (a text file read as one gives huge dimensions from its characters).
 LayerArrayStatus read_layer_array_values(LayerArrayReader& reader, const LayerArrayRecord& record,
                                          std::span<float> values);
 

@@ -1,8 +1,10 @@
 #include "contour/matrix_source.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <stdexcept>
 #include <system_error>
@@ -35,20 +37,62 @@ std::string up_to(std::string_view text, std::string_view stop) {
     return std::string(text.substr(0, text.find(stop)));
 }
 
-bool is_regular_file(const std::string& name) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(name, error);
-}
-
+// Opens the data file; false with errno telling why when it does not open.
 bool open_data_file(const ContourProgram& program, DataSource& source, const std::string& name) {
-    if (name.empty()) return false;
+    if (name.empty()) {
+        errno = ENOENT;
+        return false;
+    }
     if (BinarySource* bin = std::get_if<BinarySource>(&source.file)) {
         return open_layer_array(bin->reader, name, program.data_unit, program.matrix_capacity);
     }
     TextSource& text = std::get<TextSource>(source.file);
-    if (!is_regular_file(name)) return false;
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(name, error);
+    if (!std::filesystem::is_regular_file(status)) {
+        errno = std::filesystem::is_directory(status) ? EISDIR : error ? error.value() : EINVAL;
+        return false;
+    }
     text.file = open_unit(text.units, program.data_unit, name, FileMode::ReadText);
     return text.file != nullptr;
+}
+
+// Whether `name` is a file that exists and is not the file `other`.
+bool names_another_file(const std::string& name, const std::string& other) {
+    std::error_code error;
+    if (name.empty() || !std::filesystem::is_regular_file(name, error)) return false;
+    return !std::filesystem::equivalent(name, other, error) && !error;
+}
+
+// "FILE, line N" for the line read last from the text file (at its end: "FILE").
+std::string text_place(TextSource& text) {
+    const UnitFile& file = current_input(*text.reader);
+    if (text.ended) return file.name;
+    return file.name + ", line " + std::to_string(file.lines_read);
+}
+
+void say_about_text(TextSource& text, const std::string& what) {
+    if (text.quiet || text.console == nullptr) return;
+    warn(*text.console, what);
+}
+
+// The header as messages quote it.
+std::string quoted_header(std::string_view header) {
+    std::string shown = trim_right(header.substr(0, 40));
+    return "\"" + shown + "\"";
+}
+
+// The numbers that the number-list parser finds in the whole of `line`.
+std::size_t count_numbers(std::string_view line) {
+    float v[64];
+    std::size_t total = 0;
+    while (!line.empty()) {
+        const NumberListResult r = parse_number_list(v, line, line.size() + 1);
+        total += static_cast<std::size_t>(r.found(std::size(v)));
+        if (r.missing > 0) break;
+        line.remove_prefix(std::min(line.size(), static_cast<std::size_t>(r.end_column)));
+    }
+    return total;
 }
 
 // Starts reading the text file from its first line.
@@ -84,6 +128,11 @@ bool take_line_values(const ContourProgram& program, TextSource& text, std::stri
     if (r.words_passed > 0) return false;
     const std::size_t found = static_cast<std::size_t>(r.found(text.line_values.size()));
     const std::size_t taken = std::min(found, matrix.size() - count);
+    if (taken < found) {
+        say_about_text(text, text_place(text) + ": " + std::to_string(found - taken) +
+                                 " numbers after the last of the matrix's " +
+                                 std::to_string(matrix.size()) + " values are passed over");
+    }
     if (taken == program.values_per_line && count + taken < matrix.size()) {
         // The matrix needs more values: numbers beyond the line's capacity would be lost.
         float more[1] = {0.0f};
@@ -98,6 +147,7 @@ bool take_line_values(const ContourProgram& program, TextSource& text, std::stri
     }
     std::copy_n(text.line_values.begin(), taken, matrix.begin() + static_cast<long>(count));
     count += taken;
+    text.values_read = count;
     return true;
 }
 
@@ -109,27 +159,32 @@ bool take_line_values(const ContourProgram& program, TextSource& text, std::stri
 bool read_row_values(TextSource& text, const std::string* first_line, std::vector<float>& matrix) {
     UnitFile& file = current_input(*text.reader);
     bool line_failed = false;
+    std::size_t row_numbers = 0; // numbers on the lines the row read has taken
     const LineSource next_line = [&](std::string& line) {
         if (first_line != nullptr) {
             line = *first_line;
             first_line = nullptr;
-            return true;
+        } else {
+            try {
+                if (!read_text_line(file, line)) return false;
+            } catch (...) {
+                line_failed = true;
+                throw;
+            }
+            text.last_line = line;
         }
-        try {
-            if (!read_text_line(file, line)) return false;
-        } catch (...) {
-            line_failed = true;
-            throw;
-        }
-        text.last_line = line;
+        row_numbers += count_numbers(line);
         return true;
     };
+    bool left_over_said = false;
+    text.rows_read = 0;
     const std::size_t ncol = text.row_length;
     text.row_targets.resize(ncol);
     for (std::size_t start = 0; start + ncol <= matrix.size() && ncol > 0; start += ncol) {
         for (std::size_t c = 0; c < ncol; ++c)
             text.row_targets[c] = single_target(matrix[start + c]);
         ReadStatus status = ReadStatus::Ok;
+        row_numbers = 0;
         try {
             status = read_free_form(next_line, text.row_targets, place_of(file));
         } catch (const ProgramStop& stop) {
@@ -139,6 +194,17 @@ bool read_row_values(TextSource& text, const std::string* first_line, std::vecto
         }
         if (status == ReadStatus::End) {
             raise_io_error(IoErrorKind::EndOfFile, place_of(file), "inside a matrix row");
+        }
+        ++text.rows_read;
+        if (row_numbers > ncol && !left_over_said) {
+            // Each row starts on a new line: the rest of the row's last line is not read.
+            left_over_said = true;
+            say_about_text(text, file.name + ", line " + std::to_string(file.lines_read) +
+                                     ": row " + std::to_string(text.rows_read) +
+                                     " of a matrix of " + std::to_string(ncol) +
+                                     " columns ends on a line holding " +
+                                     std::to_string(row_numbers - ncol) +
+                                     " more numbers, which are passed over");
         }
     }
     return true;
@@ -152,6 +218,7 @@ bool read_stream_values(const ContourProgram& program, TextSource& text,
         return read_row_values(text, first_line, matrix);
     }
     std::size_t count = 0;
+    text.values_read = 0;
     if (first_line != nullptr && !take_line_values(program, text, *first_line, matrix, count)) {
         return false;
     }
@@ -164,6 +231,21 @@ bool read_stream_values(const ContourProgram& program, TextSource& text,
         if (!take_line_values(program, text, line, matrix, count)) return false;
     }
     return true;
+}
+
+// Says that the matrix under `header` is skipped, and where its reading stopped.
+void say_incomplete(const ContourProgram& program, TextSource& text, std::string_view header,
+                    std::size_t values) {
+    const std::string how =
+        program.free_form == FreeFormReading::Rows
+            ? "after " + std::to_string(text.rows_read) + " of its " +
+                  std::to_string(text.row_length == 0 ? 0 : values / text.row_length) + " rows"
+            : "after " + std::to_string(text.values_read) + " of its " + std::to_string(values) +
+                  " values";
+    const std::string where = text.ended ? text_place(text) + ": the file ends"
+                                         : text_place(text) + ": a line that is not all numbers";
+    say_about_text(text, where + " " + how + " of the matrix under the header " +
+                             quoted_header(header) + "; that matrix is skipped");
 }
 
 // Finds and reads the next complete matrix from the current position; false at the end of the
@@ -194,6 +276,7 @@ bool next_text_matrix(const ContourProgram& program, TextSource& text, std::vect
             file.lines_read = lines_after_header;
         }
         if (read_stream_values(program, text, step_back ? nullptr : &line, matrix)) return true;
+        say_incomplete(program, text, header, matrix.size());
     }
 }
 
@@ -245,29 +328,78 @@ void take_matrix(DataSource& source, std::string identifier) {
     ++source.matrices_taken;
 }
 
-MatricesEnd end_of_binary(const DataSource& source, BinarySource& bin) {
-    close_layer_array(bin.reader);
-    // A record asked for and never found leaves the run without a map.
-    return MatricesEnd{END_OF_BINARY_MESSAGE, source.automatic || source.matrices_taken > 0};
+// What is left at the end of the file when it ends inside a record: empty at a record's end.
+std::string binary_end_note(const BinarySource& bin, bool in_values) {
+    const LayerArrayReader& r = bin.reader;
+    if (!in_values && r.short_bytes == 0) return {};
+    if (in_values) {
+        return r.name + " ends inside the values of record " + std::to_string(r.records_read) +
+               " (layer " + std::to_string(bin.record.LAYER) + "), " +
+               std::to_string(r.short_bytes) + " of its " +
+               std::to_string(layer_array_value_count(bin.record) * 4) +
+               " bytes of values; that record is not read";
+    }
+    if (r.records_read == 0) {
+        return r.name + " holds only " + std::to_string(r.short_bytes) +
+               " bytes, too few for the " + std::to_string(LAYER_ARRAY_HEADER_BYTES) +
+               "-byte header of a record: it is not a binary head file";
+    }
+    return r.name + " ends with " + std::to_string(r.short_bytes) + " bytes after its record " +
+           std::to_string(r.records_read) + ", too few for the " +
+           std::to_string(LAYER_ARRAY_HEADER_BYTES) + "-byte header of a further record";
 }
 
-std::optional<MatricesEnd> read_binary_matrix(const ContourProgram& program, const Grid2D& grid,
-                                              DataSource& source, BinarySource& bin,
-                                              std::vector<float>& matrix) {
+// The record asked for, in words, for the stop when the file does not hold it.
+std::string missing_record(const BinarySource& bin) {
+    std::string what = "no record for layer " + std::to_string(bin.wanted_layer);
+    if (bin.layer_met) what += ", stress period " + std::to_string(bin.wanted_period);
+    if (bin.period_met) what += ", time step " + std::to_string(bin.wanted_step);
+    return what + " in " + bin.reader.name;
+}
+
+MatricesEnd end_of_binary(Console& console, const DataSource& source, BinarySource& bin,
+                          bool in_values) {
+    const std::string note = binary_end_note(bin, in_values);
+    const bool no_records = bin.reader.records_read == 0;
+    close_layer_array(bin.reader);
+    // A record asked for and never found leaves the run without a map.
+    MatricesEnd end{END_OF_BINARY_MESSAGE, source.automatic || source.matrices_taken > 0, {}};
+    if (!end.normal) {
+        end.reason = missing_record(bin);
+        if (!note.empty()) end.reason += " (" + note + ")";
+        return end;
+    }
+    if (!note.empty()) {
+        warn(console, note);
+    } else if (no_records) {
+        warn(console, bin.reader.name + " holds no record: no map is drawn");
+    }
+    return end;
+}
+
+std::optional<MatricesEnd> read_binary_matrix(Console& console, const ContourProgram& program,
+                                              const Grid2D& grid, DataSource& source,
+                                              BinarySource& bin, std::vector<float>& matrix) {
     bin.record_values.resize(program.matrix_capacity);
     for (;;) {
         LayerArrayStatus status = read_layer_array_header(bin.reader, bin.record);
         if (status == LayerArrayStatus::Error) {
             raise_io_error(IoErrorKind::Read, place_of(bin.reader));
         }
-        if (status == LayerArrayStatus::End) return end_of_binary(source, bin);
+        if (status == LayerArrayStatus::End) return end_of_binary(console, source, bin, false);
         status = read_layer_array_values(bin.reader, bin.record, bin.record_values);
         if (status == LayerArrayStatus::Error) {
             raise_io_error(IoErrorKind::Read, place_of(bin.reader));
         }
-        if (status == LayerArrayStatus::End) return end_of_binary(source, bin);
+        if (status == LayerArrayStatus::End) return end_of_binary(console, source, bin, true);
         std::string id = record_identifier(bin.record.LAYER, bin.record.SP, bin.record.TS);
-        if (!source.automatic && id != bin.wanted) continue;
+        if (!source.automatic) {
+            if (bin.record.LAYER == bin.wanted_layer) {
+                bin.layer_met = true;
+                if (bin.record.SP == bin.wanted_period) bin.period_met = true;
+            }
+            if (id != bin.wanted) continue;
+        }
         if (id.find('*') != std::string::npos) {
             // Such records would all share one name and replace each other's map files.
             stop_refused(source.file_name + ": record " + std::to_string(bin.reader.records_read) +
@@ -291,8 +423,10 @@ std::optional<MatricesEnd> read_binary_matrix(const ContourProgram& program, con
 
 // The end of the selection: the normal end of a run that has processed a matrix (confill shows
 // the list again after each one), a stop when nothing was chosen.
-MatricesEnd end_con_line(const DataSource& source) {
-    return MatricesEnd{END_CON_LINE_MESSAGE, source.matrices_taken > 0};
+MatricesEnd end_con_line(const DataSource& source, std::string reason) {
+    MatricesEnd end{END_CON_LINE_MESSAGE, source.matrices_taken > 0, {}};
+    if (!end.normal) end.reason = std::move(reason);
+    return end;
 }
 
 std::optional<MatricesEnd> read_selected_text_matrix(Console& console,
@@ -300,6 +434,7 @@ std::optional<MatricesEnd> read_selected_text_matrix(Console& console,
                                                      DataSource& source, TextSource& text,
                                                      std::vector<float>& matrix) {
     restart_text(console, program, text);
+    text.quiet = text.listed;
     std::vector<std::string> names;
     std::vector<float> last_complete;
     std::string last_header;
@@ -314,7 +449,17 @@ std::optional<MatricesEnd> read_selected_text_matrix(Console& console,
         last_complete = matrix;
         last_header = header;
     }
-    if (names.empty()) return MatricesEnd{NOTHING_TO_CONTOUR_MESSAGE, false};
+    text.listed = true;
+    text.quiet = true;
+    if (names.empty()) {
+        return MatricesEnd{
+            NOTHING_TO_CONTOUR_MESSAGE, false,
+            source.file_name + " holds no complete matrix: a header line and then " +
+                std::to_string(matrix.size()) + " numbers (" + std::to_string(text.row_length) +
+                " columns by " +
+                std::to_string(text.row_length == 0 ? 0 : matrix.size() / text.row_length) +
+                " rows)"};
+    }
     if (names.size() == 1) {
         matrix = std::move(last_complete);
         take_matrix(source, matrix_name(last_header, false));
@@ -339,13 +484,20 @@ std::optional<MatricesEnd> read_selected_text_matrix(Console& console,
     std::string search;
     std::int32_t number = 0;
     if (parse_integer_field(std::string_view(answer).substr(0, 10), number)) {
-        if (number < 1 || static_cast<std::size_t>(number) > names.size())
-            return end_con_line(source);
+        if (number < 1 || static_cast<std::size_t>(number) > names.size()) {
+            return end_con_line(
+                source, number == 0 ? "no matrix was chosen from the list of " + source.file_name
+                                    : "the answer " + std::to_string(number) +
+                                          " is not one of the " + std::to_string(names.size()) +
+                                          " matrices listed from " + source.file_name);
+        }
         search = names[static_cast<std::size_t>(number - 1)];
     } else {
         search = answer;
     }
     search = blank_padded(search, SELECTION_NAME_LENGTH);
+    const std::string not_found =
+        source.file_name + " holds no matrix whose header begins " + quoted_header(search);
 
     if (program.free_form == FreeFormReading::Rows) {
         // Rows are read past the line reader, so a listed header may be a line the reader
@@ -357,13 +509,13 @@ std::optional<MatricesEnd> read_selected_text_matrix(Console& console,
                 return std::nullopt;
             }
         }
-        return end_con_line(source);
+        return end_con_line(source, not_found);
     }
 
     std::string line;
     for (;;) {
         const LineStatus status = next_text_line(text, line);
-        if (status == LINE_EOF) return end_con_line(source);
+        if (status == LINE_EOF) return end_con_line(source, not_found);
         text.last_line = line;
         std::string key = blank_padded(line, SELECTION_NAME_LENGTH);
         to_upper_case(key);
@@ -380,6 +532,8 @@ std::optional<MatricesEnd> read_selected_text_matrix(Console& console,
 
 std::string data_type_of(std::string_view answer) {
     answer = answer.substr(0, ANSWER_LENGTH);
+    const std::size_t folder = answer.find_last_of("/\\");
+    if (folder != std::string_view::npos) answer.remove_prefix(folder + 1);
     const std::size_t period = answer.find('.');
     if (period != std::string_view::npos) answer.remove_prefix(period + 1);
     return trim_right(answer);
@@ -439,14 +593,28 @@ void select_data_source(Console& console, const ContourProgram& program, DataSou
         const std::string answer_file = trim_right(answer);
         if (open_data_file(program, source, project_file)) {
             source.file_name = project_file;
+            if (names_another_file(answer_file, project_file)) {
+                warn(console, "the project file " + project_file + " is read, not " + answer_file +
+                                  " that the answer names (the project file " + project +
+                                  ".<data type> is tried first)");
+            }
         } else if (open_data_file(program, source, answer_file)) {
             source.file_name = answer_file;
         } else {
+            const int error = errno;
+            if (!console.answers_typed) {
+                stop_silently(answer_file.empty() ? project_file : answer_file,
+                              cannot_open_reason(error) +
+                                  (answer_file.empty() || answer_file == project_file
+                                       ? std::string()
+                                       : ", nor can the project file " + project_file));
+            }
             continue;
         }
         break;
     }
     if (TextSource* text = std::get_if<TextSource>(&source.file)) {
+        text->console = &console;
         restart_text(console, program, *text);
     }
     source.title = " File:" + up_to(source.file_name, " ") + "  Matrix:$";
@@ -462,10 +630,19 @@ void choose_processing_mode(Console& console, DataSource& source) {
         const NumberListResult r = parse_number_list(v, answer);
         if (r.found(3) == 0) {
             source.automatic = true;
+            if (r.words_passed > 0) {
+                warn(console, "the record answer \"" + trim_right(answer) +
+                                  "\" holds no number (a layer, stress period and time step "
+                                  "are given as numbers): every record of " +
+                                  source.file_name + " is processed");
+            }
             return;
         }
         source.automatic = false;
-        bin->wanted = record_identifier(nearest_int(v[0]), nearest_int(v[1]), nearest_int(v[2]));
+        bin->wanted_layer = nearest_int(v[0]);
+        bin->wanted_period = nearest_int(v[1]);
+        bin->wanted_step = nearest_int(v[2]);
+        bin->wanted = record_identifier(bin->wanted_layer, bin->wanted_period, bin->wanted_step);
         set_title_identifier(source.title, bin->wanted);
         return;
     }
@@ -479,7 +656,7 @@ std::optional<MatricesEnd> read_next_matrix(Console& console, const ContourProgr
                                             std::vector<float>& matrix) {
     matrix.resize(static_cast<std::size_t>(grid.NCOL) * static_cast<std::size_t>(grid.NROW));
     if (BinarySource* bin = std::get_if<BinarySource>(&source.file)) {
-        return read_binary_matrix(program, grid, source, *bin, matrix);
+        return read_binary_matrix(console, program, grid, source, *bin, matrix);
     }
     TextSource& text = std::get<TextSource>(source.file);
     text.row_length = static_cast<std::size_t>(grid.NCOL);
@@ -489,7 +666,7 @@ std::optional<MatricesEnd> read_next_matrix(Console& console, const ContourProgr
         text.reader.reset();
         close_unit(text.units, program.data_unit);
         text.file = nullptr;
-        return MatricesEnd{END_OF_FREE_FORMAT_MESSAGE, true};
+        return MatricesEnd{END_OF_FREE_FORMAT_MESSAGE, true, {}};
     }
     take_matrix(source, matrix_name(header, program.automatic_name_to_double_blank));
     return std::nullopt;

@@ -39,10 +39,20 @@ struct BinarySource {
     LayerArrayRecord record;
     std::vector<float> record_values;
     std::string wanted; // selective mode: the identifier asked for
+    // Selective mode: the layer, stress period and time step asked for, and whether a record
+    // of that layer, and of that layer and period, has been met.
+    int wanted_layer = 0;
+    int wanted_period = 0;
+    int wanted_step = 0;
+    bool layer_met = false;
+    bool period_met = false;
 };
 
 // A free-format matrix file and where its reading stands.
 struct TextSource {
+    Console* console = nullptr; // where a matrix that is skipped or cut short is said
+    bool quiet = false;         // while the file is read again after its first pass
+    bool listed = false;        // the first pass (the selection list) is done
     UnitTable units;
     UnitFile* file = nullptr;
     std::optional<LineReader> reader;
@@ -51,10 +61,12 @@ struct TextSource {
     std::vector<float> line_values; // numbers parsed from one line
     std::size_t row_length = 0;     // NCOL: values of one row read (confill)
     std::vector<FieldTarget> row_targets;
+    std::size_t values_read = 0; // of the matrix being read (Stream)
+    std::size_t rows_read = 0;   // of the matrix being read (Rows)
 };
 
 struct DataSource {
-    std::string data_type;   // the answer after its first period; part of every output name
+    std::string data_type;   // the file name's text after its first period; in every output name
     std::string file_name;   // the data file opened
     std::string title;       // " File:" name "  Matrix:" identifier "$"
     std::string identifier;  // of the matrix being processed
@@ -73,14 +85,17 @@ inline bool is_binary(const DataSource& source) {
 }
 
 // The end of the matrices of a run: the message that ends it, and whether that is the normal
-// end (exit status 0) or a stop on missing input (exit status 1).
+// end (exit status 0) or a stop on missing input (exit status 1), with the file and what was
+// missing for standard error.
 struct MatricesEnd {
     std::string_view message;
     bool normal = true;
+    std::string reason;
 };
 
-// The data type from the answer naming the data file: the text after its first period (the
-// whole answer without one), up to 128 characters, trailing blanks removed.
+// The data type from the answer naming the data file (up to 128 characters): the text of the
+// file's own name (after the last '/' or '\\') after its first period, or that whole name
+// without one, trailing blanks removed. "./runs/model.hds" gives "hds".
 std::string data_type_of(std::string_view answer);
 
 // The identifier of a binary record: l###_sp####_ts#### from LAYER, SP and TS.
@@ -91,16 +106,21 @@ void set_title_identifier(std::string& title, std::string_view identifier);
 
 // The dialogue's data-source questions: binary or free format (conarc also reads a multiplier
 // and an addend from the answer), the "io =" line, and the data file question, asked again
-// until a file opens.
+// until a file opens (with answers that are not typed, a name that opens nothing stops the
+// run). The project file is tried before the answer; when it is taken while the answer names
+// another file that exists, a warning says which one was read.
 void select_data_source(Console& console, const ContourProgram& program, DataSource& source);
 
 // The processing-mode question: a record to process (binary) or automatic processing (text).
+// A record answer that holds words but no number processes the whole file, with a warning.
 void choose_processing_mode(Console& console, DataSource& source);
 
 // Reads the next matrix to process into `matrix` (NCOL x NROW values, row 1 north first) and
 // sets its identifier. When there is none, returns the end of the matrices: the normal end once
 // a matrix has been processed (in automatic mode on a binary file, at any end of the file), else
-// a stop on missing input; the caller ends the run with its message.
+// a stop on missing input; the caller ends the run with its message. A matrix of a text file
+// that is skipped as incomplete, numbers left over after a matrix's values, and bytes after the
+// last whole record of a binary file are said as warnings.
 std::optional<MatricesEnd> read_next_matrix(Console& console, const ContourProgram& program,
                                             const Grid2D& grid, DataSource& source,
                                             std::vector<float>& matrix);
