@@ -238,14 +238,14 @@ void say_incomplete(const ContourProgram& program, TextSource& text, std::string
                     std::size_t values) {
     const std::string how =
         program.free_form == FreeFormReading::Rows
-            ? "after " + std::to_string(text.rows_read) + " of its " +
+            ? std::to_string(text.rows_read) + " of its " +
                   std::to_string(text.row_length == 0 ? 0 : values / text.row_length) + " rows"
-            : "after " + std::to_string(text.values_read) + " of its " + std::to_string(values) +
-                  " values";
-    const std::string where = text.ended ? text_place(text) + ": the file ends"
-                                         : text_place(text) + ": a line that is not all numbers";
-    say_about_text(text, where + " " + how + " of the matrix under the header " +
-                             quoted_header(header) + "; that matrix is skipped");
+            : std::to_string(text.values_read) + " of its " + std::to_string(values) + " values";
+    say_about_text(
+        text, text_place(text) + ": the matrix under the header " + quoted_header(header) +
+                  " stops after " + how +
+                  (text.ended ? " at the end of the file" : " at a line that is not all numbers") +
+                  "; it is skipped");
 }
 
 // Finds and reads the next complete matrix from the current position; false at the end of the
