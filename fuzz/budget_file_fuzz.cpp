@@ -34,10 +34,19 @@ void read_through(gw::budobs::BudgetReader& reader, gw::budobs::ZoneFlowState& f
                                            static_cast<std::size_t>(dims.layers)
                                      : 0;
     if (engine) {
-        std::vector<std::int32_t> zones(cells);
-        for (std::size_t i = 0; i < zones.size(); ++i)
-            zones[i] = static_cast<std::int32_t>((i * 7 / 3) % (ZONES + 1));
-        start_zone_flows(flows, dims.columns, dims.rows, dims.layers, zones, ZONES);
+        // The engine's start depends on the dimensions alone, and costs more than most reads:
+        // it is made once for each new set of dimensions and copied for every input.
+        static BudgetDimensions started_dims{};
+        static ZoneFlowState started;
+        if (started.IZONE.empty() || dims.columns != started_dims.columns ||
+            dims.rows != started_dims.rows || dims.layers != started_dims.layers) {
+            std::vector<std::int32_t> zones(cells);
+            for (std::size_t i = 0; i < zones.size(); ++i)
+                zones[i] = static_cast<std::int32_t>((i * 7 / 3) % (ZONES + 1));
+            start_zone_flows(started, dims.columns, dims.rows, dims.layers, zones, ZONES);
+            started_dims = dims;
+        }
+        flows = started;
         // Every other input sums only the terms of the wells, as a run whose definitions name
         // only them.
         const std::string_view wells[] = {"           WELLS"};

@@ -14,9 +14,11 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/console.hpp"
@@ -34,6 +36,7 @@ inline constexpr std::string_view AUX_FILE_TEXT = "# auxiliary input\n"
 
 struct FuzzFolder {
     std::filesystem::path path;
+    int descriptor = -1; // the folder, open for InFolder
 
     FuzzFolder() {
         // A folder in memory where the machine has one: rewriting a file on every run costs a
@@ -47,40 +50,57 @@ struct FuzzFolder {
             std::abort();
         }
         path = pattern;
+        descriptor = open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor < 0) fail(pattern);
         write("aux.txt", AUX_FILE_TEXT.data(), AUX_FILE_TEXT.size());
     }
     FuzzFolder(const FuzzFolder&) = delete;
     FuzzFolder& operator=(const FuzzFolder&) = delete;
     ~FuzzFolder() {
+        for (const auto& [name, fd] : open_files) close(fd);
+        close(descriptor);
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);
     }
 
-    // Writes `size` bytes as the file `name` in the folder; returns its full name.
+    // Writes `size` bytes as the file `name` in the folder; returns its full name. The file
+    // stays open from one run to the next and is rewritten in place (its pages kept): opening
+    // and truncating it anew on every run costs more than most reads of it. A file that a
+    // reader removed or replaced meanwhile is made anew.
     std::string write(std::string_view name, const void* data, std::size_t size) const {
-        // Plain system calls: a stream would allocate and fill a buffer on every run.
-        const std::string full = (path / name).string();
-        const int fd = open(full.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            std::perror(full.c_str());
-            std::abort();
-        }
-        const char* bytes = static_cast<const char*>(data);
-        std::size_t left = size;
-        while (left > 0) {
-            const ssize_t written = ::write(fd, bytes, left);
-            if (written <= 0) {
-                std::perror(full.c_str());
-                std::abort();
+        std::string full = (path / name).string();
+        auto it = open_files.find(full);
+        if (it != open_files.end()) {
+            struct stat held {};
+            if (fstat(it->second, &held) != 0 || held.st_nlink == 0) {
+                close(it->second);
+                open_files.erase(it);
+                it = open_files.end();
             }
-            bytes += written;
-            left -= static_cast<std::size_t>(written);
         }
-        if (close(fd) != 0) {
-            std::perror(full.c_str());
-            std::abort();
+        if (it == open_files.end()) {
+            const int fd = open(full.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (fd < 0) fail(full);
+            it = open_files.emplace(full, fd).first;
         }
+        const int fd = it->second;
+        const char* bytes = static_cast<const char*>(data);
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t written = pwrite(fd, bytes + done, size - done, static_cast<off_t>(done));
+            if (written <= 0) fail(full);
+            done += static_cast<std::size_t>(written);
+        }
+        if (ftruncate(fd, static_cast<off_t>(size)) != 0) fail(full);
         return full;
+    }
+
+  private:
+    mutable std::map<std::string, int> open_files; // full name -> descriptor
+
+    [[noreturn]] static void fail(const std::string& full) {
+        std::perror(full.c_str());
+        std::abort();
     }
 };
 
@@ -90,19 +110,22 @@ inline const FuzzFolder& folder() {
     return instance;
 }
 
-// Makes the folder the working directory for the scope, then goes back.
+// Makes the folder the working directory for the scope, then goes back to the working
+// directory the process started in (the fuzz targets change it nowhere else).
 struct InFolder {
-    int previous = -1;
     InFolder() {
-        previous = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (previous < 0 || chdir(folder().path.c_str()) != 0) std::abort();
+        static const int start = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        previous = start;
+        if (previous < 0 || fchdir(folder().descriptor) != 0) std::abort();
     }
     InFolder(const InFolder&) = delete;
     InFolder& operator=(const InFolder&) = delete;
     ~InFolder() {
         if (fchdir(previous) != 0) std::abort();
-        close(previous);
     }
+
+  private:
+    int previous = -1;
 };
 
 // A console whose answers are `answers` and whose output is kept (and dropped).
