@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "contour/matrix_source.hpp"
 #include "testsupport/expected_text.hpp"
 #include "testsupport/head_file_fixture.hpp"
 #include "testsupport/program_folder.hpp"
@@ -517,6 +518,28 @@ TEST(Conarc, ProjectFileIsTriedBeforeTheAnswersOwnFile) {
     ASSERT_EQ(r.result.status, 0) << r.result.err;
     EXPECT_NE(r.result.out.find("  zdata| File:HSKT.dat  Matrix:project$"), std::string::npos);
     EXPECT_EQ(r.outputs(), (std::set<std::string>{"project_dat.ci", "project_dat.ARC.ci"}));
+    EXPECT_NE(r.result.err.find("warning: the project file HSKT.dat is read, not model.dat"),
+              std::string::npos)
+        << r.result.err;
+    // No warning when the answer is the project file itself, by any path, or only a type.
+    for (const std::string answer : {"HSKT.dat", "./HSKT.dat", "dat", "missing.dat"}) {
+        r.run("\nfree\n" + answer + "\ny\n");
+        EXPECT_EQ(r.result.status, 0) << answer << r.result.err;
+        EXPECT_EQ(r.result.err, "") << answer;
+    }
+}
+
+TEST(Conarc, DataTypeIsTakenFromTheFileNameAfterItsFolder) {
+    struct Case {
+        std::string answer;
+        std::string type;
+    };
+    const std::vector<Case> cases = {
+        {"hds", "hds"},        {"model.hds", "hds"},       {"./myheads.txt", "txt"},
+        {"runs/a.hds", "hds"}, {"runs.v2/heads", "heads"}, {"..\\runs.v2\\a.b.c  ", "b.c"},
+        {"runs/", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(gw::data_type_of(c.answer), c.type) << c.answer;
 }
 
 TEST(Conarc, SelectionListShowsFiveNamesToALine) {

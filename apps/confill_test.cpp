@@ -228,6 +228,22 @@ TEST(Confill, IncompleteMatricesAreSkipped) {
     EXPECT_EQ(r.read("good_dat.ci"), POLYGON_HEAD + colour_text_lines(" 1.00 0.00 0.00 rgb") +
                                          range_caption("2.5000", "3.5000") + vertices(CELL_3_1) +
                                          POLYGON_END);
+    // Each skipped matrix is said once, with the line at which its reading stopped, also when
+    // the selection list is shown again and the file read anew for every choice.
+    const std::string said =
+        "confill: warning: WXLM.dat, line 2: the matrix under the header \"commented\" stops "
+        "after 0 of its 2 rows at a line that is not all numbers; it is skipped\n"
+        "confill: warning: WXLM.dat, line 7: the matrix under the header \"worded\" stops after "
+        "1 of its 2 rows at a line that is not all numbers; it is skipped\n";
+    EXPECT_EQ(r.result.err, said);
+    ConfillRun chosen;
+    chosen.file("INPUT_WXLM.gr2.txt", GRID_3X2);
+    chosen.file("contour.def", "[]\nCO = 2.5 3.5\n");
+    chosen.file("WXLM.dat", r.read("WXLM.dat"));
+    chosen.run("\nfree\ndat\n\nn\n1\n2\n\n");
+    ASSERT_EQ(chosen.result.status, 0) << chosen.result.err;
+    EXPECT_EQ(chosen.outputs(), (std::set<std::string>{"#_dat.ci", "good_dat.ci"}));
+    EXPECT_EQ(chosen.result.err, said);
 }
 
 TEST(Confill, ValuesFromARedirectedFile) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <numeric>
@@ -126,14 +127,15 @@ TEST(LayerArrayFile, EndOfFileBeforeInsideHeaderAndInsideValues) {
         int complete_records;
         LayerArrayStatus last_header;
         LayerArrayStatus last_values;
+        std::size_t short_bytes; // of the piece at which the file ended
     };
     const std::vector<Case> cases = {
-        {"zero bytes", "", 0, LayerArrayStatus::End, LayerArrayStatus::Ok},
+        {"zero bytes", "", 0, LayerArrayStatus::End, LayerArrayStatus::Ok, 0},
         {"record and 20 header bytes", record + record.substr(0, 20), 1, LayerArrayStatus::End,
-         LayerArrayStatus::Ok},
+         LayerArrayStatus::Ok, 20},
         {"4 bytes short of the values", record + record.substr(0, record.size() - 4), 1,
-         LayerArrayStatus::Ok, LayerArrayStatus::End},
-        {"header only", record.substr(0, 44), 0, LayerArrayStatus::Ok, LayerArrayStatus::End},
+         LayerArrayStatus::Ok, LayerArrayStatus::End, 20},
+        {"header only", record.substr(0, 44), 0, LayerArrayStatus::Ok, LayerArrayStatus::End, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,7 +151,53 @@ TEST(LayerArrayFile, EndOfFileBeforeInsideHeaderAndInsideValues) {
         if (c.last_header == LayerArrayStatus::Ok) {
             EXPECT_EQ(read_layer_array_values(reader, r, values), c.last_values);
         }
+        EXPECT_EQ(reader.short_bytes, c.short_bytes);
     }
+}
+
+TEST(LayerArrayFile, ATextFileIsSaidNotToBeAHeadFile) {
+    TempDir folder;
+    const std::string path = (folder / "heads.txt").string();
+    LayerArrayRecord r;
+    std::vector<float> values(172500);
+    // Its characters give a header of huge dimensions that the rest of the file cannot hold.
+    write_file(path, "1.0 2.0 3.0\n4.0 5.0 6.0\n7.0 8.0 9.0\n10.0 11.0 12.0\n13.0\n");
+    LayerArrayReader reader;
+    ASSERT_TRUE(open_layer_array(reader, path, 10, 172500));
+    ASSERT_EQ(read_layer_array_header(reader, r), LayerArrayStatus::Ok);
+    try {
+        read_layer_array_values(reader, r, values);
+        FAIL() << "the text was read as a record";
+    } catch (const ProgramStop& stop) {
+        EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
+        EXPECT_TRUE(stop.error_text.starts_with(path + " is not a binary head file: record 1 ("))
+            << stop.error_text;
+        EXPECT_TRUE(stop.error_text.ends_with("; only 12 bytes of the file follow its header"))
+            << stop.error_text;
+    }
+    // A later record too large for the file keeps the record's own message, with the bytes.
+    std::string bytes;
+    append_layer_array_header(bytes, header(1, 1, 1));
+    append_layer_array_values(bytes, std::vector<float>{1.0f});
+    append_layer_array_header(bytes, header(1000, 1000, 2));
+    write_file(path, bytes);
+    ASSERT_TRUE(open_layer_array(reader, path, 10, 172500));
+    ASSERT_EQ(read_layer_array_header(reader, r), LayerArrayStatus::Ok);
+    ASSERT_EQ(read_layer_array_values(reader, r, values), LayerArrayStatus::Ok);
+    ASSERT_EQ(read_layer_array_header(reader, r), LayerArrayStatus::Ok);
+    try {
+        read_layer_array_values(reader, r, values);
+        FAIL() << "the record was read";
+    } catch (const ProgramStop& stop) {
+        EXPECT_EQ(stop.error_text, "record 2 of " + path +
+                                       " (layer 2) has 1000 columns by 1000 rows, 1000000 values, "
+                                       "more than the 172500 values a record may hold; only 0 "
+                                       "bytes of the file follow its header");
+    }
+    // A folder does not open, and says why.
+    errno = 0;
+    EXPECT_FALSE(open_layer_array(reader, folder.path.string(), 10, 6));
+    EXPECT_EQ(errno, EISDIR);
 }
 
 TEST(LayerArrayFile, RecordsLargerThanTheReadBlockAndCrossingIt) {
