@@ -10,12 +10,16 @@ label file I_T.ARC.ci for plotting (I the matrix identifier, T the data type). T
 the map window come from contour.def in the working folder, when there is one.
 
 Questions (one answer a line on standard input):
-  Enter name of file with 2D grid info ..........    INPUT_HSKT.gr2.txt; asked until it opens
+  Enter name of file with 2D grid info ..........    INPUT_HSKT.gr2.txt by default
   Is the data BINARY heads or Free format?           B or U: binary; otherwise free format
   Enter data type or name of file with data .....    HSKT.<type> is tried, then the answer
   Enter a specific layer, stress period, and time step   (binary) empty: every record
   Process the file automatically (Y/N)?              (free format) Y: every matrix
 Questions of contour.def are asked where one of its values holds "?".
+A file name that does not open is asked for again when the answers are typed at a terminal;
+from a file or a pipe it stops the run (exit status 1), naming the file. Warnings (a project
+file read in place of the file named, a matrix skipped, bytes left at the end of the head
+file) go to standard error; a correct run writes nothing there.
 
 Exit status: 0 at the normal end ("Contours are in file t.cnt" or the end-of-file messages);
 1 for "End con_line .........", "There is nothing to contour.", "Abs nlevs is too big", a
