@@ -78,7 +78,7 @@ const HostileCase CASES[] = {
     {"endless measurement file", "obsshift", "", "ins.txt\n/dev/zero\nsim.txt\n", nullptr, 1,
      CEILING},
     {"endless observation file", "obsdiff", "", "ins.txt\n/dev/zero\n", nullptr, 1, CEILING},
-    {"endless coordinates file", "postobs", "", "none.txt\n/dev/zero\n", nullptr, 1, CEILING},
+    {"endless coordinates file", "postobs", "", "post.txt\n/dev/zero\n", nullptr, 1, CEILING},
     {"endless code file", "hsuarrays", "", "/dev/zero\n", nullptr, 1, CEILING},
     {"endless contour.def", "conarc", "def", "grid.txt\nfree\nmatrix.txt\ny\n", nullptr, 1,
      "file contour.def, line 1: longer than 8192 characters"},
@@ -105,7 +105,7 @@ const HostileCase CASES[] = {
      "file long.txt, line 1: longer than 2048 characters"},
     {"long matrix line (confill)", "confill", "", "grid.txt\nfree\nlong.txt\n\ny\n", nullptr, 1,
      "file long.txt, line 1: longer than 2048 characters"},
-    {"long coordinates line", "postobs", "", "none.txt\nlong.txt\n", nullptr, 1,
+    {"long coordinates line", "postobs", "", "post.txt\nlong.txt\n", nullptr, 1,
      "file long.txt, line 1: longer than 67108864"},
     {"long free-form line", "hsuarrays", "", "long.txt\n", nullptr, 1,
      "file long.txt, line 1: longer than 67108864"},
@@ -127,6 +127,7 @@ TEST(HostileInput, EveryRunStopsQuicklyInBoundedMemory) {
     dir.write("measured.txt", std::string(20, ' ') + "101.5" + std::string(15, ' ') + "DIFFER\n");
     dir.write("observations.txt", "WELL1" + std::string(15, ' ') + "101.5\n");
     dir.write("sim.txt", std::string(20, ' ') + "100.0\n");
+    dir.write("post.txt", "1.0\n"); // postobs' instructions: one period, every default
     dir.write("grid.txt", "NCOL= 3\nDX= 100.0\nNROW= 3\nDY= 100.0\n");
     dir.write("grid_zero.txt", "REDIRECT:/dev/zero\n");
     dir.write("matrix.txt", "m1\n1 2 3\n4 5 6\n7 8 9\n");

@@ -326,7 +326,8 @@ void run_contour_program(Console& console, const ContourProgram& program) {
         if (!levels.done) {
             float zmin = extremes.zmin;
             float zmax = extremes.zmax;
-            set_contour_levels(show, program, params, zmin, zmax, levels);
+            set_contour_levels(show, program, params, zmin, zmax, levels,
+                               [&](std::string_view text) { warn(console, text); });
         }
         if (program.kind == ContourKind::Confill) {
             contour_matrix_zones(show, grid, params, levels, colors, extremes.zret, surface, files);
