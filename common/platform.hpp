@@ -1,9 +1,11 @@
 #pragma once
 // The few things the programs ask of the operating system that differ between systems, in one
-// place: whether a stream is a terminal, and the error text of a system error number.
+// place: whether a stream is a terminal, the error text of a system error number, and how many
+// processors the process may run on.
 //
 //   if (is_terminal(stdin)) ...            // answers typed at a keyboard
 //   std::string why = system_error_text(errno);
+//   unsigned threads = usable_processors();
 
 #include <cstdio>
 #include <string>
@@ -15,5 +17,9 @@ bool is_terminal(std::FILE* stream);
 
 // The system's text for the error number `error` ("No such file or directory").
 std::string system_error_text(int error);
+
+// The number of processors this process may run on (its CPU affinity where the system has one,
+// so `taskset -c 0` gives 1), at least 1.
+unsigned usable_processors();
 
 } // namespace gw
