@@ -1,6 +1,6 @@
-// Reads the input as gridbuild's 3-D grid file; the report and the echo file follow for grids
-// of at most 2000 cells, which reach every line form of both (the larger ones cost only
-// their formatting, cell after cell).
+// Reads the input as gridbuild's 3-D grid file, then writes the report and checks the extent;
+// the echo file follows for grids of at most 2000 cells, which reach every line form of it
+// (the larger ones would cost only their formatting, cell after cell).
 
 #include <cstdint>
 
@@ -27,9 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         for (std::size_t i = 0; i < cells; ++i)
             if (grid.ZBOT[i] > grid.ZTOP[i]) __builtin_trap(); // the check lets no overlap pass
-        if (cells > 2000) return;
         console.console.out << gw::grid3d_report(grid, extent);
         gw::check_extent(grid, extent);
+        if (cells > 2000) return;
         gw::write_text_file(units, gw::ECHO_UNIT, "echo.txt",
                             [&](gw::TextFileWriter& out) { gw::write_grid3d_echo(out, grid); });
     });
