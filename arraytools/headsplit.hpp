@@ -2,13 +2,17 @@
 // headsplit: splits a binary layer-array (head) file into one text array file per layer.
 // Each record's rows are written with layout (300G15.7) to the file named prefix + layer
 // number + suffix; consecutive records for the same file are appended to it.
+//
+// The rows are formatted by a few threads, in pieces of about 16,000 values, while the next
+// records are read; the pieces are written out in file order by the thread that reads, so the
+// text files, and what is written before a record that fails, are the same for any number of
+// threads.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "common/console.hpp"
 #include "common/layer_array.hpp"
@@ -30,11 +34,10 @@ inline constexpr int HEADSPLIT_FIELD_DIGITS = 7;
 struct HeadsplitState {
     std::string prefix;
     std::string suffix;
+    unsigned threads = 1; // that format rows, the reading thread among them (at least 1)
     LayerArrayReader heads;
     UnitTable units;
     LayerArrayRecord record;
-    std::vector<float> values;   // one record, HEADSPLIT_CAPACITY values
-    std::string text;            // formatted rows not yet written, reused from file to file
     std::string output_name;     // the text file of the previous record, empty before the first
     bool output_written = false; // whether that file has been opened for writing
     Progress progress;           // the bytes of the head file split; shown only on a terminal
@@ -61,9 +64,11 @@ void open_head_file(Console& console, HeadsplitState& state);
 std::string head_file_end_note(const LayerArrayReader& heads);
 
 // Writes every record of the open head file into its text array file, then closes the files.
+// The rows are formatted by state.threads threads.
 void split_head_file(HeadsplitState& state);
 
-// The whole program: the three questions, then the split, on a state of its own.
-void run_headsplit(Console& console);
+// The whole program: the three questions, then the split with `threads` threads, on a state of
+// its own.
+void run_headsplit(Console& console, unsigned threads);
 
 } // namespace gw
