@@ -19,6 +19,7 @@
 
 #include "budobs/budget_file.hpp"
 #include "budobs/zone_flows.hpp"
+#include "common/platform.hpp"
 #include "flowinput/budget_file_writer.hpp"
 
 namespace {
@@ -29,40 +30,65 @@ using namespace gw;
 constexpr int NCOL = 500;
 constexpr int NROW = 400;
 constexpr int NLAY = 8;
-constexpr int STEPS = 37;
-constexpr int BLOCK = 50; // zones of 50 x 50 cells: 10 x 8 a layer, 640 in all
+constexpr int STEPS = 28;
+constexpr int BLOCK = 50; // zones of 50 x 50 cells: 10 x 8 a layer
 constexpr std::size_t CELLS = std::size_t{NCOL} * NROW * NLAY;
 constexpr std::size_t LAYER_CELLS = std::size_t{NCOL} * NROW;
 constexpr std::size_t WELL_COUNT = 2000;
+constexpr int LAYER_ZONES = (NCOL / BLOCK) * (NROW / BLOCK);
 
 std::string bench_file() {
     const char* name = std::getenv("BUDOBS_BENCH_FILE");
     return name != nullptr && *name != '\0' ? name : "/tmp/budobs_budget_bench.cbc";
 }
 
-std::vector<std::int32_t> zone_array() {
+// The two zone layouts: blocks with their own numbers in each layer (640 zones, every lower
+// face lies between two zones), or blocks that span the layers (80 zones, the lower faces lie
+// inside them).
+enum class Zones { Layered, Spanning };
+
+int zone_count(Zones layout) {
+    return layout == Zones::Layered ? NLAY * LAYER_ZONES : LAYER_ZONES;
+}
+
+std::vector<std::int32_t> zone_array(Zones layout) {
     std::vector<std::int32_t> zones(CELLS);
     for (int k = 0; k < NLAY; ++k)
         for (int i = 0; i < NROW; ++i)
             for (int j = 0; j < NCOL; ++j)
                 zones[(std::size_t{static_cast<std::size_t>(k)} * NROW + i) * NCOL + j] =
-                    k * (NCOL / BLOCK) * (NROW / BLOCK) + (i / BLOCK) * (NCOL / BLOCK) + j / BLOCK +
-                    1;
+                    (layout == Zones::Layered ? k * LAYER_ZONES : 0) +
+                    (i / BLOCK) * (NCOL / BLOCK) + j / BLOCK + 1;
     return zones;
 }
-constexpr int ZONE_COUNT = NLAY * (NCOL / BLOCK) * (NROW / BLOCK);
+
+// A value between -1 and 1 that looks random, the same on every machine.
+double noise(std::size_t cell, int step) {
+    std::uint64_t x = (static_cast<std::uint64_t>(cell) << 8) ^ static_cast<std::uint64_t>(step);
+    x *= 0x9E3779B97F4A7C15ull;
+    x ^= x >> 29;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 32;
+    return static_cast<double>(x >> 11) / static_cast<double>(std::uint64_t{1} << 52) - 1.0;
+}
 
 void generate(const std::string& path) {
     flow::BudgetFileWriter out(path, flow::BudgetReals::Single);
     std::vector<double> values(CELLS);
     std::vector<double> ch(CELLS, 0.0);
     for (int i = 0; i < NROW; ++i) ch[static_cast<std::size_t>(i) * NCOL] = 1.0; // column 1
+    std::vector<std::int32_t> layer_of(LAYER_CELLS);
+    for (std::size_t c = 0; c < LAYER_CELLS; ++c)
+        layer_of[c] = static_cast<std::int32_t>(c % 3 + 1);
     std::vector<flow::BudgetListValue> wells(WELL_COUNT);
     for (int step = 1; step <= STEPS; ++step) {
         const flow::BudgetTimes times{1.0, static_cast<double>(step), static_cast<double>(step)};
+        // A smooth field with noise on it: the flows change sign here and there, as between
+        // the divides of a model.
         const auto fill = [&](double scale) {
             for (std::size_t c = 0; c < CELLS; ++c)
-                values[c] = scale * std::sin(0.001 * static_cast<double>(c + step));
+                values[c] = scale * (std::sin(0.0007 * static_cast<double>(c) + step) +
+                                     0.6 * noise(c, step));
         };
         fill(0.5);
         flow::UBDSV1(out.files, out.channel, step, 1, "STORAGE", values, NCOL, NROW, NLAY, times);
@@ -79,18 +105,23 @@ void generate(const std::string& path) {
                             -10.0 - static_cast<double>(w % 7)};
             flow::UBDSV2(out.files, out.channel, step, 1, list, NCOL, NROW, NLAY, times, wells);
         }
+        fill(0.2);
+        flow::UBDSV1(out.files, out.channel, step, 1, "HEAD DEP BOUNDS", values, NCOL, NROW, NLAY,
+                     times);
         fill(0.01);
         flow::UBDSV3(out.files, out.channel, step, 1, "RECHARGE", values, {}, 1, NCOL, NROW, NLAY,
                      times);
         fill(-0.002);
-        flow::UBDSV3(out.files, out.channel, step, 1, "ET", values, {}, 1, NCOL, NROW, NLAY, times);
+        flow::UBDSV3(out.files, out.channel, step, 1, "ET", std::span(values).first(LAYER_CELLS),
+                     layer_of, 2, NCOL, NROW, NLAY, times);
     }
     out.close();
 }
 
 std::uintmax_t expected_size() {
     const std::uintmax_t compact = 36 + 16;
-    const std::uintmax_t arrays = 5 * (compact + 4 * CELLS) + 2 * (compact + 4 * LAYER_CELLS);
+    const std::uintmax_t arrays =
+        6 * (compact + 4 * CELLS) + (compact + 4 * LAYER_CELLS) + (compact + 8 * LAYER_CELLS);
     const std::uintmax_t lists = 3 * (compact + 4 + 8 * WELL_COUNT);
     return STEPS * (arrays + lists);
 }
@@ -117,34 +148,40 @@ double time_cat(const std::string& path) {
 }
 
 // The extraction's record loop without the observations.
-double read_and_sum(const std::string& path, budobs::ZoneFlowState& flows,
-                    const std::vector<std::int32_t>& zones) {
+double read_and_sum(const std::string& path, budobs::ZoneFlowState& flows, Zones layout,
+                    const std::vector<std::int32_t>& zones, unsigned threads) {
     budobs::BudgetReader reader;
     if (!budobs::open_budget_file(reader, path, 50)) std::abort();
     if (budobs::detect_budget_precision(reader) != budobs::BudgetPrecision::Single) std::abort();
     budobs::read_budget_dimensions(reader);
-    budobs::start_zone_flows(flows, NCOL, NROW, NLAY, zones, ZONE_COUNT);
+    const int z = zone_count(layout);
+    budobs::start_zone_flows(flows, NCOL, NROW, NLAY, zones, z, threads);
+    budobs::ZoneFlowWorkers workers;
+    budobs::start_workers(workers, flows, reader, threads);
     budobs::BudgetRecord record;
     std::int32_t ts = 0;
     double sum = 0.0;
     for (;;) {
         const bool more = budobs::read_budget_header(reader, record);
         if (record.TS != ts) {
+            budobs::finish_records(workers);
             budobs::close_time_step(flows);
             sum += budobs::term_flow(flows.current, 3, 4, 3, {}) +
-                   budobs::term_flow(flows.current, ZONE_COUNT + 1, 5, 3, "           WELLS");
+                   budobs::term_flow(flows.current, z + 1, 5, 3, "           WELLS");
             budobs::start_time_step(flows);
             ts = record.TS;
         }
         if (!more) break;
-        budobs::accumulate_record(flows, reader, record);
+        budobs::accumulate_record(flows, reader, record, workers);
     }
     return sum;
 }
 
 void BM_BudgetReadAndZoneSums(benchmark::State& state) {
     const std::string& path = prepared_file();
-    const std::vector<std::int32_t> zones = zone_array();
+    const Zones layout = state.range(0) == 0 ? Zones::Layered : Zones::Spanning;
+    const unsigned threads = static_cast<unsigned>(state.range(1));
+    const std::vector<std::int32_t> zones = zone_array(layout);
     budobs::ZoneFlowState flows;
     time_cat(path); // warms the cache
     double cat_total = 0.0;
@@ -154,12 +191,13 @@ void BM_BudgetReadAndZoneSums(benchmark::State& state) {
         cat_total += time_cat(path);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(read_and_sum(path, flows, zones));
+        benchmark::DoNotOptimize(read_and_sum(path, flows, layout, zones, threads));
         engine_total += seconds_since(start);
     }
     const double n = static_cast<double>(state.iterations());
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
+    state.SetLabel(layout == Zones::Layered ? "zones in each layer" : "zones spanning layers");
     state.counters["cat_s"] = cat_total / n;
     state.counters["engine_s"] = engine_total / n;
     state.counters["ratio"] = engine_total / cat_total;
@@ -168,7 +206,12 @@ void BM_BudgetReadAndZoneSums(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(fs::file_size(path)) *
                             static_cast<std::int64_t>(state.iterations()));
 }
-BENCHMARK(BM_BudgetReadAndZoneSums)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Both layouts, with one thread and with every processor the benchmark may run on.
+BENCHMARK(BM_BudgetReadAndZoneSums)
+    ->ArgNames({"spanning", "threads"})
+    ->ArgsProduct({{0, 1}, {1, static_cast<long>(gw::usable_processors())}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

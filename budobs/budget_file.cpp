@@ -98,7 +98,21 @@ bool take_real(BudgetReader& r, std::size_t width, double& value) {
     return true;
 }
 
+// Moves the reading on to `offset` of a regular file beyond the block; false when the file
+// does not reach it.
+bool seek_to(BudgetReader& r, std::uint64_t offset) {
+    if (offset > r.file_size) return false;
+    if (fseeko(r.handle, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
+    r.block_pos = 0;
+    r.block_end = 0;
+    r.file_offset = offset;
+    r.at_end = false;
+    return true;
+}
+
 bool skip_bytes(BudgetReader& r, std::uint64_t n) {
+    if (r.file_size > 0 && r.handle != nullptr && n > available(r) + BUDGET_BLOCK_BYTES)
+        return seek_to(r, r.file_offset + (n - available(r)));
     while (n > 0) {
         if (available(r) == 0 && !refill(r, 1)) return false;
         const std::size_t k = static_cast<std::size_t>(std::min<std::uint64_t>(n, available(r)));
@@ -188,8 +202,7 @@ std::string record_text(const BudgetRecord& record) {
 }
 
 [[noreturn]] void raise_cut(const BudgetReader& r, const BudgetRecord& record) {
-    raise_io_error(IoErrorKind::Read, place_of(r),
-                   "the file ends inside the " + record_text(record));
+    raise_budget_cut(r, record);
 }
 
 [[noreturn]] void refuse_record(const BudgetReader& r, const BudgetRecord& record,
@@ -267,6 +280,15 @@ BudgetReader::~BudgetReader() {
     if (owns_handle && handle != nullptr) std::fclose(handle);
 }
 
+BudgetSource::~BudgetSource() {
+    if (handle != nullptr) std::fclose(handle);
+}
+
+void raise_budget_cut(const BudgetReader& reader, const BudgetRecord& record) {
+    raise_io_error(IoErrorKind::Read, place_of(reader),
+                   "the file ends inside the " + record_text(record));
+}
+
 int find_budget_unit(UnitFile& name_file) {
     rewind_unit(name_file);
     std::string line;
@@ -303,6 +325,7 @@ bool attach_budget_file(BudgetReader& reader, flow::FlowFiles& files, int unit) 
     reader.unit = unit;
     reader.precision = BudgetPrecision::Invalid;
     reader.dimensions = {};
+    reader.file_size = static_cast<std::uint64_t>(open_file_size(file->handle));
     const off_t position = ftello(file->handle);
     reset_block(reader, position > 0 ? static_cast<std::uint64_t>(position) : 0);
     return true;
@@ -321,6 +344,7 @@ bool open_budget_file(BudgetReader& reader, std::string_view name, int unit) {
     reader.unit = unit;
     reader.precision = BudgetPrecision::Invalid;
     reader.dimensions = {};
+    reader.file_size = static_cast<std::uint64_t>(open_file_size(handle));
     reset_block(reader, 0);
     return true;
 }
@@ -524,6 +548,57 @@ bool next_budget_piece(BudgetReader& reader, const BudgetRecord& record, BudgetA
     reader.pending_bytes -= count * width;
     reader.next_cell += count;
     return true;
+}
+
+bool budget_values_by_offset(const BudgetReader& reader, const BudgetRecord& record) {
+    return reader.file_size > 0 && budget_values_in_pieces(record) && reader.next_cell == 0;
+}
+
+std::uint64_t pass_over_budget_values(BudgetReader& reader, const BudgetRecord& record) {
+    const std::uint64_t offset = reader.file_offset - available(reader);
+    const std::uint64_t n = reader.pending_bytes;
+    reader.pending_bytes = 0;
+    if (n <= available(reader)) {
+        reader.block_pos += static_cast<std::size_t>(n);
+    } else if (!seek_to(reader, offset + n)) {
+        raise_cut(reader, record);
+    }
+    return offset;
+}
+
+const unsigned char* next_budget_values(BudgetReader& reader, const BudgetRecord& record,
+                                        std::size_t count) {
+    const std::size_t width = real_width(reader.precision);
+    const std::size_t bytes = count * width;
+    if (bytes > reader.pending_bytes || !need(reader, bytes)) raise_cut(reader, record);
+    const unsigned char* p = here(reader);
+    reader.block_pos += bytes;
+    reader.pending_bytes -= bytes;
+    reader.next_cell += count;
+    return p;
+}
+
+bool open_budget_source(BudgetSource& source, const BudgetReader& reader) {
+    if (source.handle != nullptr) std::fclose(source.handle);
+    source.handle = std::fopen(reader.name.c_str(), "rb");
+    if (source.handle == nullptr) return false;
+    std::setvbuf(source.handle, nullptr, _IONBF, 0);
+    return true;
+}
+
+const unsigned char* read_budget_range(BudgetSource& source, std::uint64_t offset,
+                                       std::size_t size) {
+    if (source.buffer.size() < size + BUDGET_READ_ALIGNMENT)
+        source.buffer.resize(size + BUDGET_READ_ALIGNMENT);
+    unsigned char* const base = source.buffer.data();
+    const std::size_t start = static_cast<std::size_t>(
+        (static_cast<std::uintptr_t>(offset) - reinterpret_cast<std::uintptr_t>(base)) %
+        BUDGET_READ_ALIGNMENT);
+    if (source.handle == nullptr ||
+        fseeko(source.handle, static_cast<off_t>(offset), SEEK_SET) != 0 ||
+        std::fread(base + start, 1, size, source.handle) != size)
+        return nullptr;
+    return base + start;
 }
 
 std::size_t read_budget_entries(BudgetReader& reader, const BudgetRecord& record,

@@ -107,6 +107,9 @@ struct BudgetReader {
     std::size_t block_end = 0;
     std::uint64_t file_offset = 0; // the file offset of block_end
     bool at_end = false;
+    // The size of a regular file (0 for another kind): bytes passed over beyond the block are
+    // then sought past instead of read, and a record's values may be read by their offset.
+    std::uint64_t file_size = 0;
 
     // The body of the record whose header was read last and that is not read yet: bytes of
     // values (array records) or entries (list records); read_budget_header passes over what
@@ -216,6 +219,43 @@ bool budget_values_in_pieces(const BudgetRecord& record);
 // the pieces come in cell order, each at most a block's worth, until all are read (false, and
 // nothing read). The end of the file inside the values is the run-time read error.
 bool next_budget_piece(BudgetReader& reader, const BudgetRecord& record, BudgetArrayView& view);
+
+// Whether the values of the record whose header was read last may be read by their offset in
+// the file, by other readers (open_budget_source), while this one passes over them: a record
+// whose values come in pieces (budget_values_in_pieces), of a regular file.
+bool budget_values_by_offset(const BudgetReader& reader, const BudgetRecord& record);
+
+// For such a record: the file offset of its values, which this reader passes over (seeking when
+// they go on beyond its block). Values that the file ends inside are the run-time read error.
+std::uint64_t pass_over_budget_values(BudgetReader& reader, const BudgetRecord& record);
+
+// Reads the next `count` values of a record whose values come in pieces, contiguous and valid
+// until the next read from the file (the block grows to hold them); the end of the file inside
+// them is the run-time read error.
+const unsigned char* next_budget_values(BudgetReader& reader, const BudgetRecord& record,
+                                        std::size_t count);
+
+// A reader of its own on the budget file, for reading values by their offset beside the
+// reader of the records: each read lands at an address congruent to its file offset.
+struct BudgetSource {
+    std::FILE* handle = nullptr;
+    std::vector<unsigned char> buffer;
+    BudgetSource() = default;
+    BudgetSource(const BudgetSource&) = delete;
+    BudgetSource& operator=(const BudgetSource&) = delete;
+    ~BudgetSource();
+};
+
+// Opens the reader's file once more for `source`; false when it cannot.
+bool open_budget_source(BudgetSource& source, const BudgetReader& reader);
+
+// The `size` bytes at file offset `offset`, valid until the next read; nullptr when the file
+// does not hold them all.
+const unsigned char* read_budget_range(BudgetSource& source, std::uint64_t offset,
+                                       std::size_t size);
+
+// The run-time read error of a file that ends inside the record.
+[[noreturn]] void raise_budget_cut(const BudgetReader& reader, const BudgetRecord& record);
 
 // Reads up to out.size() of the list record's entries that are not read yet (each entry is
 // read once); returns how many were read, 0 when none is left. A cell number outside 1 to

@@ -8,6 +8,7 @@
 #include "budobs/interpolation.hpp"
 #include "common/free_form.hpp"
 #include "common/layout.hpp"
+#include "common/platform.hpp"
 #include "common/replace_file.hpp"
 #include "common/text_helpers.hpp"
 #include "flowinput/flow_settings.hpp"
@@ -96,10 +97,22 @@ void extract_observations(Console& console, BudobsState& state) {
     const std::vector<std::string_view> packages =
         package_labels_used(state.definitions, state.zones);
     std::vector<char> found(packages.size(), 0);
+    // Destroyed before the state it reads, also when the run stops.
+    ZoneFlowWorkers workers;
+    start_workers(workers, state.flows, state.budget, state.threads);
+    const auto next_header = [&] {
+        try {
+            return read_budget_header(state.budget, record);
+        } catch (...) {
+            finish_records(workers); // an error of a record before this one comes first
+            throw;
+        }
+    };
     while (true) {
-        const bool more = read_budget_header(state.budget, record);
+        const bool more = next_header();
         if (record.TS != kept_step || record.SP != kept_period) {
             if (kept_step != 0 && kept_period != 0) {
+                finish_records(workers);
                 close_time_step(state.flows);
                 for (std::size_t p = 0; p < packages.size(); ++p)
                     if (found[p] == 0 && has_term(state.flows.current, packages[p])) found[p] = 1;
@@ -124,7 +137,7 @@ void extract_observations(Console& console, BudobsState& state) {
             kept_period = record.SP;
         }
         if (!more) break;
-        accumulate_record(state.flows, state.budget, record);
+        accumulate_record(state.flows, state.budget, record, workers);
     }
     if (passed > 0)
         warn(console, "budget file " + state.budget.name + ": " + first_passed +
@@ -183,8 +196,9 @@ void run_budobs(Console& console, std::optional<std::string_view> name_file_argu
     number_zones(console, files, grid, state.zones);
     list_zones(console, files, state.zones);
     // The engine takes the zone array over; nothing reads it in state.zones from here on.
+    state.threads = usable_processors();
     start_zone_flows(state.flows, grid.COLUMN_COUNT, grid.ROW_COUNT, grid.LAYER_COUNT,
-                     std::move(state.zones.IZONE), state.zones.BUDGET_ZONE_COUNT);
+                     std::move(state.zones.IZONE), state.zones.BUDGET_ZONE_COUNT, state.threads);
 
     read_observation_definitions(console, files, state.zones, state.definitions);
     sum_terms_of(state.flows, package_labels_used(state.definitions, state.zones));

@@ -39,7 +39,8 @@ struct BudobsState {
     std::string output_name;
     BudgetReader budget;
     ZoneFlowState flows;
-    Progress progress; // the bytes of the budget file read; shown only on a terminal
+    Progress progress;    // the bytes of the budget file read; shown only on a terminal
+    unsigned threads = 1; // that read and sum the budget file (the processors the run may use)
 };
 
 // The budget labels of the packages that the definitions' terms name, each once: the only
@@ -52,10 +53,11 @@ std::vector<std::string_view> package_labels_used(const ObservationDefinitions& 
 // console's notes for them all.
 void link_definitions(Console& console, BudobsState& state);
 
-// One pass over the budget file: each saved time step summed into the zone tables and, when
-// it ends, the observations dated within it interpolated. A step that the model's periods do
-// not have is passed over with a line on the listing file. At the end one warning says the
-// steps passed over, and one each package of the definitions that no step holds a term for.
+// One pass over the budget file, read and summed by state.threads threads: each saved time
+// step summed into the zone tables and, when it ends, the observations dated within it
+// interpolated. A step that the model's periods do not have is passed over with a line on the
+// listing file. At the end one warning says the steps passed over, and one each package of the
+// definitions that no step holds a term for.
 void extract_observations(Console& console, BudobsState& state);
 
 // The output lines of the series in the order of the file (the series is sorted back).

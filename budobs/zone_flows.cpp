@@ -1,10 +1,16 @@
 #include "budobs/zone_flows.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/program_stop.hpp"
 #include "common/text_helpers.hpp"
@@ -70,144 +76,89 @@ void enter_term(ZoneFlowState& state, const BudgetRecord& record) {
     state.current.term_labels.push_back(record.LABEL);
 }
 
-// A positive value adds to plus, a negative one its magnitude to minus; 0 and a NaN add
-// nothing. (Adding 0 to the other sum, which never is -0, would leave it as it is.)
-inline void add_signed(double& plus, double& minus, double v) {
-    if (v > 0.0)
-        plus += v;
-    else if (v < 0.0)
-        minus -= v;
-}
-
-// The constant-head cells a face record's runs must heed: the flags, the flagged cells in
-// grid order, and the distance to the other cell of a face. Without cells no face is skipped.
-struct FaceMask {
-    const std::uint8_t* flags = nullptr;
-    std::span<const std::int32_t> cells;
-    std::size_t stride = 0;
-};
-
-// The cells of a run within cells lo .. hi - 1.
-struct Span {
-    std::size_t begin;
-    std::size_t end;
-};
-inline Span clipped(const CellRun& run, std::size_t lo, std::size_t hi) {
-    const std::size_t first = static_cast<std::size_t>(run.first);
-    return {std::max(first, lo), std::min(first + static_cast<std::size_t>(run.count), hi)};
-}
-
-// Adds the runs' values within cells lo .. hi - 1 into their elements of `table` (in and out,
-// or out and in with `swap`), each element's values in cell order. Up to WAYS consecutive runs
-// of different elements are summed side by side, so that their additions do not wait on one
-// another. A run holding a constant-head cell is summed alone, passing over the faces between
-// two of them.
-template <typename Values>
-void add_runs(FlowPair* table, std::span<const CellRun> runs, std::size_t lo, std::size_t hi,
-              bool swap, const Values& values, const FaceMask& mask = {}) {
-    constexpr std::size_t WAYS = 4;
-    // The first flagged cell not before the run looked at.
-    std::size_t next_ch = static_cast<std::size_t>(
-        std::lower_bound(mask.cells.begin(), mask.cells.end(), static_cast<std::int64_t>(lo)) -
-        mask.cells.begin());
-    const auto holds_ch = [&](Span cells) {
-        while (next_ch < mask.cells.size() &&
-               static_cast<std::size_t>(mask.cells[next_ch]) < cells.begin)
-            ++next_ch;
-        return next_ch < mask.cells.size() &&
-               static_cast<std::size_t>(mask.cells[next_ch]) < cells.end;
-    };
-    std::size_t r = 0;
-    while (r < runs.size()) {
-        const Span alone = clipped(runs[r], lo, hi);
-        if (holds_ch(alone)) {
-            FlowPair& e = table[runs[r].element];
-            double plus = swap ? e.out : e.in;
-            double minus = swap ? e.in : e.out;
-            for (std::size_t i = alone.begin; i < alone.end; ++i) {
-                if (mask.flags[i] != 0 && mask.flags[i + mask.stride] != 0) continue;
-                add_signed(plus, minus, values[i]);
-            }
-            (swap ? e.out : e.in) = plus;
-            (swap ? e.in : e.out) = minus;
-            ++r;
-            continue;
-        }
-        std::size_t ways = 1;
-        while (ways < WAYS && r + ways < runs.size()) {
-            bool distinct = true;
-            for (std::size_t k = 0; k < ways; ++k)
-                distinct = distinct && runs[r + k].element != runs[r + ways].element;
-            if (!distinct || holds_ch(clipped(runs[r + ways], lo, hi))) break;
-            ++ways;
-        }
-        double plus[WAYS] = {};
-        double minus[WAYS] = {};
-        std::size_t first[WAYS] = {};
-        std::size_t count[WAYS] = {};
-        std::size_t common = std::numeric_limits<std::size_t>::max();
-        for (std::size_t k = 0; k < ways; ++k) {
-            const Span cells = clipped(runs[r + k], lo, hi);
-            const FlowPair& e = table[runs[r + k].element];
-            plus[k] = swap ? e.out : e.in;
-            minus[k] = swap ? e.in : e.out;
-            first[k] = cells.begin;
-            count[k] = cells.end > cells.begin ? cells.end - cells.begin : 0;
-            common = std::min(common, count[k]);
-        }
-        if (ways == WAYS) {
-            for (std::size_t i = 0; i < common; ++i) {
-                for (std::size_t k = 0; k < WAYS; ++k)
-                    add_signed(plus[k], minus[k], values[first[k] + i]);
-            }
-        } else {
-            common = 0;
-        }
-        for (std::size_t k = 0; k < ways; ++k) {
-            for (std::size_t i = common; i < count[k]; ++i)
-                add_signed(plus[k], minus[k], values[first[k] + i]);
-            FlowPair& e = table[runs[r + k].element];
-            (swap ? e.out : e.in) = plus[k];
-            (swap ? e.in : e.out) = minus[k];
-        }
-        r += ways;
-    }
-}
-
-// The runs from `next` on that begin before cell `hi`; `next` moves past those that end by
-// then, to the one that goes on behind `hi` if there is one.
-std::span<const CellRun> runs_before(std::span<const CellRun> runs, std::size_t& next,
-                                     std::size_t hi) {
-    std::size_t end = next;
-    while (end < runs.size() && static_cast<std::size_t>(runs[end].first) < hi) ++end;
-    const std::span<const CellRun> reached = runs.subspan(next, end - next);
-    next = end;
-    if (!reached.empty()) {
-        const CellRun& last = reached.back();
-        if (static_cast<std::size_t>(last.first) + static_cast<std::size_t>(last.count) > hi)
-            next = end - 1;
-    }
-    return reached;
-}
-
-// Ways of reading a record's values by cell index: a piece of 4-byte or 8-byte reals in the
-// file's block that begins with cell `first`, or an array of the whole record.
-template <typename Real>
+// Ways of reading a record's values by cell index: a piece of 4-byte or 8-byte reals of the
+// file that begins with cell `first`, or an array of the whole record.
+template <typename R>
 struct FileValues {
+    using Real = R;
     const unsigned char* bytes;
     std::size_t first;
+    const unsigned char* at(std::size_t i) const { return bytes + sizeof(Real) * (i - first); }
     double operator[](std::size_t i) const {
         Real v;
-        std::memcpy(&v, bytes + sizeof(Real) * (i - first), sizeof(Real));
+        std::memcpy(&v, at(i), sizeof(Real));
         return v;
     }
 };
 using SingleValues = FileValues<float>;
 using DoubleValues = FileValues<double>;
-struct BufferValues {
-    const double* values;
-    double operator[](std::size_t i) const { return values[i]; }
-};
+// An array of a whole record's values.
+DoubleValues array_values(const std::vector<double>& values) {
+    return {reinterpret_cast<const unsigned char*>(values.data()), 0};
+}
+
+// Adds `count` reals at `p` into FLOW_LANES sums of their positive values and of the
+// magnitudes of their negative ones, the i-th value into lane i % FLOW_LANES: max(0, v) and
+// max(0, -v), so that 0, -0 and a NaN add nothing.
+template <typename Real>
+void add_segment(const unsigned char* p, std::size_t count, double* plus, double* minus) {
+    static_assert(FLOW_LANES == 4);
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // The same operations in the same order, two lanes to a register and without a branch.
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d sign = _mm_set1_pd(-0.0);
+    __m128d in01 = zero, in23 = zero, out01 = zero, out23 = zero;
+    for (; i + 4 <= count; i += 4) {
+        __m128d v01, v23;
+        if constexpr (sizeof(Real) == 4) {
+            const __m128 f = _mm_loadu_ps(reinterpret_cast<const float*>(p + 4 * i));
+            v01 = _mm_cvtps_pd(f);
+            v23 = _mm_cvtps_pd(_mm_movehl_ps(f, f));
+        } else {
+            v01 = _mm_loadu_pd(reinterpret_cast<const double*>(p + 8 * i));
+            v23 = _mm_loadu_pd(reinterpret_cast<const double*>(p + 8 * i + 16));
+        }
+        // max(v, 0) takes the 0 for a NaN v, as std::max(0.0, v) does.
+        in01 = _mm_add_pd(in01, _mm_max_pd(v01, zero));
+        in23 = _mm_add_pd(in23, _mm_max_pd(v23, zero));
+        out01 = _mm_add_pd(out01, _mm_max_pd(_mm_xor_pd(v01, sign), zero));
+        out23 = _mm_add_pd(out23, _mm_max_pd(_mm_xor_pd(v23, sign), zero));
+    }
+    double in[4], out[4];
+    _mm_storeu_pd(in, in01);
+    _mm_storeu_pd(in + 2, in23);
+    _mm_storeu_pd(out, out01);
+    _mm_storeu_pd(out + 2, out23);
+#else
+    double in[4] = {};
+    double out[4] = {};
+    for (; i + 4 <= count; i += 4) {
+        Real r[4];
+        std::memcpy(r, p + sizeof(Real) * i, sizeof r);
+        for (std::size_t k = 0; k < 4; ++k) {
+            const double v = r[k];
+            in[k] += std::max(0.0, v);
+            out[k] += std::max(0.0, -v);
+        }
+    }
+#endif
+    for (std::size_t k = 0; i < count; ++i, ++k) {
+        Real r;
+        std::memcpy(&r, p + sizeof(Real) * i, sizeof r);
+        const double v = r;
+        in[k] += std::max(0.0, v);
+        out[k] += std::max(0.0, -v);
+    }
+    for (std::size_t k = 0; k < 4; ++k) {
+        plus[k] += in[k];
+        minus[k] += out[k];
+    }
+}
+
+std::size_t blocks_of(std::size_t cells) {
+    return (cells + SUM_BLOCK_CELLS - 1) / SUM_BLOCK_CELLS;
+}
 
 // The array of a record's values, made at the first record that needs it.
 std::vector<double>& value_array(ZoneFlowState& state) {
@@ -230,86 +181,6 @@ void record_array(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord
     }
 }
 
-// Runs `body(values, lo, hi)` for the pieces of an array record in the reader's block, cells
-// lo .. hi - 1 each.
-template <typename Body>
-void for_each_piece(BudgetReader& reader, const BudgetRecord& record, Body&& body) {
-    BudgetArrayView view;
-    while (next_budget_piece(reader, record, view)) {
-        const std::size_t hi = view.first + view.count;
-        if (view.width == 8)
-            body(DoubleValues{view.bytes, view.first}, view.first, hi);
-        else
-            body(SingleValues{view.bytes, view.first}, view.first, hi);
-    }
-}
-
-// Runs `body(values, lo, hi)` over the values of a record of every cell: in pieces where they
-// stand when the record allows it, else once over them as an array (a list record, a record of
-// type 3 or 4 spread over the layers, or a big-endian machine).
-template <typename Body>
-void with_values(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord& record,
-                 Body&& body) {
-    if (record.COMPACT_TYPE != 4 && budget_values_in_pieces(record)) {
-        for_each_piece(reader, record, body);
-        return;
-    }
-    record_array(state, reader, record);
-    body(BufferValues{state.values.data()}, std::size_t{0}, state.values.size());
-}
-
-void flag_cell(ZoneFlowState& state, std::int32_t cell) {
-    std::uint8_t& flag = state.CONSTANT_HEAD_FLAGS[static_cast<std::size_t>(cell)];
-    if (flag != 0) return;
-    flag = 1;
-    state.ch_cells.push_back(cell);
-}
-
-// Flags every cell of lo .. hi - 1 whose value is not 0.
-template <typename Values>
-void flag_nonzero(ZoneFlowState& state, const Values& values, std::size_t lo, std::size_t hi) {
-    std::size_t i = lo;
-    if constexpr (std::is_same_v<Values, SingleValues>) {
-        // Blocks of zeros (+0 or -0) are passed over by their bits, without a branch a value.
-        constexpr std::size_t BLOCK = 16;
-        for (; i + BLOCK <= hi; i += BLOCK) {
-            const unsigned char* bytes = values.bytes + 4 * (i - values.first);
-            std::uint32_t bits = 0;
-            for (std::size_t k = 0; k < BLOCK; ++k) {
-                std::uint32_t b;
-                std::memcpy(&b, bytes + 4 * k, 4);
-                bits |= b & 0x7fffffffu;
-            }
-            if (bits == 0) continue;
-            for (std::size_t k = i; k < i + BLOCK; ++k) {
-                if (values[k] != 0.0) flag_cell(state, static_cast<std::int32_t>(k));
-            }
-        }
-    }
-    for (; i < hi; ++i) {
-        if (values[i] != 0.0) flag_cell(state, static_cast<std::int32_t>(i));
-    }
-}
-
-void constant_head_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord& record) {
-    const int term = next_term(state, reader, record);
-    for (std::int32_t cell : state.ch_cells)
-        state.CONSTANT_HEAD_FLAGS[static_cast<std::size_t>(cell)] = 0;
-    state.ch_cells.clear();
-    if (is_list_record(record)) {
-        while (const std::size_t n = read_budget_entries(reader, record, state.entries)) {
-            for (std::size_t e = 0; e < n; ++e) flag_cell(state, state.entries[e].cell - 1);
-        }
-        std::sort(state.ch_cells.begin(), state.ch_cells.end());
-    } else {
-        with_values(state, reader, record, [&](const auto& values, std::size_t lo, std::size_t hi) {
-            flag_nonzero(state, values, lo, hi);
-        });
-    }
-    enter_term(state, record);
-    state.current.ch_term = term;
-}
-
 // The position of a cell along a direction (column, row or layer, from 0) and its extent.
 struct Axis {
     std::size_t stride;
@@ -329,70 +200,168 @@ Axis face_axis(const ZoneFlowState& state, int direction) {
     }
 }
 
-// A face record as its pieces come: where each list of runs has got to, and how far the values
-// kept aside for after the record have come.
-struct FaceProgress {
-    std::size_t lower_first = 0;
-    std::size_t upper = 0;
-    std::size_t upper_after = 0;
-    std::size_t after_cells = 0; // values kept of upper_after
-    std::size_t ahead = 0;       // constant-head cells whose own value is kept
-    std::size_t behind = 0;      // and whose neighbour's before them is
-};
-
-// Sums the faces of cells lo .. hi - 1 whose element may take them now, and keeps the values
-// of the others and those around the constant-head cells.
+// The partial sums of blocks b0 .. b1 - 1 of a record that holds the values of cells
+// 0 .. cells - 1 (`partial.in` the sum of the positive values, `partial.out` the magnitudes
+// of the negative ones; 0, -0 and NaN add nothing). A face that lies between two constant-head
+// cells (flags, and the stride to the other cell) counts as 0; only blocks that hold such a
+// cell look at the flags.
 template <typename Values>
-void add_face_piece(ZoneFlowState& state, int direction, FaceProgress& at, const Values& values,
-                    std::size_t lo, std::size_t hi) {
-    const ZoneFaces& faces = state.faces[static_cast<std::size_t>(direction)];
-    ZoneFlowTables& t = state.current;
-    // B < A: a positive value is flow into B from A. A < B: it is flow out of A into B.
-    const FaceMask mask{state.CONSTANT_HEAD_FLAGS.data(), state.ch_cells, faces.stride};
-    add_runs(t.zone_flows.data(), runs_before(faces.lower_first, at.lower_first, hi), lo, hi, false,
-             values, mask);
-    add_runs(t.zone_flows.data(), runs_before(faces.upper, at.upper, hi), lo, hi, true, values,
-             mask);
-    for (const CellRun& run : runs_before(faces.upper_after, at.upper_after, hi)) {
-        const Span cells = clipped(run, lo, hi);
-        for (std::size_t i = cells.begin; i < cells.end; ++i)
-            state.after_values[at.after_cells++] = values[i];
-    }
-    if (t.ch_term == 0 || !state.ch_term_summed) return;
-    const std::span<const std::int32_t> ch = state.ch_cells;
-    for (; at.ahead < ch.size() && static_cast<std::size_t>(ch[at.ahead]) < hi; ++at.ahead)
-        state.ch_ahead[at.ahead] = values[static_cast<std::size_t>(ch[at.ahead])];
-    for (; at.behind < ch.size(); ++at.behind) {
-        const std::size_t c = static_cast<std::size_t>(ch[at.behind]);
-        if (c < faces.stride) continue; // no cell before it
-        if (c - faces.stride >= hi) break;
-        state.ch_behind[at.behind] = values[c - faces.stride];
+void sum_blocks(const ZoneFlowState& state, const BlockPlan& plan, const std::uint8_t* flags,
+                std::size_t stride, std::size_t cells, std::size_t b0, std::size_t b1,
+                const Values& values, FlowPair* partials) {
+    constexpr std::size_t L = FLOW_LANES;
+    for (std::size_t b = b0; b < b1; ++b) {
+        std::fill(partials + plan.slot_begin[b], partials + plan.slot_begin[b + 1], FlowPair{});
+        const bool masked = flags != nullptr && state.ch_blocks[b] != 0;
+        for (std::uint32_t g = plan.segment_begin[b]; g < plan.segment_begin[b + 1]; ++g) {
+            const SumSegment& segment = plan.segments[g];
+            const std::size_t first = static_cast<std::size_t>(segment.first);
+            if (first >= cells) break;
+            const std::size_t count =
+                std::min(static_cast<std::size_t>(segment.count), cells - first);
+            double plus[L] = {};
+            double minus[L] = {};
+            if (!masked) {
+                add_segment<typename Values::Real>(values.at(first), count, plus, minus);
+            } else {
+                for (std::size_t i = 0; i < count; ++i) {
+                    const std::size_t c = first + i;
+                    const double v = flags[c] != 0 && flags[c + stride] != 0 ? 0.0 : values[c];
+                    plus[i % L] += std::max(0.0, v);
+                    minus[i % L] += std::max(0.0, -v);
+                }
+            }
+            FlowPair& p = partials[segment.slot];
+            static_assert(L == 4);
+            p.in += (plus[0] + plus[1]) + (plus[2] + plus[3]);
+            p.out += (minus[0] + minus[1]) + (minus[2] + minus[3]);
+        }
     }
 }
 
-// What waits for the end of a face record: the faces of upper_after and the constant-head term.
-void finish_faces(ZoneFlowState& state, int direction) {
-    const Axis axis = face_axis(state, direction);
-    const ZoneFaces& faces = state.faces[static_cast<std::size_t>(direction)];
-    const std::size_t stride = faces.stride;
-    const std::uint8_t* ch = state.CONSTANT_HEAD_FLAGS.data();
-    const bool masked = !state.ch_cells.empty();
-    ZoneFlowTables& t = state.current;
-    std::size_t at = 0;
-    for (const CellRun& run : faces.upper_after) {
-        FlowPair& e = t.zone_flows[static_cast<std::size_t>(run.element)];
-        double plus = e.out;
-        double minus = e.in;
-        const std::size_t end =
-            static_cast<std::size_t>(run.first) + static_cast<std::size_t>(run.count);
-        for (std::size_t i = static_cast<std::size_t>(run.first); i < end; ++i, ++at) {
-            if (masked && ch[i] != 0 && ch[i + stride] != 0) continue;
-            add_signed(plus, minus, state.after_values[at]);
-        }
-        e.out = plus;
-        e.in = minus;
+// A face record's values at the constant-head cells within lo .. hi - 1, and at the cells a
+// stride before them.
+template <typename Values>
+void keep_constant_head_values(const ZoneFlowState& state, std::size_t stride, RecordSums& sums,
+                               std::size_t lo, std::size_t hi, const Values& values) {
+    const std::vector<std::int32_t>& ch = state.ch_cells;
+    const auto from = [&](std::size_t cell) {
+        return static_cast<std::size_t>(
+            std::lower_bound(ch.begin(), ch.end(), static_cast<std::int64_t>(cell)) - ch.begin());
+    };
+    for (std::size_t k = from(lo); k < ch.size() && static_cast<std::size_t>(ch[k]) < hi; ++k)
+        sums.ch_ahead[k] = values[static_cast<std::size_t>(ch[k])];
+    for (std::size_t k = from(lo + stride);
+         k < ch.size() && static_cast<std::size_t>(ch[k]) < hi + stride; ++k)
+        sums.ch_behind[k] = values[static_cast<std::size_t>(ch[k]) - stride];
+}
+
+// What a job needs to sum a chunk: its kind, the plan and the cells.
+struct JobShape {
+    SumJob::Kind kind;
+    int direction;
+    std::size_t cells;
+    bool keep_ch; // a face record whose constant-head term is summed
+};
+
+JobShape shape_of(const SumJob& job) {
+    return {job.kind, job.direction, job.cells, job.sums.ch_ahead.size() > 0};
+}
+
+// Sums the values of cells lo .. hi - 1 (whole blocks but at the end of the record).
+template <typename Values>
+void sum_cells(ZoneFlowState& state, const JobShape& shape, RecordSums& sums, std::size_t lo,
+               std::size_t hi, const Values& values) {
+    const std::size_t b0 = lo / SUM_BLOCK_CELLS;
+    const std::size_t b1 = blocks_of(hi);
+    switch (shape.kind) {
+    case SumJob::ConstantHead: {
+        std::uint8_t* flags = state.CONSTANT_HEAD_FLAGS.data();
+        for (std::size_t i = lo; i < hi; ++i) flags[i] = values[i] != 0.0 ? 1 : 0;
+        break;
     }
+    case SumJob::Term:
+        sum_blocks(state, state.zone_plan, nullptr, 0, shape.cells, b0, b1, values,
+                   sums.partials.data());
+        break;
+    case SumJob::Face: {
+        const std::size_t stride = face_axis(state, shape.direction).stride;
+        const BlockPlan& plan = state.faces[static_cast<std::size_t>(shape.direction)];
+        const std::uint8_t* flags =
+            state.ch_cells.empty() ? nullptr : state.CONSTANT_HEAD_FLAGS.data();
+        sum_blocks(state, plan, flags, stride, shape.cells, b0, b1, values, sums.partials.data());
+        if (shape.keep_ch) keep_constant_head_values(state, stride, sums, lo, hi, values);
+        break;
+    }
+    }
+}
+
+// The cells of chunk `chunk` of a record of `cells` cells.
+struct ChunkCells {
+    std::size_t lo;
+    std::size_t hi;
+};
+ChunkCells chunk_cells(std::size_t chunk, std::size_t cells) {
+    const std::size_t span = CHUNK_BLOCKS * SUM_BLOCK_CELLS;
+    return {chunk * span, std::min((chunk + 1) * span, cells)};
+}
+std::size_t chunks_of(std::size_t cells) {
+    const std::size_t span = CHUNK_BLOCKS * SUM_BLOCK_CELLS;
+    return (cells + span - 1) / span;
+}
+
+void sum_chunk_bytes(ZoneFlowState& state, const JobShape& shape, RecordSums& sums,
+                     std::size_t width, ChunkCells at, const unsigned char* bytes) {
+    if (width == 8)
+        sum_cells(state, shape, sums, at.lo, at.hi, DoubleValues{bytes, at.lo});
+    else
+        sum_cells(state, shape, sums, at.lo, at.hi, SingleValues{bytes, at.lo});
+}
+
+void flag_cell(ZoneFlowState& state, std::int32_t cell) {
+    std::uint8_t& flag = state.CONSTANT_HEAD_FLAGS[static_cast<std::size_t>(cell)];
+    if (flag != 0) return;
+    flag = 1;
+    state.ch_cells.push_back(cell);
+}
+
+void clear_constant_heads(ZoneFlowState& state) {
+    for (std::int32_t cell : state.ch_cells) {
+        state.CONSTANT_HEAD_FLAGS[static_cast<std::size_t>(cell)] = 0;
+        state.ch_blocks[static_cast<std::size_t>(cell) / SUM_BLOCK_CELLS] = 0;
+    }
+    state.ch_cells.clear();
+}
+
+void mark_constant_head_blocks(ZoneFlowState& state) {
+    for (std::int32_t cell : state.ch_cells)
+        state.ch_blocks[static_cast<std::size_t>(cell) / SUM_BLOCK_CELLS] = 1;
+}
+
+// The flagged cells in grid order, from the flags that an array record set.
+void gather_constant_heads(ZoneFlowState& state) {
+    const std::uint8_t* flags = state.CONSTANT_HEAD_FLAGS.data();
+    const std::size_t n = state.CONSTANT_HEAD_FLAGS.size();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, flags + i, 8);
+        if (word == 0) continue;
+        for (std::size_t k = i; k < i + 8; ++k)
+            if (flags[k] != 0) state.ch_cells.push_back(static_cast<std::int32_t>(k));
+    }
+    for (; i < n; ++i)
+        if (flags[i] != 0) state.ch_cells.push_back(static_cast<std::int32_t>(i));
+    mark_constant_head_blocks(state);
+}
+
+// The constant-head term of a face record of `direction`, from the values kept beside the
+// constant-head cells.
+void add_constant_head_term(ZoneFlowState& state, int direction, const RecordSums& sums) {
+    ZoneFlowTables& t = state.current;
     if (t.ch_term == 0 || !state.ch_term_summed) return;
+    const Axis axis = face_axis(state, direction);
+    const std::uint8_t* ch = state.CONSTANT_HEAD_FLAGS.data();
     const std::int32_t* zone = state.IZONE.data();
     FlowPair* ch_row = t.term_flows.data() + static_cast<std::size_t>(t.ch_term - 1) *
                                                  static_cast<std::size_t>(t.zone_count);
@@ -403,14 +372,14 @@ void finish_faces(ZoneFlowState& state, int direction) {
         FlowPair& e = ch_row[h - 1];
         const std::size_t position = (ic / axis.stride) % axis.extent;
         if (position + 1 < axis.extent && ch[ic + axis.stride] == 0) {
-            const double f = state.ch_ahead[k];
+            const double f = sums.ch_ahead[k];
             if (f > 0.0)
                 e.in += f;
             else if (f < 0.0)
                 e.out -= f;
         }
         if (position > 0 && ch[ic - axis.stride] == 0) {
-            const double g = state.ch_behind[k];
+            const double g = sums.ch_behind[k];
             if (g > 0.0)
                 e.out += g;
             else if (g < 0.0)
@@ -419,18 +388,281 @@ void finish_faces(ZoneFlowState& state, int direction) {
     }
 }
 
-void face_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord& record,
-                 int direction) {
-    if (face_axis(state, direction).extent < 2) return; // the reader passes over the values
-    if (state.current.ch_term != 0 && state.ch_term_summed) {
-        state.ch_ahead.resize(state.ch_cells.size());
-        state.ch_behind.resize(state.ch_cells.size());
+// The partial sums of a summed record into the tables, block by block.
+void add_partials(ZoneFlowState& state, const JobShape& shape, int term, const RecordSums& sums) {
+    ZoneFlowTables& t = state.current;
+    if (shape.kind == SumJob::ConstantHead) {
+        gather_constant_heads(state);
+        return;
     }
-    FaceProgress at;
-    with_values(state, reader, record, [&](const auto& values, std::size_t lo, std::size_t hi) {
-        add_face_piece(state, direction, at, values, lo, hi);
-    });
-    finish_faces(state, direction);
+    const BlockPlan& plan = shape.kind == SumJob::Face
+                                ? state.faces[static_cast<std::size_t>(shape.direction)]
+                                : state.zone_plan;
+    const std::size_t slots =
+        plan.slot_begin[std::min(blocks_of(shape.cells), plan.slot_begin.size() - 1)];
+    const FlowPair* p = sums.partials.data();
+    if (shape.kind == SumJob::Term) {
+        FlowPair* row = t.term_flows.data() +
+                        static_cast<std::size_t>(term - 1) * static_cast<std::size_t>(t.zone_count);
+        for (std::size_t s = 0; s < slots; ++s) {
+            FlowPair& e = row[plan.slot_element[s]];
+            e.in += p[s].in;
+            e.out += p[s].out;
+        }
+        return;
+    }
+    FlowPair* table = t.zone_flows.data();
+    for (std::size_t s = 0; s < slots; ++s) {
+        FlowPair& e = table[plan.slot_element[s]];
+        if (plan.slot_swap[s] != 0) {
+            e.out += p[s].in;
+            e.in += p[s].out;
+        } else {
+            e.in += p[s].in;
+            e.out += p[s].out;
+        }
+    }
+    add_constant_head_term(state, shape.direction, sums);
+}
+
+// Sizes a record's sums for its plan (the vectors grow to the largest and stay).
+void size_sums(const ZoneFlowState& state, const JobShape& shape, RecordSums& sums) {
+    if (shape.kind == SumJob::ConstantHead) return;
+    const BlockPlan& plan = shape.kind == SumJob::Face
+                                ? state.faces[static_cast<std::size_t>(shape.direction)]
+                                : state.zone_plan;
+    if (sums.partials.size() < plan.slot_element.size())
+        sums.partials.resize(plan.slot_element.size());
+    const std::size_t ch = shape.keep_ch ? state.ch_cells.size() : 0;
+    sums.ch_ahead.resize(ch);
+    sums.ch_behind.resize(ch);
+}
+
+// Sums a record whose values come in pieces, reading them from `reader` as they come.
+void sum_in_place(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord& record,
+                  const JobShape& shape, int term) {
+    RecordSums& sums = state.sums;
+    size_sums(state, shape, sums);
+    const std::size_t width = reader.precision == BudgetPrecision::Double ? 8 : 4;
+    for (std::size_t chunk = 0, n = chunks_of(shape.cells); chunk < n; ++chunk) {
+        const ChunkCells at = chunk_cells(chunk, shape.cells);
+        sum_chunk_bytes(state, shape, sums, width, at,
+                        next_budget_values(reader, record, at.hi - at.lo));
+    }
+    add_partials(state, shape, term, sums);
+}
+
+// Sums a record from its values as an array of every cell (state.values).
+void sum_array(ZoneFlowState& state, const JobShape& shape, int term) {
+    RecordSums& sums = state.sums;
+    size_sums(state, shape, sums);
+    sum_cells(state, shape, sums, 0, shape.cells, array_values(state.values));
+    add_partials(state, shape, term, sums);
+}
+
+bool keeps_constant_heads(const ZoneFlowState& state, SumJob::Kind kind) {
+    return kind == SumJob::Face && state.current.ch_term != 0 && state.ch_term_summed &&
+           !state.ch_cells.empty();
+}
+
+// ---- The workers ----
+
+// The oldest record with a chunk that no thread has taken; takes it.
+bool take_chunk(ZoneFlowWorkers& w, SumJob*& job, std::size_t& chunk) {
+    for (std::size_t k = 0; k < w.count; ++k) {
+        SumJob& j = w.jobs[(w.first + k) % WORKER_RECORDS];
+        if (j.next_chunk < j.chunks) {
+            job = &j;
+            chunk = j.next_chunk++;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Reads and sums one chunk (the lock not held); an error is kept in the job.
+void run_chunk(ZoneFlowWorkers& w, SumJob& job, std::size_t chunk, BudgetSource& source,
+               std::exception_ptr& error) {
+    try {
+        const ChunkCells at = chunk_cells(chunk, job.cells);
+        const unsigned char* bytes =
+            read_budget_range(source, job.offset + at.lo * job.width, (at.hi - at.lo) * job.width);
+        if (bytes == nullptr) raise_budget_cut(*w.reader, job.record);
+        sum_chunk_bytes(*w.state, shape_of(job), job.sums, job.width, at, bytes);
+    } catch (...) {
+        error = std::current_exception();
+    }
+}
+
+// Marks a chunk done (the lock held).
+void chunk_done(ZoneFlowWorkers& w, SumJob& job, std::exception_ptr& error) {
+    if (error && !job.error) job.error = error;
+    error = nullptr;
+    if (++job.done_chunks == job.chunks) {
+        w.finished.fetch_add(1, std::memory_order_release);
+        w.done.notify_all();
+    }
+}
+
+// Waits (the lock held on entry and exit) until `counter` moves on from `seen`: first a short
+// while awake, giving the processor up between looks, since the next record or chunk usually
+// comes within microseconds and a thread woken from sleep may take much longer to run again
+// on a busy machine; then asleep on `signal`.
+void wait_for_change(std::unique_lock<std::mutex>& hold, std::condition_variable& signal,
+                     const std::atomic<std::uint64_t>& counter, std::uint64_t seen,
+                     const bool& stopping) {
+    hold.unlock();
+    const auto until = std::chrono::steady_clock::now() + WORKER_SPIN;
+    bool moved = false;
+    while (!moved && std::chrono::steady_clock::now() < until) {
+        std::this_thread::yield();
+        moved = counter.load(std::memory_order_acquire) != seen;
+    }
+    hold.lock();
+    signal.wait(hold, [&] { return stopping || counter.load(std::memory_order_relaxed) != seen; });
+}
+
+void work(ZoneFlowWorkers& w, BudgetSource& source) {
+    std::unique_lock hold(w.lock);
+    std::exception_ptr error;
+    while (!w.stopping) {
+        SumJob* job = nullptr;
+        std::size_t chunk = 0;
+        if (!take_chunk(w, job, chunk)) {
+            wait_for_change(hold, w.work, w.posted, w.posted.load(std::memory_order_relaxed),
+                            w.stopping);
+            continue;
+        }
+        hold.unlock();
+        run_chunk(w, *job, chunk, source, error);
+        hold.lock();
+        chunk_done(w, *job, error);
+    }
+}
+
+bool job_complete(const SumJob& job) {
+    return job.done_chunks == job.chunks;
+}
+
+// Sums chunks on the calling thread until `ready()` holds (the lock held on entry and exit).
+template <typename Ready>
+void help_until(ZoneFlowWorkers& w, std::unique_lock<std::mutex>& hold, Ready&& ready) {
+    std::exception_ptr error;
+    while (!ready()) {
+        SumJob* job = nullptr;
+        std::size_t chunk = 0;
+        if (take_chunk(w, job, chunk)) {
+            hold.unlock();
+            run_chunk(w, *job, chunk, *w.sources.back(), error);
+            hold.lock();
+            chunk_done(w, *job, error);
+        } else {
+            wait_for_change(hold, w.done, w.finished, w.finished.load(std::memory_order_relaxed),
+                            w.stopping);
+        }
+    }
+}
+
+// Puts the oldest record, summed, into the tables and frees its place; a worker's error stops
+// the run here, in the order of the records.
+void retire_oldest(ZoneFlowWorkers& w, std::unique_lock<std::mutex>& hold) {
+    SumJob& job = w.jobs[w.first];
+    help_until(w, hold, [&] { return job_complete(job); });
+    if (job.error) {
+        std::exception_ptr error = job.error;
+        job.error = nullptr;
+        w.first = (w.first + 1) % WORKER_RECORDS;
+        --w.count;
+        std::rethrow_exception(error);
+    }
+    hold.unlock(); // the workers take no chunk of a summed record
+    add_partials(*w.state, shape_of(job), job.term, job.sums);
+    hold.lock();
+    w.first = (w.first + 1) % WORKER_RECORDS;
+    --w.count;
+}
+
+void finish_all(ZoneFlowWorkers& w) {
+    std::unique_lock hold(w.lock);
+    while (w.count > 0) retire_oldest(w, hold);
+}
+
+// Gives a record whose values the reader passes over to the workers.
+void submit(ZoneFlowWorkers& w, BudgetReader& reader, const BudgetRecord& record, SumJob::Kind kind,
+            int direction, int term, std::size_t cells) {
+    ZoneFlowState& state = *w.state;
+    std::unique_lock hold(w.lock);
+    while (w.count > 0 && job_complete(w.jobs[w.first])) retire_oldest(w, hold);
+    if (w.count == WORKER_RECORDS) retire_oldest(w, hold);
+    SumJob& job = w.jobs[(w.first + w.count) % WORKER_RECORDS];
+    hold.unlock();
+    job.kind = kind;
+    job.direction = direction;
+    job.term = term;
+    job.record = record;
+    job.width = reader.precision == BudgetPrecision::Double ? 8 : 4;
+    job.cells = cells;
+    job.chunks = chunks_of(cells);
+    job.next_chunk = 0;
+    job.done_chunks = 0;
+    job.error = nullptr;
+    JobShape shape{kind, direction, cells, keeps_constant_heads(state, kind)};
+    size_sums(state, shape, job.sums);
+    job.offset = pass_over_budget_values(reader, record);
+    hold.lock();
+    ++w.count;
+    if (job.chunks == 0) w.finished.fetch_add(1, std::memory_order_release);
+    w.posted.fetch_add(1, std::memory_order_release);
+    w.work.notify_all();
+}
+
+bool with_workers(const ZoneFlowWorkers& w) {
+    return !w.threads.empty();
+}
+
+// Whether the record's values may be given to the workers.
+bool for_workers(const ZoneFlowWorkers* w, const BudgetReader& reader, const BudgetRecord& record) {
+    return w != nullptr && with_workers(*w) && budget_values_by_offset(reader, record);
+}
+
+void constant_head_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord& record,
+                          ZoneFlowWorkers* w) {
+    const int term = next_term(state, reader, record);
+    if (w != nullptr && with_workers(*w)) finish_all(*w); // the faces summed read the flags
+    clear_constant_heads(state);
+    const JobShape shape{SumJob::ConstantHead, 0, state.IZONE.size(), false};
+    if (is_list_record(record)) {
+        while (const std::size_t n = read_budget_entries(reader, record, state.entries)) {
+            for (std::size_t e = 0; e < n; ++e) flag_cell(state, state.entries[e].cell - 1);
+        }
+        std::sort(state.ch_cells.begin(), state.ch_cells.end());
+        mark_constant_head_blocks(state);
+    } else if (record.COMPACT_TYPE != 4 && for_workers(w, reader, record)) {
+        submit(*w, reader, record, SumJob::ConstantHead, 0, term, shape.cells);
+        finish_all(*w);
+    } else if (record.COMPACT_TYPE != 4 && budget_values_in_pieces(record)) {
+        sum_in_place(state, reader, record, shape, term);
+    } else {
+        record_array(state, reader, record);
+        sum_array(state, shape, term);
+    }
+    enter_term(state, record);
+    state.current.ch_term = term;
+}
+
+void face_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord& record,
+                 int direction, ZoneFlowWorkers* w) {
+    if (face_axis(state, direction).extent < 2) return; // the reader passes over the values
+    const JobShape shape{SumJob::Face, direction, state.IZONE.size(),
+                         keeps_constant_heads(state, SumJob::Face)};
+    if (record.COMPACT_TYPE != 4 && for_workers(w, reader, record)) {
+        submit(*w, reader, record, SumJob::Face, direction, 0, shape.cells);
+    } else if (record.COMPACT_TYPE != 4 && budget_values_in_pieces(record)) {
+        sum_in_place(state, reader, record, shape, 0);
+    } else {
+        record_array(state, reader, record);
+        sum_array(state, shape, 0);
+    }
 }
 
 void add_term_value(FlowPair* row, std::int32_t zone, double v) {
@@ -451,12 +683,18 @@ bool term_summed(const ZoneFlowState& state, std::string_view label) {
     return false;
 }
 
-void term_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord& record) {
+void term_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord& record,
+                 ZoneFlowWorkers* w) {
     const int term = next_term(state, reader, record);
     ZoneFlowTables& t = state.current;
     FlowPair* row = t.term_flows.data() +
                     static_cast<std::size_t>(term - 1) * static_cast<std::size_t>(t.zone_count);
     const std::int32_t* zone = state.IZONE.data();
+    // A record of type 4 holds the values of layer 1 only.
+    const std::size_t cells = record.COMPACT_TYPE == 4 ? static_cast<std::size_t>(state.columns) *
+                                                             static_cast<std::size_t>(state.rows)
+                                                       : state.IZONE.size();
+    const JobShape shape{SumJob::Term, 0, cells, false};
     if (!term_summed(state, budget_label(record))) {
         // Entered only; a list's entries are still read and checked, an array's values are
         // passed over by the next header.
@@ -464,12 +702,10 @@ void term_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord&
             while (read_budget_entries(reader, record, state.entries) != 0) {
             }
         }
+    } else if (for_workers(w, reader, record)) {
+        submit(*w, reader, record, SumJob::Term, 0, term, cells);
     } else if (budget_values_in_pieces(record)) {
-        // The runs of the cells the pieces hold (for type 4 those of layer 1).
-        std::size_t next = 0;
-        for_each_piece(reader, record, [&](const auto& values, std::size_t lo, std::size_t hi) {
-            add_runs(row, runs_before(state.zone_runs, next, hi), lo, hi, false, values);
-        });
+        sum_in_place(state, reader, record, shape, term);
     } else if (record.COMPACT_TYPE == 3) {
         // One layer's values, each in its indicator's layer: taken layer by layer, so that
         // each zone's values are added in cell order.
@@ -492,105 +728,136 @@ void term_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord&
         }
     } else {
         record_array(state, reader, record);
-        add_runs(row, state.zone_runs, 0, state.values.size(), false,
-                 BufferValues{state.values.data()});
+        sum_array(state, JobShape{SumJob::Term, 0, state.IZONE.size(), false}, term);
     }
     enter_term(state, record);
 }
 
-// Gathers cells into runs: a cell that continues the open run into the same element lengthens
-// it, any other closes it and opens the next. The open run is kept aside until finish().
-struct RunBuilder {
-    std::vector<CellRun>& runs;
-    CellRun open{0, 0, 0};
-    void add(std::size_t cell, std::int32_t element) {
+// Gathers the cells of a plan, in grid order, into segments of one table element and kind
+// within each block, and numbers the partial sums of each block in the order they first show.
+struct PlanBuilder {
+    BlockPlan& plan;
+    std::size_t block = 0;
+    SumSegment open{0, 0, -1};
+    std::int64_t open_key = -1;
+    std::vector<std::pair<std::int64_t, std::int32_t>> keys; // of the block: key, slot
+
+    explicit PlanBuilder(BlockPlan& p, std::size_t cells) : plan(p) {
+        plan = BlockPlan{};
+        plan.segment_begin.reserve(blocks_of(cells) + 1);
+        plan.slot_begin.reserve(blocks_of(cells) + 1);
+        plan.segment_begin.push_back(0);
+        plan.slot_begin.push_back(0);
+    }
+    std::int32_t slot_of(std::int64_t key, std::int32_t element, std::uint8_t swap) {
+        for (auto it = keys.rbegin(); it != keys.rend(); ++it)
+            if (it->first == key) return it->second;
+        const std::int32_t slot = static_cast<std::int32_t>(plan.slot_element.size());
+        plan.slot_element.push_back(element);
+        plan.slot_swap.push_back(swap);
+        keys.emplace_back(key, slot);
+        return slot;
+    }
+    void close_segment() {
+        if (open.count > 0) plan.segments.push_back(open);
+        open.count = 0;
+        open_key = -1;
+    }
+    void close_blocks_to(std::size_t b) {
+        while (block < b) {
+            close_segment();
+            keys.clear();
+            plan.segment_begin.push_back(static_cast<std::uint32_t>(plan.segments.size()));
+            plan.slot_begin.push_back(static_cast<std::uint32_t>(plan.slot_element.size()));
+            ++block;
+        }
+    }
+    void add(std::size_t cell, std::int32_t element, std::uint8_t swap) {
+        close_blocks_to(cell / SUM_BLOCK_CELLS);
+        const std::int64_t key = static_cast<std::int64_t>(element) * 2 + swap;
         const std::int32_t c = static_cast<std::int32_t>(cell);
-        if (open.count > 0 && open.element == element && open.first + open.count == c) {
+        if (open.count > 0 && key == open_key && open.first + open.count == c) {
             ++open.count;
             return;
         }
-        if (open.count > 0) runs.push_back(open);
-        open = CellRun{c, 1, element};
+        close_segment();
+        open = SumSegment{c, 1, slot_of(key, element, swap)};
+        open_key = key;
     }
-    void finish() {
-        if (open.count > 0) runs.push_back(open);
-        open.count = 0;
-    }
+    void finish(std::size_t cells) { close_blocks_to(blocks_of(cells)); }
 };
 
 void build_faces(ZoneFlowState& state, int direction) {
     const Axis axis = face_axis(state, direction);
-    ZoneFaces& faces = state.faces[static_cast<std::size_t>(direction)];
-    faces.stride = axis.stride;
-    faces.lower_first.clear();
-    faces.upper.clear();
-    faces.upper_after.clear();
-    faces.after_cells = 0;
-    if (axis.extent < 2) return;
-    const std::int32_t side = state.zone_count + 1;
+    BlockPlan& plan = state.faces[static_cast<std::size_t>(direction)];
     const std::size_t cells = state.IZONE.size();
-    const std::size_t block = axis.stride * axis.extent;
-    // Every cell but those in the last position along the axis, in grid order.
-    RunBuilder lower_first{faces.lower_first};
-    RunBuilder upper{faces.upper};
-    const std::int32_t* zone = state.IZONE.data();
-    for (std::size_t base = 0; base < cells; base += block) {
-        for (std::size_t a = base; a < base + block - axis.stride; ++a) {
-            const std::int32_t za = zone[a];
-            const std::int32_t zb = zone[a + axis.stride];
-            if (zb < za)
-                lower_first.add(a, zb * side + za);
-            else if (za < zb)
-                upper.add(a, za * side + zb);
+    PlanBuilder builder(plan, cells);
+    if (axis.extent >= 2) {
+        const std::int32_t side = state.zone_count + 1;
+        const std::size_t block = axis.stride * axis.extent;
+        const std::int32_t* zone = state.IZONE.data();
+        // Every cell but those in the last position along the axis, in grid order.
+        for (std::size_t base = 0; base < cells; base += block) {
+            for (std::size_t a = base; a < base + block - axis.stride; ++a) {
+                const std::int32_t za = zone[a];
+                const std::int32_t zb = zone[a + axis.stride];
+                if (zb < za)
+                    builder.add(a, zb * side + za, 0);
+                else if (za < zb)
+                    builder.add(a, za * side + zb, 1);
+            }
         }
     }
-    lower_first.finish();
-    upper.finish();
-    // The elements that both kinds of face reach take their A < B faces after the others.
-    std::vector<std::int32_t> both;
-    for (const CellRun& run : faces.lower_first) both.push_back(run.element);
-    std::sort(both.begin(), both.end());
-    both.erase(std::unique(both.begin(), both.end()), both.end());
-    if (both.empty()) return;
-    std::vector<CellRun> alone;
-    for (const CellRun& run : faces.upper) {
-        if (std::binary_search(both.begin(), both.end(), run.element)) {
-            faces.upper_after.push_back(run);
-            faces.after_cells += static_cast<std::size_t>(run.count);
-        } else {
-            alone.push_back(run);
-        }
-    }
-    faces.upper.swap(alone);
+    builder.finish(cells);
 }
 
 // The zone pairs (P < Q) that any face can reach: the only elements of ZONE_FLOWS a step
 // fills, with their mirrors (Q, P).
 void collect_zone_pairs(ZoneFlowState& state) {
     state.zone_pairs.clear();
-    for (const ZoneFaces& faces : state.faces) {
-        for (const CellRun& run : faces.lower_first) state.zone_pairs.push_back(run.element);
-        for (const CellRun& run : faces.upper) state.zone_pairs.push_back(run.element);
-        for (const CellRun& run : faces.upper_after) state.zone_pairs.push_back(run.element);
-    }
+    for (const BlockPlan& plan : state.faces)
+        state.zone_pairs.insert(state.zone_pairs.end(), plan.slot_element.begin(),
+                                plan.slot_element.end());
     std::sort(state.zone_pairs.begin(), state.zone_pairs.end());
     state.zone_pairs.erase(std::unique(state.zone_pairs.begin(), state.zone_pairs.end()),
                            state.zone_pairs.end());
 }
 
-void build_zone_runs(ZoneFlowState& state) {
-    state.zone_runs.clear();
-    RunBuilder runs{state.zone_runs};
+void build_zone_plan(ZoneFlowState& state) {
+    PlanBuilder builder(state.zone_plan, state.IZONE.size());
     for (std::size_t i = 0; i < state.IZONE.size(); ++i) {
-        if (state.IZONE[i] != 0) runs.add(i, state.IZONE[i] - 1);
+        if (state.IZONE[i] != 0) builder.add(i, state.IZONE[i] - 1, 0);
     }
-    runs.finish();
+    builder.finish(state.IZONE.size());
+}
+
+void accumulate(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord& record,
+                ZoneFlowWorkers* w) {
+    if (record.NCOL != state.columns || record.NROW != state.rows ||
+        budget_layer_count(record) != state.layers)
+        stop_refused("budget file " + reader.name + ": the record \"" +
+                     std::string(budget_label(record)) + "\" of " + step_text(record) +
+                     " does not have the grid's " + std::to_string(state.layers) + " layers, " +
+                     std::to_string(state.rows) + " rows and " + std::to_string(state.columns) +
+                     " columns");
+    const std::string_view label = budget_label(record);
+    if (label == CONSTANT_HEAD) {
+        constant_head_record(state, reader, record, w);
+        return;
+    }
+    for (int direction = 0; direction < 3; ++direction) {
+        if (label == FACE_LABELS[static_cast<std::size_t>(direction)]) {
+            face_record(state, reader, record, direction, w);
+            return;
+        }
+    }
+    term_record(state, reader, record, w);
 }
 
 } // namespace
 
 void start_zone_flows(ZoneFlowState& state, int columns, int rows, int layers,
-                      std::vector<std::int32_t>&& IZONE, int zone_count) {
+                      std::vector<std::int32_t>&& IZONE, int zone_count, unsigned threads) {
     const std::size_t cells = static_cast<std::size_t>(std::max(columns, 0)) *
                               static_cast<std::size_t>(std::max(rows, 0)) *
                               static_cast<std::size_t>(std::max(layers, 0));
@@ -613,23 +880,30 @@ void start_zone_flows(ZoneFlowState& state, int columns, int rows, int layers,
     state.ch_term_summed = true;
     state.CONSTANT_HEAD_FLAGS.assign(cells, 0);
     state.ch_cells.clear();
-    for (int direction = 0; direction < 3; ++direction) build_faces(state, direction);
+    state.ch_blocks.assign(blocks_of(cells), 0);
+    {
+        // The four plans side by side when there are threads for them.
+        std::vector<std::jthread> builders;
+        for (int direction = 0; direction < 3; ++direction) {
+            if (threads > 1 + builders.size())
+                builders.emplace_back([&state, direction] { build_faces(state, direction); });
+            else
+                build_faces(state, direction);
+        }
+        build_zone_plan(state);
+    }
     collect_zone_pairs(state);
-    build_zone_runs(state);
     make_tables(state.current, zone_count);
     make_tables(state.previous, zone_count);
     state.values.clear(); // made when a record needs it
     state.entries.assign(ENTRY_CHUNK, BudgetEntry{});
-    std::size_t after_cells = 0;
-    for (const ZoneFaces& faces : state.faces)
-        after_cells = std::max(after_cells, faces.after_cells);
-    state.after_values.assign(after_cells, 0.0);
+    state.sums = RecordSums{};
 }
 
 void start_zone_flows(ZoneFlowState& state, int columns, int rows, int layers,
-                      std::span<const std::int32_t> IZONE, int zone_count) {
+                      std::span<const std::int32_t> IZONE, int zone_count, unsigned threads) {
     start_zone_flows(state, columns, rows, layers,
-                     std::vector<std::int32_t>(IZONE.begin(), IZONE.end()), zone_count);
+                     std::vector<std::int32_t>(IZONE.begin(), IZONE.end()), zone_count, threads);
 }
 
 void sum_terms_of(ZoneFlowState& state, std::span<const std::string_view> package_labels) {
@@ -643,25 +917,56 @@ void sum_terms_of(ZoneFlowState& state, std::span<const std::string_view> packag
 }
 
 void accumulate_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord& record) {
-    if (record.NCOL != state.columns || record.NROW != state.rows ||
-        budget_layer_count(record) != state.layers)
-        stop_refused("budget file " + reader.name + ": the record \"" +
-                     std::string(budget_label(record)) + "\" of " + step_text(record) +
-                     " does not have the grid's " + std::to_string(state.layers) + " layers, " +
-                     std::to_string(state.rows) + " rows and " + std::to_string(state.columns) +
-                     " columns");
-    const std::string_view label = budget_label(record);
-    if (label == CONSTANT_HEAD) {
-        constant_head_record(state, reader, record);
-        return;
+    accumulate(state, reader, record, nullptr);
+}
+
+ZoneFlowWorkers::~ZoneFlowWorkers() {
+    {
+        const std::lock_guard hold(lock);
+        stopping = true;
+        posted.fetch_add(1);
     }
-    for (int direction = 0; direction < 3; ++direction) {
-        if (label == FACE_LABELS[static_cast<std::size_t>(direction)]) {
-            face_record(state, reader, record, direction);
+    work.notify_all();
+    threads.clear(); // joins them
+}
+
+void start_workers(ZoneFlowWorkers& workers, ZoneFlowState& state, const BudgetReader& reader,
+                   unsigned threads) {
+    workers.state = &state;
+    workers.reader = &reader;
+    if (threads < 2 || reader.file_size == 0) return;
+    for (unsigned t = 0; t < threads; ++t) {
+        auto source = std::make_unique<BudgetSource>();
+        if (!open_budget_source(*source, reader)) {
+            workers.sources.clear(); // summed as read
             return;
         }
+        workers.sources.push_back(std::move(source));
     }
-    term_record(state, reader, record);
+    for (unsigned t = 0; t + 1 < threads; ++t) {
+        BudgetSource& source = *workers.sources[t];
+        workers.threads.emplace_back([&workers, &source] { work(workers, source); });
+    }
+}
+
+void accumulate_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord& record,
+                       ZoneFlowWorkers& workers) {
+    if (!with_workers(workers)) {
+        accumulate(state, reader, record, nullptr);
+        return;
+    }
+    try {
+        accumulate(state, reader, record, &workers);
+    } catch (...) {
+        // A record given to the workers earlier comes first in the file: its error, if it
+        // has one, is the one that stops the run.
+        finish_all(workers);
+        throw;
+    }
+}
+
+void finish_records(ZoneFlowWorkers& workers) {
+    if (with_workers(workers)) finish_all(workers);
 }
 
 void close_time_step(ZoneFlowState& state) {
@@ -675,9 +980,7 @@ void close_time_step(ZoneFlowState& state) {
 void start_time_step(ZoneFlowState& state) {
     std::swap(state.previous, state.current);
     clear_tables(state.current, state.zone_pairs);
-    for (std::int32_t cell : state.ch_cells)
-        state.CONSTANT_HEAD_FLAGS[static_cast<std::size_t>(cell)] = 0;
-    state.ch_cells.clear();
+    clear_constant_heads(state);
 }
 
 double term_flow(const ZoneFlowTables& tables, int F, int B, int D,

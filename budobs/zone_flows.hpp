@@ -5,25 +5,31 @@
 //
 //   ZoneFlowState flows;
 //   start_zone_flows(flows, columns, rows, layers, IZONE, zone_count);
+//   ZoneFlowWorkers workers;
+//   start_workers(workers, flows, budget, usable_processors());
 //   while (read_budget_header(budget, record)) {
-//       if (new step) { close_time_step(flows); ...evaluate...; start_time_step(flows); }
-//       accumulate_record(flows, budget, record);
+//       if (new step) {
+//           finish_records(workers); close_time_step(flows); ...evaluate...;
+//           start_time_step(flows);
+//       }
+//       accumulate_record(flows, budget, record, workers);
 //   }
 //   double f2 = term_flow(flows.current, F, B, D, package_label);
 //   double f1 = term_flow(flows.previous, F, B, D, package_label);
 //
+// (accumulate_record without workers sums each record before it returns.)
+//
 // IZONE holds the zone ordinal of every cell (0: no zone, else 1 to zone_count), column
 // fastest, then row, then layer. The tables are dense and made once; a record is one pass
 // over the grid or its list, without allocation. What does not change during the run is
-// worked out once from IZONE: the cells as runs of one zone, and for each direction the faces
-// between two zones as runs of one zone pair. An array record is summed piece by piece as the
-// reader reads it, where its values stand in the reader's block, run by run (a run that goes
-// on into the next piece is taken up there), each table element's values added in cell order
-// (so the sums are those of a cell-by-cell pass); a face record visits only the faces between
-// zones. The faces of an element that both of a direction's kinds of face reach are summed
-// after the whole record (their values are kept aside as they come), as are the constant-head
-// term's, whose two neighbours may lie in different pieces. Table elements that no face
-// reaches stay 0 and are neither closed nor cleared.
+// worked out once from IZONE: the zoned cells, and for each direction the faces between two
+// zones, as segments of one table element within fixed blocks of cells (BlockPlan). An array
+// record is summed block by block into partial sums, which go into the tables in block order
+// (SUM_BLOCK_CELLS); a face record visits only the faces between zones, and passes over those
+// between two constant-head cells. The constant-head term is summed after its face record, over
+// the constant-head cells in grid order. List records and compact records of type 3 are summed
+// entry by entry (cell by cell) by the thread that reads the records. Table elements that no
+// face reaches stay 0 and are neither closed nor cleared.
 //
 // Each step's tables carry their own term labels and constant-head term: term_flow looks a
 // package's label up among the terms of the tables it reads, so the previous step is read by
@@ -31,13 +37,20 @@
 // those of the step's own "   CONSTANT HEAD" record; a step without one has none.
 
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -107,26 +120,45 @@ inline const FlowPair& term_pair(const ZoneFlowTables& t, int term, int zone) {
                     static_cast<std::size_t>(zone - 1)];
 }
 
-// Consecutive cells whose values go to one table element: cells first .. first + count - 1
-// (for faces, the cells whose neighbour is `stride` further on) and the element's index in
-// its table.
-struct CellRun {
+// The order of the sums. A record's cells are taken in blocks of SUM_BLOCK_CELLS; within a
+// block the values of each table element are added up in FLOW_LANES running sums (the run's
+// cells in turn), which are added together at the end of the run into the block's partial sum
+// of the element, and the partial sums go into the tables block by block. The order depends
+// on the grid and its zones alone, never on how many threads sum the blocks: the tables come
+// out the same bit for bit.
+inline constexpr std::size_t SUM_BLOCK_CELLS = 4096;
+inline constexpr std::size_t FLOW_LANES = 4;
+inline constexpr std::size_t CHUNK_BLOCKS = 8; // the blocks read and summed at a time
+
+// Consecutive cells of one block whose values go to one partial sum: cells first .. first +
+// count - 1 (for faces, the cells whose neighbour is a direction's stride further on).
+struct SumSegment {
     std::int32_t first = 0;
     std::int32_t count = 0;
-    std::int32_t element = 0;
+    std::int32_t slot = 0; // the partial sum
 };
 
-// The faces between cells of different zones in one direction, fixed for the run, as runs of
-// the lower cell of each pair, each list in grid order: those whose neighbour's zone is below
-// the cell's, summed first, then the others (A < B), split by whether their element is one
-// that lower_first runs reach too (those are summed after the whole record, as the order of
-// its sums asks).
-struct ZoneFaces {
-    std::size_t stride = 0;
-    std::vector<CellRun> lower_first; // B < A: element (B, A) of ZONE_FLOWS
-    std::vector<CellRun> upper;       // A < B: element (A, B), no lower_first run of it
-    std::vector<CellRun> upper_after; // A < B: element (A, B), also in lower_first
-    std::size_t after_cells = 0;      // the cells of upper_after
+// What does not change during the run, worked out once from IZONE for the boundary terms
+// (the zoned cells) and for each direction of faces (the faces between two zones): block by
+// block, the segments in cell order and the partial sums they go to, each the sum of one table
+// element (numbered block by block, in the order their segments first show them).
+struct BlockPlan {
+    std::vector<std::uint32_t> segment_begin; // per block, and one more at the end
+    std::vector<SumSegment> segments;
+    std::vector<std::uint32_t> slot_begin; // per block, and one more at the end
+    std::vector<std::int32_t> slot_element;
+    // For faces: 1 when the partial sum is of faces whose lower cell has the smaller zone (A < B,
+    // element (A, B): a positive value is flow out of A), 0 when it has the larger (B < A,
+    // element (B, A): a positive value is flow into B).
+    std::vector<std::uint8_t> slot_swap;
+};
+
+// The partial sums of one record as they are summed, and a face record's values beside the
+// constant-head cells (at the cell, and at the cell before it along the direction).
+struct RecordSums {
+    std::vector<FlowPair> partials;
+    std::vector<double> ch_ahead;
+    std::vector<double> ch_behind;
 };
 
 struct ZoneFlowState {
@@ -137,16 +169,15 @@ struct ZoneFlowState {
     std::vector<std::int32_t> IZONE;
     std::vector<std::uint8_t> CONSTANT_HEAD_FLAGS;
     std::vector<std::int32_t> ch_cells;   // the flagged cells of the step, in grid order
-    std::array<ZoneFaces, 3> faces;       // right, front, lower
-    std::vector<CellRun> zone_runs;       // the zoned cells in runs of one zone (element z - 1)
+    std::vector<std::uint8_t> ch_blocks;  // per block: 1 when it holds a flagged cell
+    std::array<BlockPlan, 3> faces;       // right, front, lower
+    BlockPlan zone_plan;                  // the zoned cells (element z - 1 of a term's row)
     std::vector<std::int32_t> zone_pairs; // the elements (P, Q), P < Q, that faces reach
     ZoneFlowTables current;
     ZoneFlowTables previous;
     std::vector<double> values;       // one array record, made when a record is not read in pieces
     std::vector<BudgetEntry> entries; // ENTRY_CHUNK entries of a list record
-    std::vector<double> after_values; // the values of a face record's upper_after runs
-    std::vector<double> ch_ahead;     // per constant-head cell: a face record's value there
-    std::vector<double> ch_behind;    // and the value of the cell before it along the direction
+    RecordSums sums;                  // of a record summed without workers
     // The terms summed (sum_terms_of): every one, or those whose label begins with one of
     // summed_terms; ch_term_summed tells whether the constant-head term is one of them.
     bool sum_every_term = true;
@@ -155,11 +186,12 @@ struct ZoneFlowState {
 };
 
 // Makes the tables for the grid and its zones (IZONE: columns x rows x layers ordinals, each
-// 0 to zone_count), both steps empty. The second form takes the zone array over.
+// 0 to zone_count), both steps empty, working out the plans with up to `threads` threads. The
+// second form takes the zone array over.
 void start_zone_flows(ZoneFlowState& state, int columns, int rows, int layers,
-                      std::span<const std::int32_t> IZONE, int zone_count);
+                      std::span<const std::int32_t> IZONE, int zone_count, unsigned threads = 1);
 void start_zone_flows(ZoneFlowState& state, int columns, int rows, int layers,
-                      std::vector<std::int32_t>&& IZONE, int zone_count);
+                      std::vector<std::int32_t>&& IZONE, int zone_count, unsigned threads = 1);
 
 // From here on sums only the terms that term_flow can find for these package labels: those
 // whose label begins with one of them without its trailing blanks (an empty one finds
@@ -175,6 +207,64 @@ void sum_terms_of(ZoneFlowState& state, std::span<const std::string_view> packag
 // names the step and the file). Face records enter no term; a face record of a direction in
 // which the grid has one cell is passed over.
 void accumulate_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord& record);
+
+// Threads that read and sum the array records of a budget file beside the thread that reads
+// its records (the run's), each through a reader of its own: a record's values are read by
+// their offset a chunk of blocks at a time, while the run's thread reads on. Up to
+// WORKER_RECORDS records are summed at once; their partial sums go into the tables in record
+// order. The reading thread sums chunks too while it waits. Errors met by a worker (a file
+// that ends inside a record, once read) stop the run when the record's turn comes.
+inline constexpr std::size_t WORKER_RECORDS = 4;
+inline constexpr std::chrono::microseconds WORKER_SPIN{300}; // awake before sleeping
+
+struct SumJob {
+    enum Kind { Term, Face, ConstantHead } kind = Term;
+    int direction = 0;        // of a face record
+    int term = 0;             // a term record's index
+    BudgetRecord record;      // its header, for a message
+    std::uint64_t offset = 0; // of its values in the file
+    std::size_t width = 4;
+    std::size_t cells = 0; // the cells it holds values for (layer 1 for compact type 4)
+    std::size_t chunks = 0;
+    std::size_t next_chunk = 0;
+    std::size_t done_chunks = 0;
+    RecordSums sums;
+    std::exception_ptr error;
+};
+
+struct ZoneFlowWorkers {
+    ZoneFlowState* state = nullptr;
+    const BudgetReader* reader = nullptr;
+    std::mutex lock;
+    std::condition_variable work; // a chunk to sum, or the end
+    std::condition_variable done; // a record summed
+    std::array<SumJob, WORKER_RECORDS> jobs;
+    std::size_t first = 0; // the oldest record in the ring
+    std::size_t count = 0; // records in the ring
+    bool stopping = false;
+    std::atomic<std::uint64_t> posted{0};               // records given (and the end)
+    std::atomic<std::uint64_t> finished{0};             // records summed
+    std::vector<std::unique_ptr<BudgetSource>> sources; // one per thread, the run's last
+    std::vector<std::jthread> threads;
+
+    ZoneFlowWorkers() = default;
+    ZoneFlowWorkers(const ZoneFlowWorkers&) = delete;
+    ZoneFlowWorkers& operator=(const ZoneFlowWorkers&) = delete;
+    ~ZoneFlowWorkers(); // ends the threads
+};
+
+// Starts `threads` - 1 workers beside the calling thread for the state and the budget file
+// of `reader` (both must outlive them). With one thread, or a file that is not a regular file
+// or does not open again, no worker is started and every record is summed as it is read.
+void start_workers(ZoneFlowWorkers& workers, ZoneFlowState& state, const BudgetReader& reader,
+                   unsigned threads);
+
+// accumulate_record with workers: the record's values may still be being summed on return.
+void accumulate_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord& record,
+                       ZoneFlowWorkers& workers);
+
+// Waits until every record given to the workers is in the tables (before a step is closed).
+void finish_records(ZoneFlowWorkers& workers);
 
 // Completes the current zone pairs at the end of a step: (Q, P) from (P, Q) for P < Q.
 void close_time_step(ZoneFlowState& state);

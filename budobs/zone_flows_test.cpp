@@ -1,6 +1,8 @@
 #include "budobs/zone_flows.hpp"
 
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -36,6 +38,7 @@ struct Model {
     ZoneFlowState flows;
     BudgetReader reader;
     std::optional<std::vector<std::string_view>> summed; // sum_terms_of these, when given
+    unsigned threads = 1;                                // that read and sum the file
 
     Model(int c, int r, int l, std::vector<std::int32_t> z, int count,
           BudgetReals reals = BudgetReals::Single)
@@ -56,14 +59,17 @@ struct Model {
         reader.precision = out.channel.reals == BudgetReals::Double ? BudgetPrecision::Double
                                                                     : BudgetPrecision::Single;
         reader.dimensions = {columns, rows, layers};
-        start_zone_flows(flows, columns, rows, layers, zones, zone_count);
+        start_zone_flows(flows, columns, rows, layers, zones, zone_count, threads);
         if (summed) sum_terms_of(flows, *summed);
+        ZoneFlowWorkers workers;
+        start_workers(workers, flows, reader, threads);
         BudgetRecord record;
         int ts = 0;
         for (;;) {
             const bool more = read_budget_header(reader, record);
             if (record.TS != ts) {
                 if (ts > 0) {
+                    finish_records(workers);
                     close_time_step(flows);
                     if (at_step_end) at_step_end(ts);
                 }
@@ -71,7 +77,7 @@ struct Model {
                 ts = record.TS;
             }
             if (!more) break;
-            accumulate_record(flows, reader, record);
+            accumulate_record(flows, reader, record, workers);
         }
     }
     double zone_term(int F, int B, int D) const { return term_flow(flows.previous, F, B, D, {}); }
@@ -493,23 +499,50 @@ TEST_P(RandomGrid, SumsAgreeWithACellByCellReckoning) {
         expected_terms.push_back(
             std::vector<FlowPair>(ref.terms.begin(), ref.terms.begin() + ref.terms_entered * Z));
     }
-    int steps = 0;
-    m.run([&](int ts) {
-        ++steps;
-        const ZoneFlowTables& t = m.flows.current;
-        const auto& pairs = expected_pairs[static_cast<std::size_t>(ts - 1)];
-        for (std::size_t e = 0; e < pairs.size(); ++e) {
-            EXPECT_EQ(t.zone_flows[e].in, pairs[e].in) << "step " << ts << " element " << e;
-            EXPECT_EQ(t.zone_flows[e].out, pairs[e].out) << "step " << ts << " element " << e;
-        }
-        const auto& terms = expected_terms[static_cast<std::size_t>(ts - 1)];
-        ASSERT_EQ(t.term_labels.size() * Z, terms.size());
-        for (std::size_t e = 0; e < terms.size(); ++e) {
-            EXPECT_EQ(t.term_flows[e].in, terms[e].in) << "step " << ts << " term entry " << e;
-            EXPECT_EQ(t.term_flows[e].out, terms[e].out) << "step " << ts << " term entry " << e;
-        }
-    });
-    EXPECT_EQ(steps, 3);
+    // Values a 4-byte real holds, of magnitudes within 2^-30 to 2^8, add up exactly in any
+    // order: the blocked sums are then the cell-by-cell ones. Spread wider, they are within a
+    // rounding or two of them.
+    const auto agrees = [&](double got, double want) {
+        if (!rc.wide) return got == want;
+        return std::abs(got - want) <= 1e-13 * std::abs(want);
+    };
+    // The tables of every step, with 1 thread and then with others, bit for bit the same.
+    std::vector<std::vector<FlowPair>> one_pairs, one_terms;
+    for (const unsigned threads : {1u, 2u, 3u, 7u}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        m.threads = threads;
+        int steps = 0;
+        m.run([&](int ts) {
+            ++steps;
+            const std::size_t s = static_cast<std::size_t>(ts - 1);
+            const ZoneFlowTables& t = m.flows.current;
+            const std::vector<FlowPair> pairs(t.zone_flows.begin(), t.zone_flows.end());
+            const std::vector<FlowPair> terms(
+                t.term_flows.begin(),
+                t.term_flows.begin() + static_cast<std::ptrdiff_t>(t.term_labels.size() * Z));
+            if (threads == 1) {
+                ASSERT_EQ(terms.size(), expected_terms[s].size());
+                for (std::size_t e = 0; e < pairs.size(); ++e) {
+                    EXPECT_PRED2(agrees, pairs[e].in, expected_pairs[s][e].in) << ts << " " << e;
+                    EXPECT_PRED2(agrees, pairs[e].out, expected_pairs[s][e].out) << ts << " " << e;
+                }
+                for (std::size_t e = 0; e < terms.size(); ++e) {
+                    EXPECT_PRED2(agrees, terms[e].in, expected_terms[s][e].in) << ts << " " << e;
+                    EXPECT_PRED2(agrees, terms[e].out, expected_terms[s][e].out) << ts << " " << e;
+                }
+                one_pairs.push_back(pairs);
+                one_terms.push_back(terms);
+                return;
+            }
+            ASSERT_EQ(pairs.size(), one_pairs[s].size());
+            ASSERT_EQ(terms.size(), one_terms[s].size());
+            EXPECT_EQ(
+                0, std::memcmp(pairs.data(), one_pairs[s].data(), pairs.size() * sizeof(FlowPair)));
+            EXPECT_EQ(
+                0, std::memcmp(terms.data(), one_terms[s].data(), terms.size() * sizeof(FlowPair)));
+        });
+        EXPECT_EQ(steps, 3);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -519,6 +552,24 @@ INSTANTIATE_TEST_SUITE_P(
                       RandomCase{173, 151, 3, 4, 90, BudgetReals::Single, true},
                       RandomCase{173, 151, 3, 4, 90, BudgetReals::Double, true},
                       RandomCase{211, 97, 4, 6, 0, BudgetReals::Single, true}));
+
+// A file that ends inside a record is the run-time read error, whether the record is read as
+// it comes or by its offset beside the reading of the records.
+TEST(ZoneFlows, AFileEndingInsideARecordIsTheReadErrorWithAnyThreads) {
+    for (const unsigned threads : {1u, 3u}) {
+        Model m(3, 2, 1, {1, 1, 2, 2, 2, 1}, 2);
+        m.array(1, "STORAGE", {1, 2, 3, 4, 5, 6});
+        m.array(1, "FLOW RIGHT FACE ", {1, 2, 3, 4, 5, 6});
+        m.out.close();
+        std::filesystem::resize_file("model.cbc", std::filesystem::file_size("model.cbc") - 4);
+        m.threads = threads;
+        const ProgramStop stop = stop_of([&] { m.run(); });
+        EXPECT_EQ(stop.status, EXIT_RUNTIME_ERROR) << threads;
+        EXPECT_NE(stop.error_text.find("the file ends inside the record \"FLOW RIGHT FACE \""),
+                  std::string::npos)
+            << stop.error_text;
+    }
+}
 
 TEST(ZoneFlows, ARecordOfAnotherGridIsRefused) {
     Model m(2, 1, 1, {1, 2}, 2);
