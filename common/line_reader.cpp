@@ -66,7 +66,8 @@ std::string end_of_input_line(const LineReaderOptions& o) {
     text += " does not exist.";
     console.out << text << '\n';
     say_empty(console);
-    stop_with_message(" ");
+    stop_with_message(" ",
+                      std::string(name) + ": the file named on a REDIRECT line cannot be opened");
 }
 
 void close_auxiliary(LineReader& reader) {

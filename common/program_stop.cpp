@@ -34,10 +34,11 @@ void stop_normally(std::string_view console_line) {
     throw stop;
 }
 
-void stop_with_message(std::string_view console_line) {
+void stop_with_message(std::string_view console_line, std::string_view error_line) {
     ProgramStop stop;
     stop.status = EXIT_INPUT_STOP;
     stop.console_text = std::string(console_line) + "\n";
+    stop.error_text = std::string(error_line);
     throw stop;
 }
 
@@ -88,6 +89,17 @@ int run_program(std::string_view program_name, const std::function<void()>& body
     }
     std::cout << console_text;
     std::cout.flush();
+    // Every stop on bad input says why on standard error, where a batch file looks.
+    if (status == EXIT_INPUT_STOP && error_text.empty()) {
+        std::string_view reason = console_text;
+        while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' '))
+            reason.remove_suffix(1);
+        const std::size_t line_start = reason.rfind('\n');
+        if (line_start != std::string_view::npos) reason.remove_prefix(line_start + 1);
+        while (!reason.empty() && reason.front() == ' ') reason.remove_prefix(1);
+        error_text = reason.empty() ? std::string("stopped on bad input")
+                                    : "stopped on bad input: " + std::string(reason);
+    }
     if (!error_text.empty()) std::cerr << program_name << ": " << error_text << '\n';
     if (!std::cout) status = status == EXIT_NORMAL ? EXIT_RUNTIME_ERROR : status;
     return status;

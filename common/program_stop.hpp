@@ -39,8 +39,11 @@ inline constexpr IoPlace CONSOLE_PLACE{CONSOLE_UNIT, "standard input"};
 [[noreturn]] void stop_normally(std::string_view console_line = {});
 
 // Stop on bad input with a message that the program's dialogue defines (exit status 1).
-// `console_line` is written to standard output followed by a line end.
-[[noreturn]] void stop_with_message(std::string_view console_line);
+// `console_line` is written to standard output followed by a line end; `error_line`, the
+// file and the reason in words, to standard error. A stop without an error line still writes
+// one there: the dialogue's last message, behind "stopped on bad input: ".
+[[noreturn]] void stop_with_message(std::string_view console_line,
+                                    std::string_view error_line = {});
 
 // A stop that the dialogue makes without a message, such as a file that cannot be opened:
 // one line naming the file and the reason goes to standard error (exit status 1).

@@ -22,6 +22,29 @@ TEST(RunProgram, StopsBecomeExitStatuses) {
               gw::EXIT_RUNTIME_ERROR);
 }
 
+// Every stop on bad input leaves one line on standard error: its own, or else the dialogue's
+// last message.
+TEST(RunProgram, AStopOnBadInputAlwaysSaysWhyOnStandardError) {
+    struct Case {
+        void (*stop)();
+        const char* err;
+    } cases[] = {
+        {[] { gw::stop_with_message("     Error in vertical discretization. ", "g.txt: a fault"); },
+         "t: g.txt: a fault\n"},
+        {[] { gw::stop_with_message(" first line\n  There is nothing to contour. "); },
+         "t: stopped on bad input: There is nothing to contour.\n"},
+        {[] { gw::stop_with_message(" "); }, "t: stopped on bad input\n"},
+        {[] { gw::stop_normally(" Normal end"); }, ""},
+    };
+    for (const Case& c : cases) {
+        ::testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
+        gw::run_program("t", c.stop);
+        (void)::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.err);
+    }
+}
+
 // Writing into a pipe that nobody reads any more is the run-time write error, not a process
 // killed by a signal.
 TEST(RunProgram, APipeWithoutReaderIsAWriteError) {

@@ -101,7 +101,12 @@ void check_work_space(const TextSink& show, const ContourProgram& program, const
     const FieldValue values[] = {int_value(used), int_value(program.work_space)};
     format_values(layout, values, text);
     show(text);
-    if (used > program.work_space) stop_with_message(" " + std::string(WORK_SPACE_MESSAGE));
+    if (used > program.work_space)
+        stop_with_message(" " + std::string(WORK_SPACE_MESSAGE),
+                          "the grid of " + std::to_string(ncol) + " columns and " +
+                              std::to_string(nrow) + " rows needs " + std::to_string(used) +
+                              " elements of work space, more than the " +
+                              std::to_string(program.work_space) + " the program holds");
 }
 
 // confill's settings after the map parameters: a negative zone mode RE is refused (stop on

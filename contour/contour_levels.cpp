@@ -151,7 +151,11 @@ void set_contour_levels(const TextSink& show, const ContourProgram& program,
         write_line(show, {text_value(" nlevs "), int_value(nlevs)});
     }
     // Written free-form, as the contour programs' other stop messages.
-    if (std::abs(nlevs) > program.max_level_code) stop_with_message("  Abs nlevs is too big");
+    if (std::abs(nlevs) > program.max_level_code)
+        stop_with_message("  Abs nlevs is too big", "contour.def: the level code (nlevs) " +
+                                                        std::to_string(nlevs) + " is beyond " +
+                                                        std::to_string(program.max_level_code) +
+                                                        ", the most this program takes");
 
     // A code above 100 marks an interval (the first listed value); a code that is the count of
     // the listed values itself is a list (conarc lists up to 355 levels).

@@ -86,7 +86,7 @@ Grid3D load_grid3d(Console& console, UnitTable& units, std::string_view command,
                      rows.reference_index);
     check_grid_coordinates(grid, name);
 
-    extent = check_vertical(console, grid);
+    extent = check_vertical(console, grid, name);
     return grid;
 }
 
@@ -95,7 +95,7 @@ Grid3D read_grid3d(Console& console, UnitTable& units, std::string_view command,
     Grid3D grid = load_grid3d(console, units, command, list, extent);
     const std::string report = grid3d_report(grid, extent);
     console.out << report << report;
-    check_extent(grid, extent);
+    check_extent(grid, extent, command_name(command, "GRIDFILE:").value_or(std::string()));
     write_text_file(units, ECHO_UNIT, std::string(GRID_ECHO_FILE),
                     [&](TextFileWriter& out) { write_grid3d_echo(out, grid); });
     return grid;

@@ -105,13 +105,14 @@ void read_layer_structure(Console& console, GridLines& lines, ValueList& list, G
 
 // The overlap check: stops at the first cell, in cell order, whose column of layers holds a
 // fault (the last fault of that column decides the message). Returns the vertical extent.
-VerticalExtent check_vertical(Console& console, const Grid3D& grid);
+// `file` names the grid file on standard error.
+VerticalExtent check_vertical(Console& console, const Grid3D& grid, std::string_view file = {});
 
 // The five report lines (an empty line, X, Y and Z lines, an empty line).
 std::string grid3d_report(const Grid3D& grid, const VerticalExtent& extent);
 
 // The checks of a reversed extent, after the report.
-void check_extent(const Grid3D& grid, const VerticalExtent& extent);
+void check_extent(const Grid3D& grid, const VerticalExtent& extent, std::string_view file = {});
 
 // Writes the echo file's text.
 void write_grid3d_echo(TextFileWriter& out, const Grid3D& grid);

@@ -26,7 +26,7 @@ void append_extent(std::string& out, std::string_view axis, float low, float hig
 
 } // namespace
 
-VerticalExtent check_vertical(Console& console, const Grid3D& grid) {
+VerticalExtent check_vertical(Console& console, const Grid3D& grid, std::string_view file) {
     const std::size_t ncell = cell_count(grid);
     const int nlay = grid.NLAY;
     VerticalExtent extent;
@@ -49,6 +49,13 @@ VerticalExtent check_vertical(Console& console, const Grid3D& grid) {
         std::find_if(fault.begin(), fault.end(), [](std::int32_t e) { return e != 0; });
     if (first == fault.end()) return extent;
     const std::int32_t e = *first;
+    const std::size_t cell = static_cast<std::size_t>(first - fault.begin());
+    const std::string where = "at row " + std::to_string(cell / grid.NCOL + 1) + ", column " +
+                              std::to_string(cell % grid.NCOL + 1);
+    const std::string fault_text =
+        e > 0 ? "the bottom of layer " + std::to_string(e) + " lies above its top " + where
+              : "the top of layer " + std::to_string(1 - e) + " lies above the bottom of layer " +
+                    std::to_string(-e) + " " + where;
     console.out << free_form_line({});
     if (e > 0) {
         console.out << free_form_line(
@@ -58,7 +65,8 @@ VerticalExtent check_vertical(Console& console, const Grid3D& grid) {
                                        text_value(" > the bottom of layer"), int_value(-e)});
     }
     console.out << free_form_line({});
-    stop_with_message("     Error in vertical discretization. ");
+    stop_with_message("     Error in vertical discretization. ",
+                      std::string(file.empty() ? "the 3-D grid file" : file) + ": " + fault_text);
 }
 
 std::string grid3d_report(const Grid3D& grid, const VerticalExtent& extent) {
@@ -70,12 +78,17 @@ std::string grid3d_report(const Grid3D& grid, const VerticalExtent& extent) {
     return out;
 }
 
-void check_extent(const Grid3D& grid, const VerticalExtent& extent) {
+void check_extent(const Grid3D& grid, const VerticalExtent& extent, std::string_view file) {
+    const std::string name(file.empty() ? "the 3-D grid file" : file);
     if (grid.XEDGE.back() < grid.XEDGE.front())
-        stop_with_message(" Grid file error: Xmax <  Xmin ");
+        stop_with_message(" Grid file error: Xmax <  Xmin ",
+                          name + ": the grid's east edge lies west of its west edge");
     if (grid.YEDGE.front() < grid.YEDGE.back())
-        stop_with_message(" Grid file error: Ymax <  Ymin ");
-    if (extent.ZMAX < extent.ZMIN) stop_with_message(" Grid file error: Zmax <  Zmin ");
+        stop_with_message(" Grid file error: Ymax <  Ymin ",
+                          name + ": the grid's north edge lies south of its south edge");
+    if (extent.ZMAX < extent.ZMIN)
+        stop_with_message(" Grid file error: Zmax <  Zmin ",
+                          name + ": the grid's top lies below its bottom");
 }
 
 void write_grid3d_echo(TextFileWriter& writer, const Grid3D& grid) {
