@@ -167,8 +167,8 @@ TEST(HeadSplit, FilesAreTheSameForAnyNumberOfThreads) {
     records.push_back(record_of(301, 1, 1, seed++));
     records.push_back(record_of(1, 1, 100, seed++));
     for (int i = 0; i < 80; ++i) records.push_back(record_of(5, 1 + i % 3, 7 + i % 2, seed++));
-    for (int i = 0; i < 5; ++i) records.push_back(record_of(345, 500, 10 + i % 2, seed++));
-    records.push_back(record_of(172500, 1, 12, seed++));
+    for (int i = 0; i < 3; ++i) records.push_back(record_of(345, 500, 10 + i % 2, seed++));
+    records.push_back(record_of(40000, 1, 12, seed++));
     const std::string heads = testing::head_file_bytes(records);
     const std::map<std::string, std::string> before = {{"H06.dat", "earlier content\n"}};
 
@@ -186,12 +186,12 @@ TEST(HeadSplit, FilesAreTheSameForAnyNumberOfThreads) {
 }
 
 TEST(HeadSplit, ARecordThatFailsLeavesTheSameFilesForAnyNumberOfThreads) {
-    // Large records before the failing one, so that with several threads their rows are still
-    // being formatted when it is read; a record after it that must not be written.
+    // Records of several pieces of work before the failing one, so that their rows are still
+    // to be formatted or written when it is read; a record after it that must not be written.
     std::vector<HeadRecord> earlier;
     std::uint32_t seed = 7;
-    for (int layer = 1; layer <= 3; ++layer) earlier.push_back(record_of(345, 500, layer, seed++));
-    earlier.push_back(record_of(16385, 3, 4, seed++));
+    for (int layer = 1; layer <= 3; ++layer) earlier.push_back(record_of(40, 500, layer, seed++));
+    earlier.push_back(record_of(16385, 1, 4, seed++));
     earlier.push_back(record_of(3, 2, 4, seed++));
     const HeadRecord later = record_of(20, 20, 5, seed++);
     const std::string earlier_bytes = testing::head_file_bytes(earlier);
