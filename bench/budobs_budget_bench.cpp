@@ -1,8 +1,12 @@
-// The budget-file layer of budobs on a generated budget file of about 1.2 GB (500 x 400 cells
-// in 8 layers, 640 zones, 37 saved time steps of ten records each, compact single-precision
-// records as the model writes them): reading every record and summing it into the zone tables,
-// timed beside `cat FILE > /dev/null` of the same file in the same run (warm cache), with the
-// ratio of the two and the process's peak memory.
+// The budget-file layer of budobs on a generated budget file of 1.14 GB (500 x 400 cells in 8
+// layers, 28 saved time steps of eleven records each, compact single-precision records as the
+// model writes them: storage, constant heads, the three faces, three lists, head-dependent
+// boundaries, recharge of layer 1 and evapotranspiration with layer indicators): reading every
+// record and summing it into the zone tables, with one thread and with every processor the
+// benchmark may run on, on two zone layouts (blocks of 50 x 50 cells numbered in each layer, so
+// that every lower face lies between two zones, or spanning the layers), timed beside
+// `cat FILE > /dev/null` of the same file in the same run (warm cache), with the ratio of the
+// two and the process's peak memory.
 //
 // The file is kept under /tmp (BUDOBS_BENCH_FILE names another place) and made again only when
 // its size is not the expected one.

@@ -655,7 +655,11 @@ void face_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord&
     if (face_axis(state, direction).extent < 2) return; // the reader passes over the values
     const JobShape shape{SumJob::Face, direction, state.IZONE.size(),
                          keeps_constant_heads(state, SumJob::Face)};
-    if (record.COMPACT_TYPE != 4 && for_workers(w, reader, record)) {
+    if (state.faces[static_cast<std::size_t>(direction)].slot_element.empty() && !shape.keep_ch &&
+        budget_values_in_pieces(record)) {
+        // No face between two zones, no constant-head term: the values add nothing, and the
+        // reader passes over them.
+    } else if (record.COMPACT_TYPE != 4 && for_workers(w, reader, record)) {
         submit(*w, reader, record, SumJob::Face, direction, 0, shape.cells);
     } else if (record.COMPACT_TYPE != 4 && budget_values_in_pieces(record)) {
         sum_in_place(state, reader, record, shape, 0);
@@ -702,22 +706,24 @@ void term_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord&
             while (read_budget_entries(reader, record, state.entries) != 0) {
             }
         }
+    } else if (state.zone_plan.slot_element.empty() && budget_values_in_pieces(record)) {
+        // No zoned cell: the values add nothing, and the reader passes over them.
     } else if (for_workers(w, reader, record)) {
         submit(*w, reader, record, SumJob::Term, 0, term, cells);
     } else if (budget_values_in_pieces(record)) {
         sum_in_place(state, reader, record, shape, term);
     } else if (record.COMPACT_TYPE == 3) {
-        // One layer's values, each in its indicator's layer: taken layer by layer, so that
-        // each zone's values are added in cell order.
+        // One layer's values, each in its indicator's layer (one outside the layers is
+        // dropped), added in the order they come.
         const std::span<const std::int32_t> layer_of =
             read_budget_layer_values(reader, record, value_array(state));
         const std::size_t n2 =
             static_cast<std::size_t>(state.columns) * static_cast<std::size_t>(state.rows);
-        for (std::int32_t layer = 1; layer <= state.layers; ++layer) {
-            const std::int32_t* layer_zone = zone + static_cast<std::size_t>(layer - 1) * n2;
-            for (std::size_t i = 0; i < n2; ++i) {
-                if (layer_of[i] == layer) add_term_value(row, layer_zone[i], state.values[i]);
-            }
+        for (std::size_t i = 0; i < n2; ++i) {
+            const std::int32_t layer = layer_of[i];
+            if (layer < 1 || layer > state.layers) continue;
+            add_term_value(row, zone[static_cast<std::size_t>(layer - 1) * n2 + i],
+                           state.values[i]);
         }
     } else if (is_list_record(record)) {
         while (const std::size_t n = read_budget_entries(reader, record, state.entries)) {
