@@ -778,17 +778,24 @@ struct PlanBuilder {
             ++block;
         }
     }
-    void add(std::size_t cell, std::int32_t element, std::uint8_t swap) {
-        close_blocks_to(cell / SUM_BLOCK_CELLS);
+    // Cells first .. first + count - 1 of one element and kind, split at the blocks.
+    void add(std::size_t first, std::size_t count, std::int32_t element, std::uint8_t swap) {
         const std::int64_t key = static_cast<std::int64_t>(element) * 2 + swap;
-        const std::int32_t c = static_cast<std::int32_t>(cell);
-        if (open.count > 0 && key == open_key && open.first + open.count == c) {
-            ++open.count;
-            return;
+        while (count > 0) {
+            const std::size_t b = first / SUM_BLOCK_CELLS;
+            const std::size_t n = std::min(count, (b + 1) * SUM_BLOCK_CELLS - first);
+            close_blocks_to(b);
+            const std::int32_t c = static_cast<std::int32_t>(first);
+            if (open.count > 0 && key == open_key && open.first + open.count == c) {
+                open.count += static_cast<std::int32_t>(n);
+            } else {
+                close_segment();
+                open = SumSegment{c, static_cast<std::int32_t>(n), slot_of(key, element, swap)};
+                open_key = key;
+            }
+            first += n;
+            count -= n;
         }
-        close_segment();
-        open = SumSegment{c, 1, slot_of(key, element, swap)};
-        open_key = key;
     }
     void finish(std::size_t cells) { close_blocks_to(blocks_of(cells)); }
 };
@@ -802,15 +809,21 @@ void build_faces(ZoneFlowState& state, int direction) {
         const std::int32_t side = state.zone_count + 1;
         const std::size_t block = axis.stride * axis.extent;
         const std::int32_t* zone = state.IZONE.data();
-        // Every cell but those in the last position along the axis, in grid order.
+        // Every cell but those in the last position along the axis, in grid order, in runs
+        // of one zone pair.
         for (std::size_t base = 0; base < cells; base += block) {
-            for (std::size_t a = base; a < base + block - axis.stride; ++a) {
+            const std::size_t end = base + block - axis.stride;
+            std::size_t a = base;
+            while (a < end) {
                 const std::int32_t za = zone[a];
                 const std::int32_t zb = zone[a + axis.stride];
+                std::size_t b = a + 1;
+                while (b < end && zone[b] == za && zone[b + axis.stride] == zb) ++b;
                 if (zb < za)
-                    builder.add(a, zb * side + za, 0);
+                    builder.add(a, b - a, zb * side + za, 0);
                 else if (za < zb)
-                    builder.add(a, za * side + zb, 1);
+                    builder.add(a, b - a, za * side + zb, 1);
+                a = b;
             }
         }
     }
@@ -831,8 +844,14 @@ void collect_zone_pairs(ZoneFlowState& state) {
 
 void build_zone_plan(ZoneFlowState& state) {
     PlanBuilder builder(state.zone_plan, state.IZONE.size());
-    for (std::size_t i = 0; i < state.IZONE.size(); ++i) {
-        if (state.IZONE[i] != 0) builder.add(i, state.IZONE[i] - 1, 0);
+    const std::int32_t* zone = state.IZONE.data();
+    const std::size_t n = state.IZONE.size();
+    std::size_t a = 0;
+    while (a < n) {
+        std::size_t b = a + 1;
+        while (b < n && zone[b] == zone[a]) ++b;
+        if (zone[a] != 0) builder.add(a, b - a, zone[a] - 1, 0);
+        a = b;
     }
     builder.finish(state.IZONE.size());
 }
