@@ -169,7 +169,8 @@ std::string simulated_observation_lines(ObservationSeries& series) {
     return text;
 }
 
-void run_budobs(Console& console, std::optional<std::string_view> name_file_argument) {
+void run_budobs(Console& console, std::optional<std::string_view> name_file_argument,
+                unsigned threads) {
     BudobsState state;
     flow::FlowModel& model = state.model;
     flow::FlowFiles& files = model.files;
@@ -196,7 +197,7 @@ void run_budobs(Console& console, std::optional<std::string_view> name_file_argu
     number_zones(console, files, grid, state.zones);
     list_zones(console, files, state.zones);
     // The engine takes the zone array over; nothing reads it in state.zones from here on.
-    state.threads = usable_processors();
+    state.threads = threads > 0 ? threads : usable_processors();
     start_zone_flows(state.flows, grid.COLUMN_COUNT, grid.ROW_COUNT, grid.LAYER_COUNT,
                      std::move(state.zones.IZONE), state.zones.BUDGET_ZONE_COUNT, state.threads);
 

@@ -63,7 +63,10 @@ void extract_observations(Console& console, BudobsState& state);
 // The output lines of the series in the order of the file (the series is sorted back).
 std::string simulated_observation_lines(ObservationSeries& series);
 
-// The whole program; `name_file_argument` is the first command-line argument, if any.
-void run_budobs(Console& console, std::optional<std::string_view> name_file_argument);
+// The whole program; `name_file_argument` is the first command-line argument, if any. The
+// budget file is read and summed with `threads` threads, 0: as many as the processors the run
+// may use.
+void run_budobs(Console& console, std::optional<std::string_view> name_file_argument,
+                unsigned threads = 0);
 
 } // namespace gw::budobs
