@@ -57,8 +57,17 @@ bool refill(BudgetReader& r, std::size_t want) {
     if (!larger.empty()) r.block.swap(larger);
     r.block_pos = start;
     r.block_end = start + kept;
-    const std::size_t got =
-        std::fread(r.block.data() + r.block_end, 1, r.block.size() - r.block_end, r.handle);
+    // Behind a seek past values that others read, the next record is often a header and a
+    // short list before the next such values: the first read takes a page or what is wanted.
+    std::size_t room = r.block.size() - r.block_end;
+    if (r.after_seek) {
+        const std::size_t wanted = want > kept ? want - kept : 0;
+        const std::size_t to_page =
+            BUDGET_READ_ALIGNMENT - static_cast<std::size_t>(r.file_offset % BUDGET_READ_ALIGNMENT);
+        room = std::min(room, std::max(wanted, to_page + BUDGET_READ_ALIGNMENT));
+        r.after_seek = false;
+    }
+    const std::size_t got = std::fread(r.block.data() + r.block_end, 1, room, r.handle);
     r.block_end += got;
     r.file_offset += got;
     if (got == 0) {
@@ -107,6 +116,7 @@ bool seek_to(BudgetReader& r, std::uint64_t offset) {
     r.block_end = 0;
     r.file_offset = offset;
     r.at_end = false;
+    r.after_seek = true;
     return true;
 }
 
@@ -272,6 +282,7 @@ void reset_block(BudgetReader& r, std::uint64_t file_offset) {
     r.next_cell = 0;
     r.pending_entries = 0;
     r.entry_values = 1;
+    r.after_seek = false;
 }
 
 } // namespace

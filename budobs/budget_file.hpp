@@ -110,6 +110,7 @@ struct BudgetReader {
     // The size of a regular file (0 for another kind): bytes passed over beyond the block are
     // then sought past instead of read, and a record's values may be read by their offset.
     std::uint64_t file_size = 0;
+    bool after_seek = false; // the next read is a short one
 
     // The body of the record whose header was read last and that is not read yet: bytes of
     // values (array records) or entries (list records); read_budget_header passes over what
