@@ -47,26 +47,30 @@ struct RowPiece {
     bool done = false;            // formatted (under the mutex)
 };
 
-// The records read and not yet written, and the threads that format them. Only the thread that
-// reads changes the ring and writes the pieces out; pieces are handed out, taken and written
-// in file order.
+// The records read and not yet written, and the threads that format and write them. Pieces are
+// handed out, taken and written in file order. The reading thread hands them out and formats
+// those that no other thread has taken while it waits; with more than one thread, a thread of
+// their own writes them out (and a write error stops it), else the reading thread does.
 struct SplitPipeline {
     // The values of each record lie in one piece in a ring, followed by room for a whole
     // record, since a read is handed room for the largest.
     std::vector<float> values;
     std::size_t ring_size = 0;
-    std::size_t ring_head = 0; // where the next record's values go
+    std::size_t ring_head = 0; // where the next record's values go (the reading thread's)
     std::size_t ring_tail = 0; // from here on (circularly) up to the head values may be in use
     std::size_t records_in_ring = 0;
     std::vector<RowPiece> pieces; // piece n is pieces[n % pieces.size()]
     std::uint64_t submitted = 0;  // pieces handed out
     std::uint64_t taken = 0;      // pieces that a thread has taken to format
     std::uint64_t written = 0;    // pieces written out
-    std::mutex mutex;
+    std::exception_ptr write_failure;
+    std::mutex mutex; // guards everything above but the values and the reading thread's parts
     std::condition_variable work;     // a piece to take, or the end of the split
     std::condition_variable finished; // the oldest piece not written is formatted
+    std::condition_variable room;     // a piece was written, or the writing failed
     bool stopping = false;
     std::vector<std::jthread> workers;
+    std::jthread writer;
 
     SplitPipeline() = default;
     SplitPipeline(const SplitPipeline&) = delete;
@@ -77,7 +81,9 @@ struct SplitPipeline {
             stopping = true;
         }
         work.notify_all();
+        finished.notify_all();
         workers.clear(); // each finishes the piece it holds
+        if (writer.joinable()) writer.join();
     }
 };
 
@@ -100,7 +106,7 @@ void format_next_piece(SplitPipeline& pipe, std::unique_lock<std::mutex>& lock) 
     format_piece(piece);
     lock.lock();
     piece.done = true;
-    // The writer waits for the oldest piece only.
+    // What writes waits for the oldest piece only.
     if (n == pipe.written) pipe.finished.notify_one();
 }
 
@@ -120,20 +126,6 @@ void submit_piece(SplitPipeline& pipe) {
         ++pipe.submitted;
     }
     if (!pipe.workers.empty()) pipe.work.notify_one();
-}
-
-// The oldest piece not yet written, once it is formatted; meanwhile the reading thread formats
-// pieces that no other has taken.
-RowPiece& oldest_formatted(SplitPipeline& pipe) {
-    std::unique_lock lock(pipe.mutex);
-    RowPiece& oldest = pipe.pieces[pipe.written % pipe.pieces.size()];
-    while (!oldest.done) {
-        if (pipe.taken < pipe.submitted)
-            format_next_piece(pipe, lock);
-        else
-            pipe.finished.wait(lock);
-    }
-    return oldest;
 }
 
 void close_output(HeadsplitState& state) {
@@ -163,9 +155,9 @@ void select_output(HeadsplitState& state, const std::string& name) {
     check_output_writable(name, IoPlace{HEADSPLIT_TEXT_UNIT, state.output_name});
 }
 
-// Writes out the oldest piece, once formatted, into its record's text file.
-void write_oldest(HeadsplitState& state, SplitPipeline& pipe) {
-    RowPiece& piece = oldest_formatted(pipe);
+// Writes a formatted piece into its record's text file. Of the head file's reader only its
+// name is used, which does not change while the file is read.
+void write_piece(HeadsplitState& state, const RowPiece& piece) {
     if (piece.failure) std::rethrow_exception(piece.failure);
     if (piece.starts_record) {
         select_output(state, piece.output_name);
@@ -180,19 +172,79 @@ void write_oldest(HeadsplitState& state, SplitPipeline& pipe) {
         if (file == nullptr) throw std::logic_error("headsplit: rows formatted with no file open");
         write_text(*file, piece.text);
     }
-    if (piece.ends_record) {
-        if (piece.holds_values) {
+    if (piece.ends_record) report_progress(state.progress, piece.bytes_used);
+}
+
+// After the oldest piece is written: it is no longer, and neither are its record's values when
+// it was the record's last.
+void piece_written(SplitPipeline& pipe, const RowPiece& piece) {
+    {
+        const std::lock_guard lock(pipe.mutex);
+        if (piece.ends_record && piece.holds_values) {
             pipe.ring_tail = piece.values_end;
             --pipe.records_in_ring;
         }
-        report_progress(state.progress, piece.bytes_used);
+        ++pipe.written;
     }
-    const std::lock_guard lock(pipe.mutex);
-    ++pipe.written;
+    pipe.room.notify_one();
+}
+
+// The writing thread: each piece in turn once it is formatted, until the split ends or a
+// write fails.
+void write_pieces(HeadsplitState& state, SplitPipeline& pipe) {
+    try {
+        for (;;) {
+            RowPiece* piece = nullptr;
+            {
+                std::unique_lock lock(pipe.mutex);
+                pipe.finished.wait(lock, [&pipe] {
+                    return pipe.stopping || (pipe.written < pipe.submitted &&
+                                             pipe.pieces[pipe.written % pipe.pieces.size()].done);
+                });
+                if (pipe.stopping) return;
+                piece = &pipe.pieces[pipe.written % pipe.pieces.size()];
+            }
+            write_piece(state, *piece);
+            piece_written(pipe, *piece);
+        }
+    } catch (...) {
+        {
+            const std::lock_guard lock(pipe.mutex);
+            pipe.write_failure = std::current_exception();
+        }
+        pipe.room.notify_one();
+    }
+}
+
+// Waits, on the reading thread, until `ready` (called under the lock) holds; meanwhile it
+// formats the pieces that no thread has taken and, without a writing thread, writes those that
+// are formatted. A write error is thrown here.
+template <typename Ready>
+void wait_until(HeadsplitState& state, SplitPipeline& pipe, Ready ready) {
+    std::unique_lock lock(pipe.mutex);
+    for (;;) {
+        if (pipe.write_failure) {
+            const std::exception_ptr failure = pipe.write_failure;
+            lock.unlock();
+            std::rethrow_exception(failure);
+        }
+        if (ready()) return;
+        RowPiece& oldest = pipe.pieces[pipe.written % pipe.pieces.size()];
+        if (!pipe.writer.joinable() && pipe.written < pipe.submitted && oldest.done) {
+            lock.unlock();
+            write_piece(state, oldest);
+            piece_written(pipe, oldest);
+            lock.lock();
+        } else if (pipe.taken < pipe.submitted) {
+            format_next_piece(pipe, lock);
+        } else {
+            pipe.room.wait(lock);
+        }
+    }
 }
 
 void write_all_pieces(HeadsplitState& state, SplitPipeline& pipe) {
-    while (pipe.written < pipe.submitted) write_oldest(state, pipe);
+    wait_until(state, pipe, [&pipe] { return pipe.written == pipe.submitted; });
 }
 
 // The values the record's read will place (none when the read refuses the record).
@@ -203,15 +255,14 @@ std::size_t values_to_hold(const LayerArrayRecord& record) {
 }
 
 // Where in the ring `count` values (at least 1) can go that no record still to be written
-// uses; the oldest pieces are written out until there is such a place.
+// uses; waits for pieces to be written until there is such a place.
 std::size_t place_values(HeadsplitState& state, SplitPipeline& pipe, std::size_t count) {
-    for (;;) {
+    std::size_t place = 0;
+    wait_until(state, pipe, [&pipe, &place, count] {
         if (pipe.records_in_ring == 0) pipe.ring_head = pipe.ring_tail = 0;
         const std::size_t head = pipe.ring_head;
         const std::size_t tail = pipe.ring_tail;
         // The head never catches up with the tail, so that head == tail means an empty ring.
-        bool fits = true;
-        std::size_t place = head;
         if (pipe.records_in_ring == 0 || (head >= tail && count <= pipe.ring_size - head)) {
             place = head;
         } else if (head >= tail && count < tail) {
@@ -219,17 +270,13 @@ std::size_t place_values(HeadsplitState& state, SplitPipeline& pipe, std::size_t
         } else if (head < tail && count < tail - head) {
             place = head;
         } else {
-            fits = false;
+            return false;
         }
-        if (fits) {
-            pipe.ring_head = place + count;
-            ++pipe.records_in_ring;
-            return place;
-        }
-        if (pipe.written == pipe.submitted)
-            throw std::logic_error("headsplit: the value ring is held by no piece");
-        write_oldest(state, pipe);
-    }
+        pipe.ring_head = place + count;
+        ++pipe.records_in_ring;
+        return true;
+    });
+    return place;
 }
 
 std::string record_text(const HeadsplitState& state) {
@@ -266,7 +313,8 @@ void queue_record(HeadsplitState& state, SplitPipeline& pipe, std::size_t place,
     const float* const first = pipe.values.data() + place;
     const auto hand_out = [&](const float* values, std::size_t length, std::size_t rows,
                               bool starts, bool ends) {
-        if (pipe.submitted - pipe.written == pipe.pieces.size()) write_oldest(state, pipe);
+        wait_until(state, pipe,
+                   [&pipe] { return pipe.submitted - pipe.written < pipe.pieces.size(); });
         RowPiece& piece = pipe.pieces[pipe.submitted % pipe.pieces.size()];
         piece.values = values;
         piece.ncol = length;
@@ -365,12 +413,12 @@ void split_head_file(HeadsplitState& state) {
     pipe.pieces.resize(2 * std::size_t{threads} + 2);
     pipe.ring_size = 2 * HEADSPLIT_CAPACITY + pipe.pieces.size() * PIECE_VALUES;
     pipe.values.resize(pipe.ring_size + HEADSPLIT_CAPACITY);
-    for (unsigned i = 1; i < threads; ++i) {
-        try {
+    try {
+        for (unsigned i = 1; i < threads; ++i)
             pipe.workers.emplace_back(format_pieces, std::ref(pipe));
-        } catch (const std::system_error&) {
-            break; // the threads started do the work
-        }
+        if (threads > 1) pipe.writer = std::jthread(write_pieces, std::ref(state), std::ref(pipe));
+    } catch (const std::system_error&) {
+        // The threads that did start do the work.
     }
     // A record that cannot be read or is refused stops the split once every record before it
     // is written.
