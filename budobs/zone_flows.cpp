@@ -715,15 +715,16 @@ void term_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord&
     } else if (record.COMPACT_TYPE == 3) {
         // One layer's values, each in its indicator's layer (one outside the layers is
         // dropped), added in the order they come.
-        const std::span<const std::int32_t> layer_of =
-            read_budget_layer_values(reader, record, value_array(state));
         const std::size_t n2 =
             static_cast<std::size_t>(state.columns) * static_cast<std::size_t>(state.rows);
+        if (state.layer_values.size() != n2) state.layer_values.assign(n2, 0.0);
+        const std::span<const std::int32_t> layer_of =
+            read_budget_layer_values(reader, record, state.layer_values);
         for (std::size_t i = 0; i < n2; ++i) {
             const std::int32_t layer = layer_of[i];
             if (layer < 1 || layer > state.layers) continue;
             add_term_value(row, zone[static_cast<std::size_t>(layer - 1) * n2 + i],
-                           state.values[i]);
+                           state.layer_values[i]);
         }
     } else if (is_list_record(record)) {
         while (const std::size_t n = read_budget_entries(reader, record, state.entries)) {
@@ -921,6 +922,7 @@ void start_zone_flows(ZoneFlowState& state, int columns, int rows, int layers,
     make_tables(state.current, zone_count);
     make_tables(state.previous, zone_count);
     state.values.clear(); // made when a record needs it
+    state.layer_values.clear();
     state.entries.assign(ENTRY_CHUNK, BudgetEntry{});
     state.sums = RecordSums{};
 }

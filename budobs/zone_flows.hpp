@@ -176,6 +176,7 @@ struct ZoneFlowState {
     ZoneFlowTables current;
     ZoneFlowTables previous;
     std::vector<double> values;       // one array record, made when a record is not read in pieces
+    std::vector<double> layer_values; // one layer's values of a record of compact type 3
     std::vector<BudgetEntry> entries; // ENTRY_CHUNK entries of a list record
     RecordSums sums;                  // of a record summed without workers
     // The terms summed (sum_terms_of): every one, or those whose label begins with one of
