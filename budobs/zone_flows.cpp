@@ -224,12 +224,14 @@ void sum_blocks(const ZoneFlowState& state, const BlockPlan& plan, const std::ui
             if (!masked) {
                 add_segment<typename Values::Real>(values.at(first), count, plus, minus);
             } else {
+                // The faces between two constant-head cells as 0, then the same sums.
+                double masked_values[SUM_BLOCK_CELLS];
                 for (std::size_t i = 0; i < count; ++i) {
                     const std::size_t c = first + i;
-                    const double v = flags[c] != 0 && flags[c + stride] != 0 ? 0.0 : values[c];
-                    plus[i % L] += std::max(0.0, v);
-                    minus[i % L] += std::max(0.0, -v);
+                    masked_values[i] = flags[c] != 0 && flags[c + stride] != 0 ? 0.0 : values[c];
                 }
+                add_segment<double>(reinterpret_cast<const unsigned char*>(masked_values), count,
+                                    plus, minus);
             }
             FlowPair& p = partials[segment.slot];
             static_assert(L == 4);
