@@ -15,7 +15,8 @@
 # pinned to; budobs sums with as many threads as it holds. BUILD_DIR (default build-bench) is
 # where the programs are built (Release); SKIP_BUILD=1 takes them as they are. The budget file
 # is kept in /tmp (BUDOBS_BENCH_FILE names another place) and made again only when its size
-# changes; the model files go to a temporary folder. The last line printed is
+# changes; the model files go to a temporary folder, removed at the end unless KEEP_WORK=1 (its
+# name is then printed). The last line printed is
 #   LAYOUT CPUS cat_s budobs_s ratio peak_MB
 # for bench/all_cores.sh.
 set -euo pipefail
@@ -39,7 +40,7 @@ fi
 [ -s "$BUDOBS_BENCH_FILE" ] || { echo "no budget file $BUDOBS_BENCH_FILE" >&2; exit 1; }
 
 work=$(mktemp -d /tmp/budobs_vs_cat.XXXXXX)
-[ -n "${KEEP_WORK:-}" ] || trap 'rm -rf "$work"' EXIT
+if [ -n "${KEEP_WORK:-}" ]; then echo "model files kept in $work"; else trap 'rm -rf "$work"' EXIT; fi
 cd "$work"
 NCOL=500 NROW=400 NLAY=8 STEPS=28
 cat > run.nam <<NAM
