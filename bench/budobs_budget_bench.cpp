@@ -210,6 +210,12 @@ void BM_BudgetReadAndZoneSums(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(fs::file_size(path)) *
                             static_cast<std::int64_t>(state.iterations()));
 }
+// Makes the budget file when it is missing (bench/budobs_vs_cat.sh runs only this one).
+void BM_PrepareBudgetFile(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(prepared_file().size());
+}
+BENCHMARK(BM_PrepareBudgetFile)->Iterations(1);
+
 // Both layouts, with one thread and with every processor the benchmark may run on.
 BENCHMARK(BM_BudgetReadAndZoneSums)
     ->ArgNames({"spanning", "threads"})

@@ -35,8 +35,8 @@ if [ "${SKIP_BUILD:-0}" != 1 ]; then
     -DTOOLKIT_TESTS=OFF >/dev/null
   cmake --build "$BUILD_DIR" --target budobs budobs_budget_bench >/dev/null
 fi
-# The benchmark makes the budget file when it is missing (a run of no benchmark).
-"$BUILD_DIR/bench/budobs_budget_bench" --benchmark_filter=none >/dev/null 2>&1 || true
+# The benchmark makes the budget file when it is missing.
+"$BUILD_DIR/bench/budobs_budget_bench" --benchmark_filter=PrepareBudgetFile >/dev/null
 [ -s "$BUDOBS_BENCH_FILE" ] || { echo "no budget file $BUDOBS_BENCH_FILE" >&2; exit 1; }
 
 work=$(mktemp -d /tmp/budobs_vs_cat.XXXXXX)
