@@ -2,7 +2,8 @@
 # budobs and headsplit on every core, side by side (a measurement, not a test). budobs against
 # `cat` of the same 1.14 GB budget file (bench/budobs_vs_cat.sh) on its two zone layouts, zones
 # numbered in each layer and zones spanning the layers, on N processors and on one; then
-# headsplit against its single-thread self (bench/headsplit_threads.sh, when it is there).
+# headsplit against its single-thread self (bench/headsplit_threads.sh, when it is there, run on
+# the same N processors).
 # Prints a table of the medians and the machine's load before and after, since the figures
 # move with what else the machine runs.
 #
@@ -61,7 +62,7 @@ done
 echo
 if [ -f "$root/bench/headsplit_threads.sh" ]; then
   echo "headsplit against its single-thread self:"
-  CPUS=$list SKIP_BUILD=1 bash "$root/bench/headsplit_threads.sh" "$RUNS"
+  taskset -c "$list" bash "$root/bench/headsplit_threads.sh" "$RUNS"
 else
   echo "headsplit: bench/headsplit_threads.sh is not there, not measured"
 fi
