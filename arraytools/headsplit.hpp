@@ -3,10 +3,12 @@
 // Each record's rows are written with layout (300G15.7) to the file named prefix + layer
 // number + suffix; consecutive records for the same file are appended to it.
 //
-// The rows are formatted by a few threads, in pieces of about 16,000 values, while the next
-// records are read; the pieces are written out in file order by the thread that reads, so the
-// text files, and what is written before a record that fails, are the same for any number of
-// threads.
+// The rows are formatted by a small pool of threads, in pieces of about 16,000 values, while
+// the next records are read. Each unbroken run of records for one file is written in order by
+// one of a few writing threads; a run's file is selected only after the run before it had its
+// own selected and once no other run has the same file open, and nothing after a failure is
+// written. So the text files, and what is written before a record that fails, are the same for
+// any number of threads.
 
 #include <cstddef>
 #include <cstdint>
@@ -36,11 +38,8 @@ struct HeadsplitState {
     std::string suffix;
     unsigned threads = 1; // that format rows, the reading thread among them (at least 1)
     LayerArrayReader heads;
-    UnitTable units;
     LayerArrayRecord record;
-    std::string output_name;     // the text file of the previous record, empty before the first
-    bool output_written = false; // whether that file has been opened for writing
-    Progress progress;           // the bytes of the head file split; shown only on a terminal
+    Progress progress; // the bytes of the head file split; shown only on a terminal
     // Set by the split when the file ends inside a record header (the bytes there are not
     // read): what the program says about it on standard error.
     std::string end_note;
