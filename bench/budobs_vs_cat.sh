@@ -36,7 +36,8 @@ if [ "${SKIP_BUILD:-0}" != 1 ]; then
   cmake --build "$BUILD_DIR" --target budobs budobs_budget_bench >/dev/null
 fi
 # The benchmark makes the budget file when it is missing.
-"$BUILD_DIR/bench/budobs_budget_bench" --benchmark_filter=PrepareBudgetFile >/dev/null
+"$BUILD_DIR/bench/budobs_budget_bench" --benchmark_filter=PrepareBudgetFile >/dev/null 2>&1 ||
+  { echo "budobs_budget_bench could not make $BUDOBS_BENCH_FILE" >&2; exit 1; }
 [ -s "$BUDOBS_BENCH_FILE" ] || { echo "no budget file $BUDOBS_BENCH_FILE" >&2; exit 1; }
 
 work=$(mktemp -d /tmp/budobs_vs_cat.XXXXXX)
