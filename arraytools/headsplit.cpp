@@ -524,7 +524,8 @@ void split_head_file(HeadsplitState& state) {
     for (TextWriter& writer : pipe.writers)
         pipe.threads.emplace_back(write_runs, std::ref(pipe), std::ref(writer), std::cref(binary));
     try {
-        for (unsigned i = 1; i < threads; ++i)
+        // The writing threads count among the threads, the reading one does not.
+        for (std::size_t i = pipe.writers.size(); i < threads; ++i)
             pipe.threads.emplace_back(format_pieces, std::ref(pipe));
     } catch (const std::system_error&) {
         // The threads that did start do the work.
