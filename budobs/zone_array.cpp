@@ -1,5 +1,6 @@
 #include "budobs/zone_array.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "common/line_reader.hpp"
 #include "common/number_list.hpp"
 #include "common/text_helpers.hpp"
+#include "flowinput/array_print.hpp"
 #include "flowinput/name_file.hpp"
 
 namespace gw::budobs {
@@ -220,13 +222,19 @@ void number_zones(Console& console, flow::FlowFiles& files, const flow::ModelGri
         last_ordinal = found->second;
         return last_ordinal;
     };
-    for (const std::int32_t number : zones.IZONE) {
-        if (number == 0 || ordinal_of(number) != 0) continue;
+    // One pass: a zone's ordinal is known from its first cell on, so each cell takes its
+    // ordinal as it is met.
+    for (std::int32_t& value : zones.IZONE) {
+        if (value == 0) continue;
+        const std::int32_t number = value;
+        value = ordinal_of(number);
+        if (value != 0) continue;
         if (zones.ZONE_NUMBERS.size() == MAX_ZONES)
             stop_refused("more than " + std::to_string(MAX_ZONES) +
                          " distinct zone numbers in the zone array");
         zones.ZONE_NUMBERS.push_back(number);
-        ordinals[number] = static_cast<std::int32_t>(zones.ZONE_NUMBERS.size());
+        value = static_cast<std::int32_t>(zones.ZONE_NUMBERS.size());
+        ordinals[number] = value;
         if (number > largest) largest = number;
     }
     const int z = static_cast<int>(zones.ZONE_NUMBERS.size());
@@ -250,25 +258,31 @@ void number_zones(Console& console, flow::FlowFiles& files, const flow::ModelGri
                       text);
     }
     text += std::string(UNDERLINE) + "\n\nmodified IBOUND array is IZONE array\n";
-    flow::write_listing(files, text);
-    text.clear();
     const std::size_t columns = static_cast<std::size_t>(grid.COLUMN_COUNT);
     const std::size_t rows = static_cast<std::size_t>(grid.ROW_COUNT);
-    std::size_t cell = 0;
-    for (int layer = 1; layer <= grid.LAYER_COUNT; ++layer) {
-        text += free_form_line({text_value("Layer "), int_value(layer)});
-        for (std::size_t row = 0; row < rows; ++row) {
-            std::span<std::int32_t> values(zones.IZONE.data() + cell, columns);
-            for (std::int32_t& value : values)
-                if (value != 0) value = ordinal_of(value);
-            format_integers(ROW, values, text);
-            cell += columns;
-            if (text.size() > (1u << 20)) {
-                flow::write_listing(files, text);
-                text.clear();
-            }
-        }
+    const std::size_t layers = static_cast<std::size_t>(std::max(grid.LAYER_COUNT, 0));
+    if (rows == 0) {
+        for (std::size_t layer = 1; layer <= layers; ++layer)
+            text +=
+                free_form_line({text_value("Layer "), int_value(static_cast<std::int64_t>(layer))});
+        flow::write_listing(files, text);
+    } else if (files.LIST_UNIT > 0) {
+        // The rows of every layer, each layer after its "Layer" line.
+        flow::print_rows(
+            files, files.LIST_UNIT, text, layers * rows, 1 + 4 * columns,
+            [&](std::size_t first, std::size_t end, std::string& out) {
+                for (std::size_t r = first; r < end; ++r) {
+                    if (r % rows == 0)
+                        out += free_form_line({text_value("Layer "),
+                                               int_value(static_cast<std::int64_t>(r / rows + 1))});
+                    format_integers(
+                        ROW,
+                        std::span<const std::int32_t>(zones.IZONE.data() + r * columns, columns),
+                        out);
+                }
+            });
     }
+    text.clear();
     text += std::string(UNDERLINE) + "\n\n";
     flow::write_listing(files, text);
     say_empty(console);

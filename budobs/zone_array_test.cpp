@@ -114,6 +114,35 @@ TEST(Zones, NumbersBecomeOrdinalsInTheOrderOfTheScan) {
         << listing;
 }
 
+// The zone array's echo is formatted on several threads; the listing and the ordinals do not
+// depend on how many.
+TEST(Zones, TheNumberingAndItsListingAreTheSameForAnyNumberOfThreads) {
+    constexpr int L = 3, R = 40, C = 30;
+    std::vector<std::int32_t> cells(static_cast<std::size_t>(L) * R * C);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        cells[i] = i % 11 == 0 ? 0 : static_cast<std::int32_t>(100 + (i * 37 / 97) % 23);
+    const flow::ModelGrid grid = grid_of(L, R, C, cells);
+    std::string reference_listing;
+    std::vector<std::int32_t> reference_zones;
+    for (const unsigned threads : {1u, 2u, 3u, 8u}) {
+        ListingFolder folder;
+        TextConsole console;
+        folder.files.threads = threads;
+        ZoneArray zones;
+        zones.IZONE = grid.IBOUND;
+        number_zones(console.console, folder.files, grid, zones);
+        const std::string listing = folder.listing();
+        if (threads == 1) {
+            reference_listing = listing;
+            reference_zones = zones.IZONE;
+            EXPECT_NE(listing.find(" Layer            3\n"), std::string::npos);
+        } else {
+            EXPECT_TRUE(listing == reference_listing) << threads << " threads";
+            EXPECT_EQ(zones.IZONE, reference_zones) << threads << " threads";
+        }
+    }
+}
+
 TEST(Zones, ModificationFileSetsCellsToTheCurrentZone) {
     ListingFolder folder;
     folder.work.write("mods.txt", "# new zones\n"

@@ -1,6 +1,8 @@
 #include "flowinput/array_print.hpp"
 
 #include <algorithm>
+#include <exception>
+#include <thread>
 #include <vector>
 
 #include "common/text_helpers.hpp"
@@ -74,21 +76,49 @@ const CompiledLayouts& compiled() {
     return layouts;
 }
 
-// Hands formatted text to the file when a block is full, and at the end.
-struct BlockWriter {
-    FlowFiles& files;
-    int unit;
-    std::string text;
-    void flush_if_full() {
-        if (text.size() >= PRINT_BLOCK_BYTES) flush();
-    }
-    void flush() {
-        write_on_unit(files, unit, text);
-        text.clear();
-    }
-};
-
 } // namespace
+
+void print_rows(FlowFiles& files, int unit, std::string_view head, std::size_t rows,
+                std::size_t row_bytes, const RowFormatter& format_rows) {
+    const std::size_t threads = std::max<std::size_t>(1, files.threads);
+    // A block is about PRINT_BLOCK_BYTES at most, so that what is held stays flat in the
+    // array's size; an array of fewer blocks than threads is shared out among them all.
+    const std::size_t most =
+        std::max<std::size_t>(1, PRINT_BLOCK_BYTES / std::max<std::size_t>(1, row_bytes));
+    const std::size_t block_rows = std::clamp<std::size_t>((rows + threads - 1) / threads, 1, most);
+    std::vector<std::string>& blocks = files.print_blocks;
+    if (blocks.size() < threads) blocks.resize(threads);
+    write_on_unit(files, unit, head);
+    std::vector<std::exception_ptr> failures(threads);
+    for (std::size_t next = 0; next < rows;) {
+        struct Range {
+            std::size_t first, end;
+        };
+        std::vector<Range> ranges;
+        for (; ranges.size() < threads && next < rows; next = ranges.back().end)
+            ranges.push_back({next, std::min(rows, next + block_rows)});
+        for (std::size_t t = 0; t < ranges.size(); ++t) blocks[t].clear();
+        {
+            std::vector<std::jthread> workers;
+            for (std::size_t t = 1; t < ranges.size(); ++t)
+                workers.emplace_back([&, t] {
+                    try {
+                        format_rows(ranges[t].first, ranges[t].end, blocks[t]);
+                    } catch (...) {
+                        failures[t] = std::current_exception();
+                    }
+                });
+            try {
+                format_rows(ranges[0].first, ranges[0].end, blocks[0]);
+            } catch (...) {
+                failures[0] = std::current_exception();
+            }
+        } // the workers are joined here
+        for (const std::exception_ptr& failure : failures)
+            if (failure) std::rethrow_exception(failure);
+        for (std::size_t t = 0; t < ranges.size(); ++t) write_on_unit(files, unit, blocks[t]);
+    }
+}
 
 std::string column_header_text(int first, int last, int blanks_before, int per_line,
                                int chars_per_column) {
@@ -145,15 +175,19 @@ void print_integer_array(FlowFiles& files, std::span<const std::int32_t> values,
     const int code = integer_print_layout(print_code);
     const PrintLayout& p = INTEGER_LAYOUTS[code - 1];
     const Layout& layout = compiled().integer[static_cast<std::size_t>(code - 1)];
-    BlockWriter out{files, unit, column_header_text(1, cols, p.blanks_before, p.per_line, p.chars)};
-    std::vector<std::int32_t> row(static_cast<std::size_t>(cols) + 1);
-    for (int i = 0; i < rows; ++i) {
-        row[0] = i + 1;
-        std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(i) * cols, cols, row.begin() + 1);
-        format_integers(layout, row, out.text);
-        out.flush_if_full();
-    }
-    out.flush();
+    const std::size_t C = static_cast<std::size_t>(std::max(cols, 0));
+    print_rows(files, unit, column_header_text(1, cols, p.blanks_before, p.per_line, p.chars),
+               static_cast<std::size_t>(std::max(rows, 0)),
+               8 + C * static_cast<std::size_t>(p.chars),
+               [&](std::size_t first, std::size_t end, std::string& text) {
+                   std::vector<std::int32_t> row(C + 1);
+                   for (std::size_t i = first; i < end; ++i) {
+                       row[0] = static_cast<std::int32_t>(i + 1);
+                       std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(i * C), C,
+                                   row.begin() + 1);
+                       format_integers(layout, row, text);
+                   }
+               });
 }
 
 void print_real_array(FlowFiles& files, std::span<const float> values, std::string_view text,
@@ -164,41 +198,45 @@ void print_real_array(FlowFiles& files, std::span<const float> values, std::stri
     static const Layout SECTION_PAGE =
         compile_layout("'1'/1X,A,' FOR CROSS SECTION AT END OF TIME STEP',I3,' IN STRESS PERIOD "
                        "',I4/1X,79('-')");
-    BlockWriter out{files, unit, {}};
+    std::string head;
     const std::string title = blank_padded(text, PAGE_TEXT_LENGTH); // the text's 16 columns
     if (k > 0)
-        out.text = layout_lines(
+        head = layout_lines(
             LAYER_PAGE, {text_value(title), int_value(k), int_value(time_step), int_value(period)});
     else if (k < 0)
-        out.text = layout_lines(SECTION_PAGE,
-                                {text_value(title), int_value(time_step), int_value(period)});
+        head = layout_lines(SECTION_PAGE,
+                            {text_value(title), int_value(time_step), int_value(period)});
     const int code = real_print_layout(print_code);
     const PrintLayout& p = REAL_LAYOUTS[code - 1];
     const Layout& layout = compiled().real[static_cast<std::size_t>(code - 1)];
     if (p.blanks_before >= 0)
-        out.text += column_header_text(1, cols, p.blanks_before, p.per_line, p.chars);
+        head += column_header_text(1, cols, p.blanks_before, p.per_line, p.chars);
+    const std::size_t C = static_cast<std::size_t>(std::max(cols, 0));
+    const std::size_t R = static_cast<std::size_t>(std::max(rows, 0));
     if (code == 22) {
-        std::vector<FieldValue> row(2 * static_cast<std::size_t>(cols));
-        for (int i = 0; i < rows; ++i) {
-            for (int j = 0; j < cols; ++j) {
-                row[2 * static_cast<std::size_t>(j)] = text_value("\t");
-                row[2 * static_cast<std::size_t>(j) + 1] =
-                    single_value(values[static_cast<std::size_t>(i) * cols + j]);
-            }
-            format_values(layout, row, out.text);
-            out.flush_if_full();
-        }
+        print_rows(files, unit, head, R, 1 + 15 * C,
+                   [&](std::size_t first, std::size_t end, std::string& out) {
+                       std::vector<FieldValue> row(2 * C);
+                       for (std::size_t i = first; i < end; ++i) {
+                           for (std::size_t j = 0; j < C; ++j) {
+                               row[2 * j] = text_value("\t");
+                               row[2 * j + 1] = single_value(values[i * C + j]);
+                           }
+                           format_values(layout, row, out);
+                       }
+                   });
     } else {
-        std::vector<float> row(static_cast<std::size_t>(cols) + 1);
-        for (int i = 0; i < rows; ++i) {
-            row[0] = static_cast<float>(i + 1);
-            std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(i) * cols, cols,
-                        row.begin() + 1);
-            format_singles(layout, row, out.text);
-            out.flush_if_full();
-        }
+        print_rows(files, unit, head, R, 8 + C * static_cast<std::size_t>(p.chars),
+                   [&](std::size_t first, std::size_t end, std::string& out) {
+                       std::vector<float> row(C + 1);
+                       for (std::size_t i = first; i < end; ++i) {
+                           row[0] = static_cast<float>(i + 1);
+                           std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(i * C), C,
+                                       row.begin() + 1);
+                           format_singles(layout, row, out);
+                       }
+                   });
     }
-    out.flush();
 }
 
 void print_real_array_or_constant(FlowFiles& files, std::span<const float> values, int cols,

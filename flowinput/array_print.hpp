@@ -4,6 +4,7 @@
 // all equal. Rows are written as they are formatted, a block at a time.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +19,16 @@ std::string column_header_text(int first, int last, int blanks_before, int per_l
                                int chars_per_column);
 void print_column_header(FlowFiles& files, int first, int last, int blanks_before, int per_line,
                          int chars_per_column, int unit);
+
+// Appends the text of rows `first` to `end` - 1 (counted from 0) to `text`.
+using RowFormatter = std::function<void(std::size_t first, std::size_t end, std::string& text)>;
+
+// Writes `head` and then rows 0 to `rows` - 1 on `unit`, in row order. The rows are formatted
+// in blocks of consecutive rows on up to files.threads threads; `row_bytes` (about the text of
+// one row) sets the blocks' size. `format_rows` is called from those threads at once, for
+// different blocks.
+void print_rows(FlowFiles& files, int unit, std::string_view head, std::size_t rows,
+                std::size_t row_bytes, const RowFormatter& format_rows);
 
 // The integer layout of a print code: 1 to 9; 0 or a code above 9 is 6.
 int integer_print_layout(int print_code);

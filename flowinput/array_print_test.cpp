@@ -1,5 +1,7 @@
 #include "flowinput/array_print.hpp"
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include "flowinput/flow_test_support.hpp"
@@ -97,6 +99,54 @@ TEST(RealPrintout, AnArrayOfEqualElementsIsOneLine) {
     EXPECT_EQ(listing.text(), " \n  MULT. ARRAY: A          =   2.50000    \n"
                               " \n B =   2.50000     FOR LAYER   3\n"
                               " \n\n           C FOR CROSS SECTION\n");
+}
+
+// The rows are shared out among the threads in blocks; the listing must not show how. The
+// large array is formatted in several rounds of blocks, the small ones in fewer blocks than
+// threads; the text of one thread is the reference (the fixtures above check that text).
+TEST(ThreadedPrintout, TheListingIsTheSameForAnyNumberOfThreads) {
+    struct Case {
+        int rows, cols, integer_code, real_code;
+    };
+    const Case cases[] = {{1, 3, 8, 22}, {7, 25, 8, 12}, {400, 1000, 6, 12}, {150, 700, 1, 22}};
+    for (const Case& c : cases) {
+        std::vector<std::int32_t> integers(static_cast<std::size_t>(c.rows) * c.cols);
+        std::vector<float> reals(integers.size());
+        for (std::size_t i = 0; i < integers.size(); ++i) {
+            integers[i] = static_cast<std::int32_t>((i * 7919) % 20011) - 10000;
+            reals[i] = static_cast<float>(integers[i]) * 0.37f;
+        }
+        std::string reference;
+        for (const unsigned threads : {1u, 2u, 3u, 8u}) {
+            Listing listing;
+            listing.files.threads = threads;
+            print_integer_array(listing.files, integers, c.rows, c.cols, c.integer_code, 6);
+            print_real_array(listing.files, reals, "HEAD", 1, 1, c.cols, c.rows, 2, c.real_code, 6);
+            const std::string text = listing.text();
+            if (threads == 1)
+                reference = text;
+            else
+                EXPECT_TRUE(text == reference)
+                    << c.rows << " x " << c.cols << " on " << threads << " threads";
+        }
+    }
+}
+
+// A failure while a block is formatted reaches the caller, from whichever thread, and the
+// blocks of that round are not written.
+TEST(ThreadedPrintout, AFailureInABlockReachesTheCaller) {
+    for (const unsigned threads : {1u, 3u}) {
+        Listing listing;
+        listing.files.threads = threads;
+        const auto format = [](std::size_t first, std::size_t end, std::string& text) {
+            for (std::size_t i = first; i < end; ++i) {
+                if (i == 5) throw std::runtime_error("row 5");
+                text += std::to_string(i) + "\n";
+            }
+        };
+        EXPECT_THROW(print_rows(listing.files, 6, "head\n", 9, 1, format), std::runtime_error);
+        EXPECT_EQ(listing.text(), "head\n");
+    }
 }
 
 } // namespace

@@ -192,6 +192,22 @@ bool has_free_form_marks(const std::string& line) {
     return false;
 }
 
+// A word of at most nine digits, with a minus sign or not, as parse_integer_field reads it;
+// false for any other word, which goes to parse_integer_field.
+bool parse_plain_integer(std::string_view word, std::int32_t& value) {
+    const bool negative = !word.empty() && word[0] == '-';
+    const std::string_view digits = word.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.size() > 9) return false;
+    std::int32_t n = 0;
+    for (const char c : digits) {
+        const unsigned d = static_cast<unsigned char>(c) - unsigned{'0'};
+        if (d > 9) return false;
+        n = n * 10 + static_cast<std::int32_t>(d);
+    }
+    value = negative ? -n : n;
+    return true;
+}
+
 // Reads one row free-form. Lines of plain numbers separated by blanks are split here; a line
 // with a comma, a repeat, a quote or a slash goes, with the rest of the row, to the general
 // free-form reader, which gives the same values.
@@ -231,7 +247,8 @@ void read_free_row(UnitFile& file, std::string& line, std::span<T> row, const Io
             if constexpr (std::is_same_v<T, float>)
                 ok = parse_real_word(word, row[filled]);
             else
-                ok = parse_integer_field(word, row[filled]);
+                ok = parse_plain_integer(word, row[filled]) ||
+                     parse_integer_field(word, row[filled]);
             if (!ok)
                 raise_io_error(IoErrorKind::Conversion, place,
                                "cannot read \"" + std::string(word) + "\"");

@@ -263,9 +263,11 @@ void read_basic(FlowModel& model) {
         read_real_array(files, values, "            INITIAL HEAD", rows, g.COLUMN_COUNT, k, bas,
                         files.LIST_UNIT);
     });
-    for (std::size_t i = 0; i < g.HEAD.size(); ++i)
-        g.HEAD[i] = g.IBOUND[i] == 0 ? static_cast<double>(g.NOFLOW_HEAD)
-                                     : static_cast<double>(g.START_HEAD[i]);
+    // Made here, not zero-filled first: its pages are touched once.
+    g.HEAD.reserve(g.IBOUND.size());
+    for (std::size_t i = 0; i < g.IBOUND.size(); ++i)
+        g.HEAD.push_back(g.IBOUND[i] == 0 ? static_cast<double>(g.NOFLOW_HEAD)
+                                          : static_cast<double>(g.START_HEAD[i]));
 }
 
 } // namespace
@@ -293,7 +295,7 @@ void setup_model_grid(FlowModel& model, UnitFile& name_file, const FileTypeTable
     const std::size_t cells = static_cast<std::size_t>(g.CELL_COUNT);
     g.IBOUND.assign(cells, 0);
     g.START_HEAD.assign(cells, 0.0f);
-    g.HEAD.assign(cells, 0.0);
+    g.HEAD.clear();                 // made by read_basic from IBOUND and the starting heads
     write_listing(files, "\n\n\n"); // (//)
     read_basic(model);
     read_output_control_header(files, model.output_control, g.LAYER_COUNT,
