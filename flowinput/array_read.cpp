@@ -184,14 +184,6 @@ Layout compiled_layout(const std::string& layout, const UnitFile& file) {
     return compiled;
 }
 
-// Whether a line holds a character that the plain split does not handle: a comma, a repeat,
-// a quote or a slash.
-bool has_free_form_marks(const std::string& line) {
-    for (const char c : line)
-        if (c == ',' || c == '*' || c == '\'' || c == '"' || c == '/') return true;
-    return false;
-}
-
 // A word of at most nine digits, with a minus sign or not, as parse_integer_field reads it;
 // false for any other word, which goes to parse_integer_field.
 bool parse_plain_integer(std::string_view word, std::int32_t& value) {
@@ -208,6 +200,14 @@ bool parse_plain_integer(std::string_view word, std::int32_t& value) {
     return true;
 }
 
+// Whether characters hold a comma, a repeat, a quote or a slash, which the plain split does
+// not handle.
+bool has_free_form_marks(const char* p, const char* end) {
+    for (; p < end; ++p)
+        if (*p == ',' || *p == '*' || *p == '\'' || *p == '"' || *p == '/') return true;
+    return false;
+}
+
 // Reads one row free-form. Lines of plain numbers separated by blanks are split here; a line
 // with a comma, a repeat, a quote or a slash goes, with the rest of the row, to the general
 // free-form reader, which gives the same values.
@@ -217,7 +217,39 @@ void read_free_row(UnitFile& file, std::string& line, std::span<T> row, const Io
     while (filled < row.size()) {
         if (!read_text_line(file, line, ARRAY_LINE_KEEP, LongLine::Refuse))
             raise_io_error(IoErrorKind::EndOfFile, place);
-        if (has_free_form_marks(line)) {
+        const char* p = line.data();
+        const char* const end = p + line.size();
+        const std::size_t filled_before = filled;
+        bool marked = false;
+        if constexpr (std::is_same_v<T, float>) marked = has_free_form_marks(p, end);
+        while (!marked && filled < row.size()) {
+            while (p < end && (*p == ' ' || *p == '\t')) ++p;
+            if (p == end) break;
+            const char* start = p;
+            while (p < end && *p != ' ' && *p != '\t') ++p;
+            const std::string_view word(start, static_cast<std::size_t>(p - start));
+            bool ok;
+            if constexpr (std::is_same_v<T, float>) {
+                ok = parse_real_word(word, row[filled]);
+            } else {
+                // A word of digits holds no mark; at the first other word the rest of the
+                // line is looked at, and the words before it held none.
+                ok = parse_plain_integer(word, row[filled]);
+                if (!ok) {
+                    marked = has_free_form_marks(start, end);
+                    if (marked) break;
+                    ok = parse_integer_field(word, row[filled]);
+                }
+            }
+            if (!ok)
+                raise_io_error(IoErrorKind::Conversion, place,
+                               "cannot read \"" + std::string(word) + "\"");
+            ++filled;
+        }
+        if constexpr (!std::is_same_v<T, float>)
+            if (!marked && filled == row.size()) marked = has_free_form_marks(p, end);
+        if (marked) {
+            filled = filled_before;
             bool first = true;
             const LineSource rest = [&](std::string& next) {
                 if (first) {
@@ -234,25 +266,6 @@ void read_free_row(UnitFile& file, std::string& line, std::span<T> row, const Io
                 status = read_free_form_integers(rest, row.subspan(filled), place);
             if (status == ReadStatus::End) raise_io_error(IoErrorKind::EndOfFile, place);
             return;
-        }
-        const char* p = line.data();
-        const char* const end = p + line.size();
-        while (filled < row.size()) {
-            while (p < end && (*p == ' ' || *p == '\t')) ++p;
-            if (p == end) break;
-            const char* start = p;
-            while (p < end && *p != ' ' && *p != '\t') ++p;
-            const std::string_view word(start, static_cast<std::size_t>(p - start));
-            bool ok;
-            if constexpr (std::is_same_v<T, float>)
-                ok = parse_real_word(word, row[filled]);
-            else
-                ok = parse_plain_integer(word, row[filled]) ||
-                     parse_integer_field(word, row[filled]);
-            if (!ok)
-                raise_io_error(IoErrorKind::Conversion, place,
-                               "cannot read \"" + std::string(word) + "\"");
-            ++filled;
         }
     }
 }

@@ -144,6 +144,41 @@ TEST(RealVector, ConstantAndPrintedRows) {
                                " \n DELR =   2.50000    \n");
 }
 
+// Free-form integer rows: plain words are split and read here, a line with a comma, a repeat,
+// a quote or a slash anywhere (before a word that is not plain, or after the row's last
+// value) goes whole to the general free-form reader. Either way each row begins on a new line.
+TEST(ArrayControlRecord, FreeIntegerRowsPlainAndMarked) {
+    struct Case {
+        const char* values;
+        std::vector<std::int32_t> expected;
+    };
+    const Case cases[] = {
+        {"1 2 3\n4 5 6\n", {1, 2, 3, 4, 5, 6}},
+        {"-1 +2 007\n 4\t5 6 99\n", {-1, 2, 7, 4, 5, 6}},
+        {"2147483647 -2147483648 123456789\n-0 0 1\n",
+         {2147483647, -2147483647 - 1, 123456789, 0, 0, 1}},
+        {"1\n2 3\n4 5 6\n", {1, 2, 3, 4, 5, 6}},
+        {"1 2 3,4\n5 6 7\n", {1, 2, 3, 5, 6, 7}},
+        {"1 2 3 /\n4 5 6\n", {1, 2, 3, 4, 5, 6}},
+        {"1 2*7\n3*0\n", {1, 7, 7, 0, 0, 0}},
+        {"1, 2\n3\n4 5 6\n", {1, 2, 3, 4, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        Package p(std::string("INTERNAL 1 (FREE) -1\n") + c.values);
+        std::vector<std::int32_t> a(6, -99);
+        read_integer_array(p.files, a, BOUNDARY, 2, 3, 1, 11, 6);
+        EXPECT_EQ(a, c.expected) << c.values;
+    }
+    for (const char* refused : {"1 2 12345678901\n4 5 6\n", "1 2 3\n4 x 6\n", "1 2 3\n4 5- 6\n"}) {
+        Package p(std::string("INTERNAL 1 (FREE) -1\n") + refused);
+        std::vector<std::int32_t> a(6);
+        const ProgramStop stop =
+            stop_of([&] { read_integer_array(p.files, a, BOUNDARY, 2, 3, 1, 11, 6); });
+        EXPECT_EQ(stop.status, EXIT_RUNTIME_ERROR) << refused;
+        EXPECT_NE(stop.error_text.find("cannot read"), std::string::npos) << stop.error_text;
+    }
+}
+
 TEST(ArrayControlRecord, Failures) {
     {
         Package p("xyz 1.0\n");
