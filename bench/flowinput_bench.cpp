@@ -2,6 +2,9 @@
 // package file holds 10 layer arrays, free-form or in a fixed layout, or one binary file holds
 // 10 layer-array records; the listing echo is off (print code -1) or on (print code 12,
 // written to /dev/null). Reports the array bytes read per second and the peak memory.
+// BM_BoundaryArray reads the boundary array of budobs' benchmark model (8 layers of 400 x 500
+// zone numbers in blocks of 50 x 50, free-form) with its echo (print code 0, 27 MB of
+// listing) formatted on 1, 2 or 6 threads.
 
 #include <benchmark/benchmark.h>
 
@@ -163,8 +166,57 @@ void BM_Binary(benchmark::State& state) {
     read_layers(state, files().binary, files().binary_bytes, true);
 }
 
+// The boundary array of bench/budobs_vs_cat.sh (layered zones), written once.
+struct BoundaryFile {
+    static constexpr int C = 500, R = 400, L = 8;
+    gw::testing::TempDir dir;
+    std::string path = (dir / "boundary.txt").string();
+    std::size_t bytes = 0;
+    BoundaryFile() {
+        std::string text;
+        for (int k = 0; k < L; ++k) {
+            text += "INTERNAL 1 (FREE) 0\n";
+            for (int i = 0; i < R; ++i) {
+                for (int j = 0; j < C; ++j) {
+                    int z = k * 80 + (i / 50) * 10 + j / 50 + 1;
+                    if (k == 0 && j == 0) z = -z;
+                    text += std::to_string(z);
+                    text += ' ';
+                }
+                text += '\n';
+            }
+        }
+        bytes = text.size();
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+};
+
+void BM_BoundaryArray(benchmark::State& state) {
+    static const BoundaryFile file;
+    constexpr std::size_t per_layer = std::size_t{BoundaryFile::R} * BoundaryFile::C;
+    std::vector<std::int32_t> ibound(per_layer * BoundaryFile::L);
+    for (auto _ : state) {
+        gw::flow::FlowFiles flow;
+        flow.threads = static_cast<unsigned>(state.range(0));
+        gw::open_unit_or_raise(flow.units, 6, "/dev/null", gw::FileMode::WriteText);
+        gw::open_unit_or_raise(flow.units, 11, file.path, gw::FileMode::ReadText);
+        flow.LIST_UNIT = 6;
+        for (int k = 0; k < BoundaryFile::L; ++k)
+            gw::flow::read_integer_array(
+                flow, std::span<std::int32_t>(ibound).subspan(k * per_layer, per_layer),
+                "          BOUNDARY ARRAY", BoundaryFile::R, BoundaryFile::C, k + 1, 11, 6);
+        benchmark::DoNotOptimize(ibound.data());
+    }
+    if (ibound[per_layer + 1] != 81) state.SkipWithError("wrong value read");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.bytes));
+    state.counters["peak_MB"] = static_cast<double>(peak_megabytes());
+}
+
 } // namespace
 
+BENCHMARK(BM_BoundaryArray)->Arg(1)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FreeForm)->Arg(-1)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_FixedLayout)->Arg(-1)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Binary)->Arg(-1)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -1,6 +1,8 @@
 #include "flowinput/array_print.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <exception>
 #include <thread>
 #include <vector>
@@ -11,8 +13,10 @@ namespace gw::flow {
 
 namespace {
 
-// Rows are handed to the listing file when this much text has been formatted.
-constexpr std::size_t PRINT_BLOCK_BYTES = 1 << 20;
+// Rows are formatted in chunks of about this much text, and a round of threads formats this
+// many chunks for each thread before they are written.
+constexpr std::size_t CHUNK_BYTES = 1 << 16;
+constexpr std::size_t ROUND_CHUNKS_PER_THREAD = 8;
 
 // The text of a page header is a variable of this many characters.
 constexpr std::size_t PAGE_TEXT_LENGTH = 16;
@@ -61,12 +65,69 @@ const PrintLayout REAL_LAYOUTS[22] = {
     {"(500(A1,G14.7))", -1, 0, 0},
 };
 
+// The field width and values on a row's first line and on each continuation line of the
+// integer layouts, in the order of INTEGER_LAYOUTS.
+struct IntegerRowShape {
+    int width, first, next;
+};
+const IntegerRowShape INTEGER_ROWS[9] = {{1, 60, 60}, {2, 40, 40}, {3, 30, 30},
+                                         {4, 25, 25}, {5, 20, 20}, {11, 10, 10},
+                                         {2, 25, 25}, {4, 15, 10}, {6, 10, 10}};
+
+// Puts `value` right-justified into the `width` columns ending at `end` (blanks before it are
+// there already), or `width` asterisks when it does not fit, as an Iw field writes it.
+void put_integer(char* end, std::int32_t value, int width) {
+    std::uint32_t magnitude =
+        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) digits[n++] = '-';
+    if (n > width) {
+        std::memset(end - width, '*', static_cast<std::size_t>(width));
+        return;
+    }
+    for (int i = 0; i < n; ++i) end[-1 - i] = digits[i];
+}
+
+// One row of an integer layout 1X,I3,1X,first(1X,Iw):/(5X,next(1X,Iw)): the row number, the
+// values of the first line and the continuation lines, each line ended, as the layout writes
+// them.
+void append_integer_row(std::string& out, std::int32_t row_number,
+                        std::span<const std::int32_t> values, const IntegerRowShape& shape) {
+    const std::size_t n = values.size();
+    const std::size_t w = static_cast<std::size_t>(shape.width) + 1;
+    const std::size_t first = std::min<std::size_t>(n, static_cast<std::size_t>(shape.first));
+    const std::size_t rest = n - first;
+    const std::size_t next = static_cast<std::size_t>(shape.next);
+    const std::size_t more_lines = (rest + next - 1) / next;
+    // A line that ends before it is full ends with the blank of the field that had no value.
+    const bool short_end = more_lines == 0 ? first < static_cast<std::size_t>(shape.first)
+                                           : rest - (more_lines - 1) * next < next;
+    const std::size_t length = 5 + n * w + (short_end ? 1 : 0) + 1 + more_lines * 6;
+    const std::size_t start = out.size();
+    out.append(length, ' ');
+    char* p = out.data() + start;
+    put_integer(p + 4, row_number, 3);
+    p += 5;
+    std::size_t i = 0;
+    for (; i < first; ++i, p += w) put_integer(p + w, values[i], shape.width);
+    for (std::size_t line = 0; line < more_lines; ++line) {
+        *p = '\n';
+        p += 6;
+        for (const std::size_t stop = std::min(n, i + next); i < stop; ++i, p += w)
+            put_integer(p + w, values[i], shape.width);
+    }
+    p[short_end ? 1 : 0] = '\n';
+}
+
 // The compiled layouts, made once.
 struct CompiledLayouts {
-    std::vector<Layout> integer;
     std::vector<Layout> real;
     CompiledLayouts() {
-        for (const PrintLayout& p : INTEGER_LAYOUTS) integer.push_back(compile_layout(p.text));
         for (const PrintLayout& p : REAL_LAYOUTS) real.push_back(compile_layout(p.text));
     }
 };
@@ -80,43 +141,47 @@ const CompiledLayouts& compiled() {
 
 void print_rows(FlowFiles& files, int unit, std::string_view head, std::size_t rows,
                 std::size_t row_bytes, const RowFormatter& format_rows) {
-    const std::size_t threads = std::max<std::size_t>(1, files.threads);
-    // A block is about PRINT_BLOCK_BYTES at most, so that what is held stays flat in the
-    // array's size; an array of fewer blocks than threads is shared out among them all.
-    const std::size_t most =
-        std::max<std::size_t>(1, PRINT_BLOCK_BYTES / std::max<std::size_t>(1, row_bytes));
-    const std::size_t block_rows = std::clamp<std::size_t>((rows + threads - 1) / threads, 1, most);
-    std::vector<std::string>& blocks = files.print_blocks;
-    if (blocks.size() < threads) blocks.resize(threads);
     write_on_unit(files, unit, head);
+    const std::size_t threads = std::max<std::size_t>(1, files.threads);
+    // The rows go in chunks of about CHUNK_BYTES, fixed by the array alone; the threads take
+    // the chunks of a round one after another as they come free, so that a thread that starts
+    // late holds up no one, and the chunks are written in order at the end of the round.
+    const std::size_t chunk_rows =
+        std::max<std::size_t>(1, CHUNK_BYTES / std::max<std::size_t>(1, row_bytes));
+    const std::size_t round_chunks = threads == 1 ? 1 : ROUND_CHUNKS_PER_THREAD * threads;
+    std::vector<std::string>& chunks = files.print_blocks;
+    if (chunks.size() < round_chunks) chunks.resize(round_chunks);
     std::vector<std::exception_ptr> failures(threads);
-    for (std::size_t next = 0; next < rows;) {
-        struct Range {
-            std::size_t first, end;
+    for (std::size_t next_row = 0; next_row < rows;) {
+        const std::size_t first_row = next_row;
+        const std::size_t count =
+            std::min(round_chunks, (rows - first_row + chunk_rows - 1) / chunk_rows);
+        next_row = std::min(rows, first_row + count * chunk_rows);
+        std::atomic<std::size_t> next_chunk{0};
+        const auto work = [&](std::size_t t) {
+            std::string text; // this thread's own, apart from the others' cache lines
+            try {
+                for (std::size_t c = next_chunk++; c < count; c = next_chunk++) {
+                    text.swap(chunks[c]);
+                    text.clear();
+                    const std::size_t first = first_row + c * chunk_rows;
+                    format_rows(first, std::min(rows, first + chunk_rows), text);
+                    text.swap(chunks[c]);
+                }
+            } catch (...) {
+                failures[t] = std::current_exception();
+                next_chunk = count; // the others stop at their next chunk
+            }
         };
-        std::vector<Range> ranges;
-        for (; ranges.size() < threads && next < rows; next = ranges.back().end)
-            ranges.push_back({next, std::min(rows, next + block_rows)});
-        for (std::size_t t = 0; t < ranges.size(); ++t) blocks[t].clear();
         {
             std::vector<std::jthread> workers;
-            for (std::size_t t = 1; t < ranges.size(); ++t)
-                workers.emplace_back([&, t] {
-                    try {
-                        format_rows(ranges[t].first, ranges[t].end, blocks[t]);
-                    } catch (...) {
-                        failures[t] = std::current_exception();
-                    }
-                });
-            try {
-                format_rows(ranges[0].first, ranges[0].end, blocks[0]);
-            } catch (...) {
-                failures[0] = std::current_exception();
-            }
+            for (std::size_t t = 1; t < std::min(threads, count); ++t)
+                workers.emplace_back(work, t);
+            work(0);
         } // the workers are joined here
         for (const std::exception_ptr& failure : failures)
             if (failure) std::rethrow_exception(failure);
-        for (std::size_t t = 0; t < ranges.size(); ++t) write_on_unit(files, unit, blocks[t]);
+        for (std::size_t c = 0; c < count; ++c) write_on_unit(files, unit, chunks[c]);
     }
 }
 
@@ -174,19 +239,15 @@ void print_integer_array(FlowFiles& files, std::span<const std::int32_t> values,
                          int print_code, int unit) {
     const int code = integer_print_layout(print_code);
     const PrintLayout& p = INTEGER_LAYOUTS[code - 1];
-    const Layout& layout = compiled().integer[static_cast<std::size_t>(code - 1)];
+    const IntegerRowShape& shape = INTEGER_ROWS[code - 1];
     const std::size_t C = static_cast<std::size_t>(std::max(cols, 0));
     print_rows(files, unit, column_header_text(1, cols, p.blanks_before, p.per_line, p.chars),
                static_cast<std::size_t>(std::max(rows, 0)),
                8 + C * static_cast<std::size_t>(p.chars),
                [&](std::size_t first, std::size_t end, std::string& text) {
-                   std::vector<std::int32_t> row(C + 1);
-                   for (std::size_t i = first; i < end; ++i) {
-                       row[0] = static_cast<std::int32_t>(i + 1);
-                       std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(i * C), C,
-                                   row.begin() + 1);
-                       format_integers(layout, row, text);
-                   }
+                   for (std::size_t i = first; i < end; ++i)
+                       append_integer_row(text, static_cast<std::int32_t>(i + 1),
+                                          values.subspan(i * C, C), shape);
                });
 }
 

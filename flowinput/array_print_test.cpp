@@ -1,5 +1,7 @@
 #include "flowinput/array_print.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -99,6 +101,49 @@ TEST(RealPrintout, AnArrayOfEqualElementsIsOneLine) {
     EXPECT_EQ(listing.text(), " \n  MULT. ARRAY: A          =   2.50000    \n"
                               " \n B =   2.50000     FOR LAYER   3\n"
                               " \n\n           C FOR CROSS SECTION\n");
+}
+
+// Integer rows are written straight, not through the layout engine: they must be the text the
+// layout of their code writes, for every code, for rows with and without continuation lines,
+// for values that do not fit their field and for row numbers beyond three digits.
+TEST(IntegerPrintout, RowsAreTheTextOfTheCodesLayout) {
+    const char* const layouts[9] = {
+        "(1X,I3,1X,60(1X,I1):/(5X,60(1X,I1)))", "(1X,I3,1X,40(1X,I2):/(5X,40(1X,I2)))",
+        "(1X,I3,1X,30(1X,I3):/(5X,30(1X,I3)))", "(1X,I3,1X,25(1X,I4):/(5X,25(1X,I4)))",
+        "(1X,I3,1X,20(1X,I5):/(5X,20(1X,I5)))", "(1X,I3,1X,10(1X,I11):/(5X,10(1X,I11)))",
+        "(1X,I3,1X,25(1X,I2):/(5X,25(1X,I2)))", "(1X,I3,1X,15(1X,I4):/(5X,10(1X,I4)))",
+        "(1X,I3,1X,10(1X,I6):/(5X,10(1X,I6)))"};
+    const std::int32_t samples[] = {0,     7,      -7,     10,         -10,        99,
+                                    -99,   12345,  -12345, 999999,     2147483647, -2147483647 - 1,
+                                    10000, -10000, 100000, -999999999, 5,          -1};
+    struct Shape {
+        int rows, cols;
+    };
+    const Shape shapes[] = {{1, 0},  {2, 1},  {1, 9},  {1, 10}, {1, 11},  {1, 15},  {1, 25},
+                            {1, 26}, {1, 60}, {1, 61}, {1, 20}, {1, 120}, {2, 131}, {1002, 1}};
+    for (int code = 1; code <= 9; ++code) {
+        const Layout layout = compile_layout(layouts[code - 1]);
+        for (const Shape& shape : shapes) {
+            std::vector<std::int32_t> values(static_cast<std::size_t>(shape.rows) * shape.cols);
+            for (std::size_t i = 0; i < values.size(); ++i)
+                values[i] = samples[(i * 7 + static_cast<std::size_t>(code)) % std::size(samples)];
+            Listing listing;
+            print_integer_array(listing.files, values, shape.rows, shape.cols, code, 6);
+            std::string expected;
+            std::vector<std::int32_t> row(static_cast<std::size_t>(shape.cols) + 1);
+            for (int i = 0; i < shape.rows; ++i) {
+                row[0] = i + 1;
+                std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(i) * shape.cols,
+                            shape.cols, row.begin() + 1);
+                format_integers(layout, row, expected);
+            }
+            const std::string text = listing.text();
+            const std::size_t rows_start = text.find('\n', text.find(" ..."));
+            ASSERT_NE(rows_start, std::string::npos);
+            EXPECT_EQ(text.substr(rows_start + 1), expected)
+                << "code " << code << ", " << shape.rows << " x " << shape.cols;
+        }
+    }
 }
 
 // The rows are shared out among the threads in blocks; the listing must not show how. The
