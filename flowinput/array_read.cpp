@@ -184,22 +184,6 @@ Layout compiled_layout(const std::string& layout, const UnitFile& file) {
     return compiled;
 }
 
-// A word of at most nine digits, with a minus sign or not, as parse_integer_field reads it;
-// false for any other word, which goes to parse_integer_field.
-bool parse_plain_integer(std::string_view word, std::int32_t& value) {
-    const bool negative = !word.empty() && word[0] == '-';
-    const std::string_view digits = word.substr(negative ? 1 : 0);
-    if (digits.empty() || digits.size() > 9) return false;
-    std::int32_t n = 0;
-    for (const char c : digits) {
-        const unsigned d = static_cast<unsigned char>(c) - unsigned{'0'};
-        if (d > 9) return false;
-        n = n * 10 + static_cast<std::int32_t>(d);
-    }
-    value = negative ? -n : n;
-    return true;
-}
-
 // Whether characters hold a comma, a repeat, a quote or a slash, which the plain split does
 // not handle.
 bool has_free_form_marks(const char* p, const char* end) {
@@ -226,21 +210,36 @@ void read_free_row(UnitFile& file, std::string& line, std::span<T> row, const Io
             while (p < end && (*p == ' ' || *p == '\t')) ++p;
             if (p == end) break;
             const char* start = p;
+            if constexpr (!std::is_same_v<T, float>) {
+                // A word of at most nine digits after an optional minus sign is read as it is
+                // passed over; a word of digits holds no mark.
+                const bool negative = *p == '-';
+                if (negative) ++p;
+                const char* const digits = p;
+                std::int32_t n = 0;
+                unsigned d = 0;
+                while (p < end && (d = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9 &&
+                       p - digits < 9) {
+                    n = n * 10 + static_cast<std::int32_t>(d);
+                    ++p;
+                }
+                if (p > digits && (p == end || *p == ' ' || *p == '\t')) {
+                    row[filled++] = negative ? -n : n;
+                    continue;
+                }
+                // Any other word: the rest of the line is looked at for marks (the words before
+                // it held none); without them the word is read by the field parser.
+                marked = has_free_form_marks(start, end);
+                if (marked) break;
+                p = start;
+            }
             while (p < end && *p != ' ' && *p != '\t') ++p;
             const std::string_view word(start, static_cast<std::size_t>(p - start));
             bool ok;
-            if constexpr (std::is_same_v<T, float>) {
+            if constexpr (std::is_same_v<T, float>)
                 ok = parse_real_word(word, row[filled]);
-            } else {
-                // A word of digits holds no mark; at the first other word the rest of the
-                // line is looked at, and the words before it held none.
-                ok = parse_plain_integer(word, row[filled]);
-                if (!ok) {
-                    marked = has_free_form_marks(start, end);
-                    if (marked) break;
-                    ok = parse_integer_field(word, row[filled]);
-                }
-            }
+            else
+                ok = parse_integer_field(word, row[filled]);
             if (!ok)
                 raise_io_error(IoErrorKind::Conversion, place,
                                "cannot read \"" + std::string(word) + "\"");
