@@ -43,7 +43,9 @@ NumberListResult parse_number_list(std::span<float> values, std::string_view tex
     while (true) {
         if (count_word) ++result.words_passed;
         count_word = false;
-        while (col <= last && separator_at(col)) ++col;
+        // Columns past the text (at most `last` long) are blank: none of them starts a word.
+        while (col <= text.size() && is_separator(text[col - 1])) ++col;
+        if (col > text.size()) col = last + 1;
         if (col >= last) break; // the last column never starts a word
         const std::size_t start = col;
         while (col <= last && !separator_at(col)) ++col;

@@ -174,8 +174,8 @@ void read_thicknesses(Console& console, GridLines& lines, ValueList& list, Grid3
     const std::size_t ntot = nlay * ncell;
     std::vector<float>& thk = grid.ZTHK;
     std::vector<float>& cen = grid.ZCEN;
-    thk.resize(ntot);
-    cen.resize(ntot);
+    // Each array is made once its list has the count of a form, so a list of another count is
+    // refused before cells of the whole grid are filled.
     const auto per_layer = [&](std::vector<float>& cells) {
         for (std::size_t k = 0; k < nlay; ++k)
             std::fill_n(cells.begin() + static_cast<std::ptrdiff_t>(k * ncell), ncell,
@@ -184,10 +184,11 @@ void read_thicknesses(Console& console, GridLines& lines, ValueList& list, Grid3
 
     read_value_list(lines, ntot, list);
     if (list.count == 1) {
-        std::fill(thk.begin(), thk.end(), list.VALUES[0]);
+        thk.assign(ntot, list.VALUES[0]);
     } else if (list.count == ntot) {
-        std::copy_n(list.VALUES.begin(), ntot, thk.begin());
+        thk.assign(list.VALUES.begin(), list.VALUES.begin() + static_cast<std::ptrdiff_t>(ntot));
     } else if (list.count == nlay) {
+        thk.resize(ntot);
         per_layer(thk);
     } else {
         stop_list_count(
@@ -198,6 +199,8 @@ void read_thicknesses(Console& console, GridLines& lines, ValueList& list, Grid3
     }
 
     read_value_list(lines, ntot, list);
+    if (list.count == 1 || list.count == ncell || list.count == nlay || list.count == ntot)
+        cen.resize(ntot);
     if (list.count == 1 || list.count == ncell) {
         // The top of layer 1; the centres follow down the column of cells.
         for (std::size_t i = 0; i < ncell; ++i) {
