@@ -3,8 +3,8 @@
 // 10 layer-array records; the listing echo is off (print code -1) or on (print code 12,
 // written to /dev/null). Reports the array bytes read per second and the peak memory.
 // BM_BoundaryArray reads the boundary array of budobs' benchmark model (8 layers of 400 x 500
-// zone numbers in blocks of 50 x 50, free-form) with its echo (print code 0, 27 MB of
-// listing) formatted on 1, 2 or 6 threads.
+// zone numbers in blocks of 50 x 50, free-form) with its echo (print code 0, 19 MB of
+// listing).
 
 #include <benchmark/benchmark.h>
 
@@ -199,7 +199,6 @@ void BM_BoundaryArray(benchmark::State& state) {
     std::vector<std::int32_t> ibound(per_layer * BoundaryFile::L);
     for (auto _ : state) {
         gw::flow::FlowFiles flow;
-        flow.threads = static_cast<unsigned>(state.range(0));
         gw::open_unit_or_raise(flow.units, 6, "/dev/null", gw::FileMode::WriteText);
         gw::open_unit_or_raise(flow.units, 11, file.path, gw::FileMode::ReadText);
         flow.LIST_UNIT = 6;
@@ -216,7 +215,7 @@ void BM_BoundaryArray(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_BoundaryArray)->Arg(1)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoundaryArray)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FreeForm)->Arg(-1)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_FixedLayout)->Arg(-1)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Binary)->Arg(-1)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -114,33 +114,29 @@ TEST(Zones, NumbersBecomeOrdinalsInTheOrderOfTheScan) {
         << listing;
 }
 
-// The zone array's echo is formatted on several threads; the listing and the ordinals do not
-// depend on how many.
-TEST(Zones, TheNumberingAndItsListingAreTheSameForAnyNumberOfThreads) {
-    constexpr int L = 3, R = 40, C = 30;
+// The zone array is echoed a chunk of rows at a time; each layer's line stands before its
+// first row also where a chunk begins in the middle of a layer.
+TEST(Zones, TheEchoOfAGridOfManyRowsHasEachLayerLineInPlace) {
+    constexpr int L = 3, R = 300, C = 3;
     std::vector<std::int32_t> cells(static_cast<std::size_t>(L) * R * C);
     for (std::size_t i = 0; i < cells.size(); ++i)
         cells[i] = i % 11 == 0 ? 0 : static_cast<std::int32_t>(100 + (i * 37 / 97) % 23);
-    const flow::ModelGrid grid = grid_of(L, R, C, cells);
-    std::string reference_listing;
-    std::vector<std::int32_t> reference_zones;
-    for (const unsigned threads : {1u, 2u, 3u, 8u}) {
-        ListingFolder folder;
-        TextConsole console;
-        folder.files.threads = threads;
-        ZoneArray zones;
-        zones.IZONE = grid.IBOUND;
-        number_zones(console.console, folder.files, grid, zones);
-        const std::string listing = folder.listing();
-        if (threads == 1) {
-            reference_listing = listing;
-            reference_zones = zones.IZONE;
-            EXPECT_NE(listing.find(" Layer            3\n"), std::string::npos);
-        } else {
-            EXPECT_TRUE(listing == reference_listing) << threads << " threads";
-            EXPECT_EQ(zones.IZONE, reference_zones) << threads << " threads";
-        }
+    ListingFolder folder;
+    TextConsole console;
+    ZoneArray zones;
+    zones.IZONE = cells;
+    number_zones(console.console, folder.files, grid_of(L, R, C, cells), zones);
+    std::string rows;
+    const Layout row_layout = compile_layout("(900I4)");
+    for (int r = 0; r < L * R; ++r) {
+        if (r % R == 0) rows += " Layer            " + std::to_string(r / R + 1) + "\n";
+        format_integers(
+            row_layout,
+            std::span<const std::int32_t>(zones.IZONE).subspan(static_cast<std::size_t>(r) * C, C),
+            rows);
     }
+    const std::string listing = folder.listing();
+    EXPECT_NE(listing.find("modified IBOUND array is IZONE array\n" + rows), std::string::npos);
 }
 
 TEST(Zones, ModificationFileSetsCellsToTheCurrentZone) {

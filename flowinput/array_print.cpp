@@ -1,10 +1,7 @@
 #include "flowinput/array_print.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <exception>
-#include <thread>
 #include <vector>
 
 #include "common/text_helpers.hpp"
@@ -13,10 +10,8 @@ namespace gw::flow {
 
 namespace {
 
-// Rows are formatted in chunks of about this much text, and a round of threads formats this
-// many chunks for each thread before they are written.
-constexpr std::size_t CHUNK_BYTES = 1 << 16;
-constexpr std::size_t ROUND_CHUNKS_PER_THREAD = 8;
+// Rows are handed to the listing file when this much text has been formatted.
+constexpr std::size_t PRINT_BLOCK_BYTES = 1 << 20;
 
 // The text of a page header is a variable of this many characters.
 constexpr std::size_t PAGE_TEXT_LENGTH = 16;
@@ -141,48 +136,19 @@ const CompiledLayouts& compiled() {
 
 void print_rows(FlowFiles& files, int unit, std::string_view head, std::size_t rows,
                 std::size_t row_bytes, const RowFormatter& format_rows) {
-    write_on_unit(files, unit, head);
-    const std::size_t threads = std::max<std::size_t>(1, files.threads);
-    // The rows go in chunks of about CHUNK_BYTES, fixed by the array alone; the threads take
-    // the chunks of a round one after another as they come free, so that a thread that starts
-    // late holds up no one, and the chunks are written in order at the end of the round.
     const std::size_t chunk_rows =
-        std::max<std::size_t>(1, CHUNK_BYTES / std::max<std::size_t>(1, row_bytes));
-    const std::size_t round_chunks = threads == 1 ? 1 : ROUND_CHUNKS_PER_THREAD * threads;
-    std::vector<std::string>& chunks = files.print_blocks;
-    if (chunks.size() < round_chunks) chunks.resize(round_chunks);
-    std::vector<std::exception_ptr> failures(threads);
-    for (std::size_t next_row = 0; next_row < rows;) {
-        const std::size_t first_row = next_row;
-        const std::size_t count =
-            std::min(round_chunks, (rows - first_row + chunk_rows - 1) / chunk_rows);
-        next_row = std::min(rows, first_row + count * chunk_rows);
-        std::atomic<std::size_t> next_chunk{0};
-        const auto work = [&](std::size_t t) {
-            std::string text; // this thread's own, apart from the others' cache lines
-            try {
-                for (std::size_t c = next_chunk++; c < count; c = next_chunk++) {
-                    text.swap(chunks[c]);
-                    text.clear();
-                    const std::size_t first = first_row + c * chunk_rows;
-                    format_rows(first, std::min(rows, first + chunk_rows), text);
-                    text.swap(chunks[c]);
-                }
-            } catch (...) {
-                failures[t] = std::current_exception();
-                next_chunk = count; // the others stop at their next chunk
-            }
-        };
-        {
-            std::vector<std::jthread> workers;
-            for (std::size_t t = 1; t < std::min(threads, count); ++t)
-                workers.emplace_back(work, t);
-            work(0);
-        } // the workers are joined here
-        for (const std::exception_ptr& failure : failures)
-            if (failure) std::rethrow_exception(failure);
-        for (std::size_t c = 0; c < count; ++c) write_on_unit(files, unit, chunks[c]);
+        std::max<std::size_t>(1, PRINT_BLOCK_BYTES / std::max<std::size_t>(1, row_bytes));
+    std::string& text = files.print_text;
+    text.assign(head);
+    for (std::size_t first = 0; first < rows; first += chunk_rows) {
+        format_rows(first, std::min(rows, first + chunk_rows), text);
+        if (text.size() >= PRINT_BLOCK_BYTES) {
+            write_on_unit(files, unit, text);
+            text.clear();
+        }
     }
+    write_on_unit(files, unit, text);
+    text.clear();
 }
 
 std::string column_header_text(int first, int last, int blanks_before, int per_line,

@@ -1,8 +1,8 @@
 #pragma once
 // Array printouts in the listing file: the column-number header, integer and real arrays in
 // the layouts of their print codes, and the one-line report of an array whose elements are
-// all equal. Rows are formatted in chunks, on several threads when FlowFiles::threads says so,
-// and written in order.
+// all equal. Rows are written as they are formatted, a block at a time, from one buffer that
+// the run keeps.
 
 #include <cstdint>
 #include <functional>
@@ -24,11 +24,9 @@ void print_column_header(FlowFiles& files, int first, int last, int blanks_befor
 // Appends the text of rows `first` to `end` - 1 (counted from 0) to `text`.
 using RowFormatter = std::function<void(std::size_t first, std::size_t end, std::string& text)>;
 
-// Writes `head` and then rows 0 to `rows` - 1 on `unit`, in row order. The rows are formatted
-// in chunks of consecutive rows on up to files.threads threads; `row_bytes` (about the text of
-// one row) sets the chunks' size, which does not depend on the threads. `format_rows` is
-// called from those threads at once, for different chunks. A failure in a chunk is thrown
-// here, after the chunks of the rounds before it were written and none of its own round.
+// Writes `head` and then rows 0 to `rows` - 1 on `unit`, in row order, formatted by
+// `format_rows` a chunk of rows at a time; `row_bytes` (about the text of one row) sets the
+// chunks' size. The text goes to the file about a megabyte at a time.
 void print_rows(FlowFiles& files, int unit, std::string_view head, std::size_t rows,
                 std::size_t row_bytes, const RowFormatter& format_rows);
 

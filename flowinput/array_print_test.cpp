@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -146,52 +145,24 @@ TEST(IntegerPrintout, RowsAreTheTextOfTheCodesLayout) {
     }
 }
 
-// The rows are shared out among the threads in blocks; the listing must not show how. The
-// large array is formatted in several rounds of blocks, the small ones in fewer blocks than
-// threads; the text of one thread is the reference (the fixtures above check that text).
-TEST(ThreadedPrintout, TheListingIsTheSameForAnyNumberOfThreads) {
-    struct Case {
-        int rows, cols, integer_code, real_code;
-    };
-    const Case cases[] = {{1, 3, 8, 22}, {7, 25, 8, 12}, {400, 1000, 6, 12}, {150, 700, 1, 22}};
-    for (const Case& c : cases) {
-        std::vector<std::int32_t> integers(static_cast<std::size_t>(c.rows) * c.cols);
-        std::vector<float> reals(integers.size());
-        for (std::size_t i = 0; i < integers.size(); ++i) {
-            integers[i] = static_cast<std::int32_t>((i * 7919) % 20011) - 10000;
-            reals[i] = static_cast<float>(integers[i]) * 0.37f;
-        }
-        std::string reference;
-        for (const unsigned threads : {1u, 2u, 3u, 8u}) {
-            Listing listing;
-            listing.files.threads = threads;
-            print_integer_array(listing.files, integers, c.rows, c.cols, c.integer_code, 6);
-            print_real_array(listing.files, reals, "HEAD", 1, 1, c.cols, c.rows, 2, c.real_code, 6);
-            const std::string text = listing.text();
-            if (threads == 1)
-                reference = text;
-            else
-                EXPECT_TRUE(text == reference)
-                    << c.rows << " x " << c.cols << " on " << threads << " threads";
-        }
+// The rows are formatted and written a chunk at a time; a large array goes in many chunks and
+// several writes, and its text must be the rows one after another all the same.
+TEST(IntegerPrintout, AnArrayOfManyChunksIsItsRowsInOrder) {
+    constexpr int R = 400, C = 1000;
+    std::vector<std::int32_t> values(static_cast<std::size_t>(R) * C);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<std::int32_t>((i * 7919) % 20011) - 10000;
+    Listing listing;
+    print_integer_array(listing.files, values, R, C, 6, 6);
+    std::string expected = column_header_text(1, C, 4, 10, 12);
+    const Layout layout = compile_layout("(1X,I3,1X,10(1X,I11):/(5X,10(1X,I11)))");
+    std::vector<std::int32_t> row(C + 1);
+    for (int i = 0; i < R; ++i) {
+        row[0] = i + 1;
+        std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(i) * C, C, row.begin() + 1);
+        format_integers(layout, row, expected);
     }
-}
-
-// A failure while a block is formatted reaches the caller, from whichever thread, and the
-// blocks of that round are not written.
-TEST(ThreadedPrintout, AFailureInABlockReachesTheCaller) {
-    for (const unsigned threads : {1u, 3u}) {
-        Listing listing;
-        listing.files.threads = threads;
-        const auto format = [](std::size_t first, std::size_t end, std::string& text) {
-            for (std::size_t i = first; i < end; ++i) {
-                if (i == 5) throw std::runtime_error("row 5");
-                text += std::to_string(i) + "\n";
-            }
-        };
-        EXPECT_THROW(print_rows(listing.files, 6, "head\n", 9, 1, format), std::runtime_error);
-        EXPECT_EQ(listing.text(), "head\n");
-    }
+    EXPECT_TRUE(listing.text() == expected);
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "common/layout.hpp"
 #include "common/unit_table.hpp"
@@ -29,10 +28,7 @@ struct FlowFiles {
     int LIST_UNIT = 0;                // the listing file (ZZZ_ followed by the LIST name)
     int BASIC_UNIT = 0;               // the basic-package file
     std::array<int, FILE_TYPE_COUNT> PACKAGE_UNITS{}; // slot k (from 1) at index k - 1
-    // The threads that format the listing echoes of arrays (the program sets it from the
-    // processors it may use); the text is the same for any number.
-    unsigned threads = 1;
-    std::vector<std::string> print_blocks; // their text, kept from one array to the next
+    std::string print_text; // the listing echo of arrays, kept from one array to the next
 };
 
 // The unit of package slot `slot` (1 to FILE_TYPE_COUNT), 0 when the name file has none.
