@@ -23,6 +23,8 @@ struct PrintLayout {
     int chars;
 };
 
+// The integer rows are written by append_integer_row in the shape of INTEGER_ROWS; the layout
+// texts say what that shape is, and a test holds the two together.
 const PrintLayout INTEGER_LAYOUTS[9] = {
     {"(1X,I3,1X,60(1X,I1):/(5X,60(1X,I1)))", 4, 60, 2},
     {"(1X,I3,1X,40(1X,I2):/(5X,40(1X,I2)))", 4, 40, 3},
