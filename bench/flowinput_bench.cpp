@@ -215,9 +215,10 @@ void BM_BoundaryArray(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_BoundaryArray)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FreeForm)->Arg(-1)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_FixedLayout)->Arg(-1)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Binary)->Arg(-1)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(2);
+// Last: the peak memory of a benchmark is the process's peak so far.
+BENCHMARK(BM_BoundaryArray)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
