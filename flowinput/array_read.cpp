@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -114,6 +115,10 @@ ControlRecord read_control_record(FlowFiles& files, ArrayKind kind, std::string_
         if (!ok) control_record_error(files, label, kind == ArrayKind::Vector ? 0 : k, line, out);
         if (kind == ArrayKind::Vector && r.location < 0) r.location = 0;
     }
+    // A negative location names a binary file by the unit's magnitude: the one location that
+    // has none names no unit at all.
+    if (r.location == std::numeric_limits<int>::min())
+        control_record_error(files, label, kind == ArrayKind::Vector ? 0 : k, line, out);
     if (r.layout.empty()) r.layout.assign(LAYOUT_TEXT_LENGTH, ' ');
     return r;
 }

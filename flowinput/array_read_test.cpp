@@ -180,6 +180,18 @@ TEST(ArrayControlRecord, FreeIntegerRowsPlainAndMarked) {
 }
 
 TEST(ArrayControlRecord, Failures) {
+    // A location of -2147483648 names no unit, binary or not (a name file's unit of that
+    // number reaches it through INTERNAL).
+    for (const std::string& record : {std::string("EXTERNAL -2147483648 1 (BINARY) -1\n"),
+                                      std::string("EXTERNAL -2147483648 1 (FREE) -1\n")}) {
+        Package p(record);
+        std::vector<std::int32_t> a(1);
+        const ProgramStop stop =
+            stop_of([&] { read_integer_array(p.files, a, BOUNDARY, 1, 1, 1, 11, 6); });
+        EXPECT_EQ(stop.status, EXIT_INPUT_STOP) << record;
+        EXPECT_NE(p.listing().find("ERROR READING ARRAY CONTROL RECORD FOR"), std::string::npos)
+            << p.listing();
+    }
     {
         Package p("xyz 1.0\n");
         std::vector<float> a(1);
