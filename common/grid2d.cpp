@@ -24,17 +24,6 @@ std::string line_place(LineReader& reader, LineStatus status) {
     return file.name + ", line " + std::to_string(file.lines_read);
 }
 
-// A stop with the message the dialogue gives (console) and the file, the line and the reason
-// on standard error.
-[[noreturn]] void stop_with_reason(std::string_view console_line, std::string_view place,
-                                   std::string_view reason) {
-    ProgramStop stop;
-    stop.status = EXIT_INPUT_STOP;
-    stop.console_text = std::string(console_line) + "\n";
-    stop.error_text = std::string(place) + ": " + std::string(reason);
-    throw stop;
-}
-
 // r to the integer power n by repeated squaring, in single precision.
 float integer_power(float r, int n) {
     float result = 1.0f;
@@ -135,7 +124,7 @@ std::vector<float> graded_widths(std::span<const float> list, int count) {
 }
 
 bool widths_from_list(std::span<const float> list, int count, bool mult, std::vector<float>& widths,
-                      char axis) {
+                      char axis, std::string_view axis_place, std::string_view list_place) {
     const GridAxisNames names = grid_axis_names(axis);
     const int k = static_cast<int>(list.size());
     if (k == 1) {
@@ -148,14 +137,14 @@ bool widths_from_list(std::span<const float> list, int count, bool mult, std::ve
     }
     if (!mult) return false;
     if (k == 0)
-        stop_refused(std::string("MULT stands on the ") + names.count + " line but the " +
-                     names.widths + " list holds no value");
+        stop_refused(std::string(axis_place) + ": MULT stands on the " + names.count +
+                     " line but the " + names.widths + " list holds no value");
     if (k > count) {
         widths.assign(list.begin(), list.begin() + count);
         return true;
     }
     if (list[k - 2] == 0.0f)
-        stop_refused(std::string("the first graded ") + names.widths +
+        stop_refused(std::string(list_place) + ": the first graded " + names.widths +
                      " value is 0: graded widths need a first width other than 0");
     widths = graded_widths(list, count);
     return true;
@@ -191,13 +180,13 @@ std::vector<float> read_grid_axis(LineReader& reader, char axis, const Grid2DOpt
     const LineStatus axis_status = read_input_line(reader, line);
     const std::string axis_place = line_place(reader, axis_status);
     if (!parse_grid_axis_line(line, axis == 'Y').count_given) {
-        stop_with_reason(std::string(" ") + names.count +
-                             " dimension in grid array was not specified",
-                         axis_place,
-                         axis_status == LINE_EOF
-                             ? std::string("the file ends before the ") + names.count + " line"
-                             : std::string("no number on the ") + names.count + " line (" +
-                                   names.count + ", the number of " + names.things + ")");
+        stop_with_message(
+            std::string(" ") + names.count + " dimension in grid array was not specified",
+            axis_place + ": " +
+                (axis_status == LINE_EOF
+                     ? std::string("the file ends before the ") + names.count + " line"
+                     : std::string("no number on the ") + names.count + " line (" + names.count +
+                           ", the number of " + names.things + ")"));
     }
     axis_line =
         checked_grid_axis_line(line, axis, axis == 'Y' || options.column_mult_any_case,
@@ -218,27 +207,19 @@ std::vector<float> read_grid_axis(LineReader& reader, char axis, const Grid2DOpt
         if (r.words_passed > 0) break;
         if (static_cast<int>(list.size()) >= count) break;
     }
-    if (axis_line.mult && list.empty())
-        stop_refused(axis_place + ": MULT stands on the " + names.count + " line but the " +
-                     names.widths + " list holds no value");
-    if (axis_line.mult && list.size() >= 2 && static_cast<int>(list.size()) < count &&
-        list[list.size() - 2] == 0.0f)
-        stop_refused(list_place + ": the first graded " + names.widths +
-                     " value is 0: graded widths need a first width other than 0");
     std::vector<float> widths;
-    if (!widths_from_list(list, count, axis_line.mult, widths, axis)) {
+    if (!widths_from_list(list, count, axis_line.mult, widths, axis, axis_place, list_place)) {
         const std::string found =
             list.empty()
                 ? std::string("no ") + names.widths + " value follows the " + names.count + " line"
                 : std::string("the ") + names.widths + " list ending here holds " +
                       std::to_string(list.size()) + " values";
-        stop_with_reason(std::string(" Number of ") + names.widths + " values was not = to 1 or " +
-                             names.count + ".",
-                         list_place,
-                         found + " for " + names.count + " = " + std::to_string(count) +
-                             "; give 1 value, " + std::to_string(count) +
-                             " values, or MULT on the " + names.count + " line for graded " +
-                             names.things);
+        stop_with_message(std::string(" Number of ") + names.widths + " values was not = to 1 or " +
+                              names.count + ".",
+                          list_place + ": " + found + " for " + names.count + " = " +
+                              std::to_string(count) + "; give 1 value, " + std::to_string(count) +
+                              " values, or MULT on the " + names.count + " line for graded " +
+                              names.things);
     }
     return widths;
 }

@@ -110,10 +110,11 @@ std::vector<float> read_grid_axis(LineReader& reader, char axis, const Grid2DOpt
                                   GridAxisLine& axis_line);
 
 // Turns a width list into `count` widths by the rules above; false when the list has the
-// wrong count for the rules (the caller stops with its message). A graded list with a first
-// width of 0, or "MULT" with an empty list, is refused.
+// wrong count for the rules (the caller stops with its message). "MULT" with an empty list is
+// refused naming `axis_place` (the axis line), a graded list with a first width of 0 naming
+// `list_place` (where the list ends).
 bool widths_from_list(std::span<const float> list, int count, bool mult, std::vector<float>& widths,
-                      char axis);
+                      char axis, std::string_view axis_place, std::string_view list_place);
 
 // The graded widths of a list of k values, 2 <= k < count.
 std::vector<float> graded_widths(std::span<const float> list, int count);

@@ -25,20 +25,13 @@ std::vector<float> read_axis(GridLines& lines, ValueList& list, char axis, const
 
     read_value_list(lines, static_cast<std::size_t>(count), list);
     const std::span<const float> values(list.VALUES.data(), list.count);
-    if (axis_line.mult && values.empty())
-        stop_refused(file + ": MULT stands on the " + names.count + " line but the " +
-                     names.widths + " list holds no value");
-    if (axis_line.mult && values.size() >= 2 && static_cast<int>(values.size()) < count &&
-        values[values.size() - 2] == 0.0f)
-        stop_refused(file + ": the first graded " + names.widths +
-                     " value is 0: graded widths need a first width other than 0");
     std::vector<float> widths;
-    if (!widths_from_list(values, count, axis_line.mult, widths, axis))
-        stop_with_reason(std::string(" Number of ") + names.widths + " values was not = to 1 or " +
-                             names.count + ".",
-                         list_place(list) + ": the " + names.widths + " list holds " +
-                             std::to_string(values.size()) + " values: it needs 1 or " +
-                             names.count + " = " + std::to_string(count) + " (or MULT)");
+    if (!widths_from_list(values, count, axis_line.mult, widths, axis, file, file))
+        stop_with_message(std::string(" Number of ") + names.widths + " values was not = to 1 or " +
+                              names.count + ".",
+                          list_place(list) + ": the " + names.widths + " list holds " +
+                              std::to_string(values.size()) + " values: it needs 1 or " +
+                              names.count + " = " + std::to_string(count) + " (or MULT)");
     return widths;
 }
 
@@ -46,19 +39,11 @@ std::vector<float> read_axis(GridLines& lines, ValueList& list, char axis, const
     say_empty(console);
     console.out << "  The 3D-grid file: " << blank_padded(name, 30) << " does not exist.\n";
     say_empty(console);
-    stop_with_reason("  TERVIK_3D halted in subroutine GRID. ",
-                     name + ": the 3-D grid file " + cannot_open_reason(error));
+    stop_with_message("  TERVIK_3D halted in subroutine GRID. ",
+                      name + ": the 3-D grid file " + cannot_open_reason(error));
 }
 
 } // namespace
-
-void stop_with_reason(std::string_view console_line, std::string reason) {
-    ProgramStop stop;
-    stop.status = EXIT_INPUT_STOP;
-    stop.console_text = std::string(console_line) + "\n";
-    stop.error_text = std::move(reason);
-    throw stop;
-}
 
 Grid3D load_grid3d(Console& console, UnitTable& units, std::string_view command, ValueList& list,
                    VerticalExtent& extent) {

@@ -86,11 +86,6 @@ struct VerticalExtent {
 // checks it, reports its extent and writes the echo file. `list` is the value-list buffer.
 Grid3D read_grid3d(Console& console, UnitTable& units, std::string_view command, ValueList& list);
 
-// A stop with the grid file's own message on the console (`console_line`, after what was
-// written there before it) and, on standard error, `reason`: the file, the line where there is
-// one, and what is wrong in words (exit status 1).
-[[noreturn]] void stop_with_reason(std::string_view console_line, std::string reason);
-
 // ---- The pieces --------------------------------------------------------------------------
 
 // read_grid3d without the report and the echo file: reads the file, builds the edges and

@@ -39,7 +39,7 @@ std::string cells_counts(std::size_t ncell) {
     console.out << free_form_line({int_value(static_cast<std::int64_t>(list.count)),
                                    text_value(" values read for contacts from layer"),
                                    int_value(layer)});
-    stop_with_reason(stop, count_reason(list, what, cells_counts(ncell)));
+    stop_with_message(stop, count_reason(list, what, cells_counts(ncell)));
 }
 
 // The count of a list, then the stop.
@@ -47,7 +47,7 @@ std::string cells_counts(std::size_t ncell) {
                                   std::string_view stop, const std::string& reason) {
     console.out << free_form_line(
         {int_value(static_cast<std::int64_t>(list.count)), text_value(text)});
-    stop_with_reason(stop, reason);
+    stop_with_message(stop, reason);
 }
 
 // Fills `target` (one layer) from a list of one value or of one value per cell; false for a
