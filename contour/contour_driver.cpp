@@ -277,13 +277,8 @@ void close_matrix_files(const ContourProgram& program, MatrixFiles& files) {
 [[noreturn]] void end_run(const MatricesEnd& end) {
     const std::string message = " " + std::string(end.message);
     if (end.normal) stop_normally(message);
-    if (end.reason.empty()) stop_with_message(message);
     // The dialogue's message on the console, what was missing on standard error.
-    ProgramStop stop;
-    stop.status = EXIT_INPUT_STOP;
-    stop.console_text = message + "\n";
-    stop.error_text = end.reason;
-    throw stop;
+    stop_with_message(message, end.reason);
 }
 
 // The data file's handle and the bytes read ahead of what its reader has used.
