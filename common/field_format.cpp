@@ -1,9 +1,11 @@
 #include "common/field_format.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -642,6 +644,66 @@ void append_free_single(std::string& out, float value) {
 
 void append_free_double(std::string& out, double value) {
     append_general_field(out, value, 25, 15, 0);
+}
+
+namespace {
+
+// The numbers 0 to 9999 as four characters, right-aligned with leading blanks, and the count
+// of their digits: most values of an array printout are written by one look-up.
+struct SmallNumbers {
+    std::array<std::array<char, 4>, 10000> text{};
+    std::array<std::uint8_t, 10000> digits{};
+    constexpr SmallNumbers() {
+        for (int n = 0; n < 10000; ++n) {
+            std::array<char, 4>& t = text[static_cast<std::size_t>(n)];
+            t = {' ', ' ', ' ', ' '};
+            int m = n;
+            int k = 4;
+            do {
+                t[static_cast<std::size_t>(--k)] = static_cast<char>('0' + m % 10);
+                m /= 10;
+            } while (m != 0);
+            digits[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(4 - k);
+        }
+    }
+};
+constexpr SmallNumbers SMALL_NUMBERS{};
+
+} // namespace
+
+void write_plain_integer(char* field, std::int32_t value, std::size_t w) {
+    std::uint32_t magnitude =
+        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    std::size_t end = w;
+    if (magnitude < 10000) {
+        const std::size_t n = SMALL_NUMBERS.digits[magnitude];
+        if (n + (value < 0 ? 1 : 0) > w) {
+            std::memset(field, '*', w);
+            return;
+        }
+        const char* text = SMALL_NUMBERS.text[magnitude].data();
+        if (w >= 4)
+            std::memcpy(field + w - 4, text, 4);
+        else
+            std::memcpy(field + w - n, text + 4 - n, n);
+        if (value < 0) field[w - n - 1] = '-';
+        return;
+    }
+    do {
+        if (end == 0) { // more digits than columns
+            std::memset(field, '*', w);
+            return;
+        }
+        field[--end] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) {
+        if (end == 0) {
+            std::memset(field, '*', w);
+            return;
+        }
+        field[--end] = '-';
+    }
 }
 
 } // namespace gw

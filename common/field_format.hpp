@@ -32,6 +32,11 @@ void append_general_field(std::string& out, double value, int width, int decimal
 // place fields in a buffer of their own (a width below 1 writes nothing).
 void write_general_field(char* field, double value, int width, int decimals, int scale = 0);
 
+// An Iw field (no digit count) written over the `width` columns at `field`, which hold blanks:
+// the sign and digits right-aligned, or stars when they do not fit; the same text as
+// append_integer_field. For writers that place fields in a buffer of their own.
+void write_plain_integer(char* field, std::int32_t value, std::size_t width);
+
 // Gw.d of a single-precision value.
 void append_general_single(std::string& out, float value, int width, int decimals, int scale = 0);
 void write_general_single(char* field, float value, int width, int decimals, int scale = 0);

@@ -454,65 +454,6 @@ void format_doubles(const Layout& layout, std::span<const double> values, std::s
 
 namespace {
 
-// The numbers 0 to 9999 as four characters, right-aligned with leading blanks, and the count
-// of their digits: most values of an array printout are written by one look-up.
-struct SmallNumbers {
-    std::array<std::array<char, 4>, 10000> text{};
-    std::array<std::uint8_t, 10000> digits{};
-    constexpr SmallNumbers() {
-        for (int n = 0; n < 10000; ++n) {
-            std::array<char, 4>& t = text[static_cast<std::size_t>(n)];
-            t = {' ', ' ', ' ', ' '};
-            int m = n;
-            int k = 4;
-            do {
-                t[static_cast<std::size_t>(--k)] = static_cast<char>('0' + m % 10);
-                m /= 10;
-            } while (m != 0);
-            digits[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(4 - k);
-        }
-    }
-};
-constexpr SmallNumbers SMALL_NUMBERS{};
-
-// An integer in an Iw field without a digit count (the common case of array printouts),
-// written straight into the field's `w` columns, which hold blanks: the sign and the digits
-// right-aligned, or stars when it does not fit; the same text as append_integer_field.
-void put_plain_integer(char* field, std::int32_t value, std::size_t w) {
-    std::uint32_t magnitude =
-        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-    std::size_t end = w;
-    if (magnitude < 10000) {
-        const std::size_t n = SMALL_NUMBERS.digits[magnitude];
-        if (n + (value < 0 ? 1 : 0) > w) {
-            std::memset(field, '*', w);
-            return;
-        }
-        const char* text = SMALL_NUMBERS.text[magnitude].data();
-        if (w >= 4)
-            std::memcpy(field + w - 4, text, 4);
-        else
-            std::memcpy(field + w - n, text + 4 - n, n);
-        if (value < 0) field[w - n - 1] = '-';
-        return;
-    }
-    do {
-        if (end == 0) { // more digits than columns
-            std::memset(field, '*', w);
-            return;
-        }
-        field[--end] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) {
-        if (end == 0) {
-            std::memset(field, '*', w);
-            return;
-        }
-        field[--end] = '-';
-    }
-}
-
 bool is_plain_integer(const LayoutItem& item) {
     return item.kind == ItemKind::Integer && item.digits == 1 && item.width > 0;
 }
@@ -561,7 +502,7 @@ void format_plain_integers(const Layout& layout, std::span<const std::int32_t> v
     walk_output(
         layout, values.size(),
         [&](const LayoutItem& item, std::size_t i) {
-            put_plain_integer(p, values[i], static_cast<std::size_t>(item.width));
+            write_plain_integer(p, values[i], static_cast<std::size_t>(item.width));
             p += item.width;
         },
         [&](const LayoutItem& item) {

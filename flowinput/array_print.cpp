@@ -1,9 +1,9 @@
 #include "flowinput/array_print.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
+#include "common/field_format.hpp"
 #include "common/text_helpers.hpp"
 
 namespace gw::flow {
@@ -71,25 +71,6 @@ const IntegerRowShape INTEGER_ROWS[9] = {{1, 60, 60}, {2, 40, 40}, {3, 30, 30},
                                          {4, 25, 25}, {5, 20, 20}, {11, 10, 10},
                                          {2, 25, 25}, {4, 15, 10}, {6, 10, 10}};
 
-// Puts `value` right-justified into the `width` columns ending at `end` (blanks before it are
-// there already), or `width` asterisks when it does not fit, as an Iw field writes it.
-void put_integer(char* end, std::int32_t value, int width) {
-    std::uint32_t magnitude =
-        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-    char digits[12];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) digits[n++] = '-';
-    if (n > width) {
-        std::memset(end - width, '*', static_cast<std::size_t>(width));
-        return;
-    }
-    for (int i = 0; i < n; ++i) end[-1 - i] = digits[i];
-}
-
 // One row of an integer layout 1X,I3,1X,first(1X,Iw):/(5X,next(1X,Iw)): the row number, the
 // values of the first line and the continuation lines, each line ended, as the layout writes
 // them.
@@ -108,15 +89,16 @@ void append_integer_row(std::string& out, std::int32_t row_number,
     const std::size_t start = out.size();
     out.append(length, ' ');
     char* p = out.data() + start;
-    put_integer(p + 4, row_number, 3);
+    write_plain_integer(p + 1, row_number, 3);
     p += 5;
     std::size_t i = 0;
-    for (; i < first; ++i, p += w) put_integer(p + w, values[i], shape.width);
+    const std::size_t width = static_cast<std::size_t>(shape.width);
+    for (; i < first; ++i, p += w) write_plain_integer(p + 1, values[i], width);
     for (std::size_t line = 0; line < more_lines; ++line) {
         *p = '\n';
         p += 6;
         for (const std::size_t stop = std::min(n, i + next); i < stop; ++i, p += w)
-            put_integer(p + w, values[i], shape.width);
+            write_plain_integer(p + 1, values[i], width);
     }
     p[short_end ? 1 : 0] = '\n';
 }
