@@ -26,13 +26,10 @@ void hold_obs_line(std::string_view raw, std::string& held) {
 float read_obs_value(const ObsColumns& columns, std::string_view line, const IoPlace& place,
                      std::size_t line_number) {
     float value = 0.0f;
-    if (line_number == 0) {
-        read_record(columns.read_layout, line, {single_target(value)}, place);
-        return value;
-    }
     try {
         read_record(columns.read_layout, line, {single_target(value)}, place);
     } catch (const ProgramStop&) {
+        if (line_number == 0) throw;
         // Said again with the line and the columns it was looked for in.
         const std::size_t first = static_cast<std::size_t>(columns.c1 - 1);
         const std::string field(line.substr(std::min(first, line.size()),
