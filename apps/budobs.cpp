@@ -5,7 +5,7 @@
 
 #include "apps/budobs_help.hpp"
 #include "budobs/budobs_run.hpp"
-#include "common/program_stop.hpp"
+#include "cli/program_stop.hpp"
 
 int main(int argc, char** argv) {
     if (auto status = gw::answer_program_arguments(BUDOBS_HELP, argc, argv, gw::ArgumentUse::Own))
@@ -21,6 +21,6 @@ int main(int argc, char** argv) {
     }
     return gw::run_program("budobs", [&] {
         gw::Console console = gw::standard_console("budobs");
-        gw::budobs::run_budobs(console, name_file);
+        gw::run_budobs(console, name_file);
     });
 }

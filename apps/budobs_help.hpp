@@ -1,6 +1,6 @@
 #pragma once
 // What budobs --help says.
-#include "common/program_arguments.hpp"
+#include "cli/program_arguments.hpp"
 
 inline constexpr gw::ProgramHelp BUDOBS_HELP{
     "budobs", "[-h | --help | --version | NAME_FILE]",

@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "budobs/run_fixture.hpp"
+#include "testsupport/budobs_run_fixture.hpp"
 #include "testsupport/program_runner.hpp"
 
 namespace {
 
-using gw::budobs::testing::ba6_text;
-using gw::budobs::testing::dis_text;
-using gw::budobs::testing::GridBudgetFile;
-using gw::budobs::testing::name_file_text;
-using gw::budobs::testing::PeriodSpec;
-using gw::flow::BudgetListValue;
-using gw::flow::BudgetReals;
+using gw::BudgetListValue;
+using gw::BudgetReals;
+using gw::testing::ba6_text;
+using gw::testing::dis_text;
+using gw::testing::GridBudgetFile;
+using gw::testing::name_file_text;
+using gw::testing::PeriodSpec;
 using gw::testing::ProgramRun;
 using gw::testing::read_file;
 using gw::testing::run_program_in;

@@ -1,8 +1,8 @@
 // conarc: contour lines of model arrays, traced through the cell centres and labelled, written
 // as Arc and label files for the plotting program.
 #include "apps/conarc_help.hpp"
-#include "common/console.hpp"
-#include "common/program_stop.hpp"
+#include "cli/console.hpp"
+#include "cli/program_stop.hpp"
 #include "contour/contour_driver.hpp"
 
 int main(int argc, char** argv) {

@@ -1,6 +1,6 @@
 #pragma once
 // What conarc --help says.
-#include "common/program_arguments.hpp"
+#include "cli/program_arguments.hpp"
 
 inline constexpr gw::ProgramHelp CONARC_HELP{
     "conarc", "[-h | --help | --version]",

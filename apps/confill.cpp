@@ -1,8 +1,8 @@
 // confill: filled contour zones of model arrays, outlined along the grid lines and coloured
 // from a colour table, written as Polygon files for the plotting program.
 #include "apps/confill_help.hpp"
-#include "common/console.hpp"
-#include "common/program_stop.hpp"
+#include "cli/console.hpp"
+#include "cli/program_stop.hpp"
 #include "contour/contour_driver.hpp"
 
 int main(int argc, char** argv) {

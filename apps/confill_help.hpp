@@ -1,6 +1,6 @@
 #pragma once
 // What confill --help says.
-#include "common/program_arguments.hpp"
+#include "cli/program_arguments.hpp"
 
 inline constexpr gw::ProgramHelp CONFILL_HELP{
     "confill", "[-h | --help | --version]",

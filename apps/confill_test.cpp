@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "contour/zone_fill_check.hpp"
 #include "testsupport/expected_text.hpp"
 #include "testsupport/head_file_fixture.hpp"
 #include "testsupport/program_folder.hpp"
 #include "testsupport/terminal_runner.hpp"
+#include "testsupport/zone_fill_check.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // set from a 3-D grid file.
 #include "gridbuild/gridbuild.hpp"
 #include "apps/gridbuild_help.hpp"
-#include "common/program_stop.hpp"
+#include "cli/program_stop.hpp"
 
 int main(int argc, char** argv) {
     if (auto status = gw::answer_program_arguments(GRIDBUILD_HELP, argc, argv)) return *status;

@@ -1,6 +1,6 @@
 #pragma once
 // What gridbuild --help says.
-#include "common/program_arguments.hpp"
+#include "cli/program_arguments.hpp"
 
 inline constexpr gw::ProgramHelp GRIDBUILD_HELP{
     "gridbuild", "[-h | --help | --version]",

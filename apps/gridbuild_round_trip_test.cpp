@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "apps/gridbuild_fixture.hpp"
-#include "common/layer_array.hpp"
 #include "flowinput/flow_settings.hpp"
 #include "flowinput/model_grid.hpp"
 #include "flowinput/name_file.hpp"
+#include "formats/layer_array.hpp"
+#include "testsupport/gridbuild_fixture.hpp"
 
 namespace {
 
@@ -86,11 +86,11 @@ TEST(GridbuildRoundTrip, ModelFilesSetUpThroughTheFlowModelInputLayer) {
     ASSERT_EQ(run.result.status, 0) << run.result.err;
 
     InFolder here(run.dir.path);
-    gw::flow::FlowModel model;
-    gw::UnitFile& name_file = gw::flow::open_name_file(model.files, "EX.NAME");
-    gw::flow::setup_model_grid(model, name_file, gw::flow::FILE_TYPE_NAMES,
-                               gw::flow::FLOW_VERSION_TEXT, gw::flow::FLOW_MODEL_SUFFIX);
-    const gw::flow::ModelGrid& g = model.grid;
+    gw::FlowModel model;
+    gw::UnitFile& name_file = gw::open_name_file(model.files, "EX.NAME");
+    gw::setup_model_grid(model, name_file, gw::FILE_TYPE_NAMES, gw::FLOW_VERSION_TEXT,
+                         gw::FLOW_MODEL_SUFFIX);
+    const gw::ModelGrid& g = model.grid;
     EXPECT_EQ(g.LAYER_COUNT, 2);
     EXPECT_EQ(g.ROW_COUNT, 2);
     EXPECT_EQ(g.COLUMN_COUNT, 3);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/gridbuild_fixture.hpp"
+#include "testsupport/gridbuild_fixture.hpp"
 
 namespace {
 

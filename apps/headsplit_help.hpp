@@ -1,6 +1,6 @@
 #pragma once
 // What headsplit --help says.
-#include "common/program_arguments.hpp"
+#include "cli/program_arguments.hpp"
 
 inline constexpr gw::ProgramHelp HEADSPLIT_HELP{
     "headsplit", "[-h | --help | --version]",

@@ -1,6 +1,6 @@
 #pragma once
 // What hsuarrays --help says.
-#include "common/program_arguments.hpp"
+#include "cli/program_arguments.hpp"
 
 inline constexpr gw::ProgramHelp HSUARRAYS_HELP{
     "hsuarrays", "[-h | --help | --version]",

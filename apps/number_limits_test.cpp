@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/layer_array.hpp"
+#include "formats/layer_array.hpp"
 #include "testsupport/head_file_fixture.hpp"
 #include "testsupport/program_folder.hpp"
 

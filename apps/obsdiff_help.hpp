@@ -1,6 +1,6 @@
 #pragma once
 // What obsdiff --help says.
-#include "common/program_arguments.hpp"
+#include "cli/program_arguments.hpp"
 
 inline constexpr gw::ProgramHelp OBSDIFF_HELP{
     "obsdiff", "[-h | --help | --version]",

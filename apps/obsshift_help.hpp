@@ -1,6 +1,6 @@
 #pragma once
 // What obsshift --help says.
-#include "common/program_arguments.hpp"
+#include "cli/program_arguments.hpp"
 
 inline constexpr gw::ProgramHelp OBSSHIFT_HELP{
     "obsshift", "[-h | --help | --version]",

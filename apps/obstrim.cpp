@@ -1,6 +1,6 @@
 #include "apps/obstrim_help.hpp"
-#include "common/console.hpp"
-#include "common/program_stop.hpp"
+#include "cli/console.hpp"
+#include "cli/program_stop.hpp"
 #include "obstools/obs_tools.hpp"
 
 int main(int argc, char** argv) {

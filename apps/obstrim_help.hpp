@@ -1,6 +1,6 @@
 #pragma once
 // What obstrim --help says.
-#include "common/program_arguments.hpp"
+#include "cli/program_arguments.hpp"
 
 inline constexpr gw::ProgramHelp OBSTRIM_HELP{
     "obstrim", "[-h | --help | --version]",

@@ -2,7 +2,7 @@
 // write, layered in the order given.
 #include <span>
 
-#include "common/program_stop.hpp"
+#include "cli/program_stop.hpp"
 #include "plotview/plotview.hpp"
 #include "plotview/plotview_help.hpp"
 

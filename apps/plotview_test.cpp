@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "common/plot_attributes.hpp"
+#include "formats/plot_attributes.hpp"
 #include "plotview/plotview.hpp"
 #include "plotview/svg_picture.hpp"
 #include "testsupport/png_reader.hpp"

@@ -1,7 +1,7 @@
 // postobs: posts observation values, residuals or pilot points as point-plot files.
 #include "postobs/postobs.hpp"
 #include "apps/postobs_help.hpp"
-#include "common/program_stop.hpp"
+#include "cli/program_stop.hpp"
 
 int main(int argc, char** argv) {
     if (auto status = gw::answer_program_arguments(POSTOBS_HELP, argc, argv)) return *status;

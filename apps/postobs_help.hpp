@@ -1,6 +1,6 @@
 #pragma once
 // What postobs --help says.
-#include "common/program_arguments.hpp"
+#include "cli/program_arguments.hpp"
 
 inline constexpr gw::ProgramHelp POSTOBS_HELP{
     "postobs", "[-h | --help | --version]",

@@ -17,10 +17,10 @@
 
 #include <sys/stat.h>
 
-#include "common/field_format.hpp"
-#include "common/program_stop.hpp"
-#include "common/replace_file.hpp"
-#include "common/text_helpers.hpp"
+#include "system/errors.hpp"
+#include "system/replace_file.hpp"
+#include "textio/field_format.hpp"
+#include "textio/text_helpers.hpp"
 
 namespace gw {
 
@@ -388,7 +388,7 @@ void read_record_values(HeadsplitState& state, std::span<float> room) {
                            : "the values of " + record_text(state) + " could not be read");
     }
     if (state.record.LAYER < 0) {
-        stop_refused("record " + std::to_string(state.heads.records_read) + " of " +
+        refuse_input("record " + std::to_string(state.heads.records_read) + " of " +
                      state.heads.name + " is for layer " + std::to_string(state.record.LAYER) +
                      ": a negative layer number names no text array file");
     }

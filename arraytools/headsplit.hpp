@@ -16,10 +16,10 @@
 #include <string>
 #include <string_view>
 
-#include "common/console.hpp"
-#include "common/layer_array.hpp"
-#include "common/progress.hpp"
-#include "common/unit_table.hpp"
+#include "cli/console.hpp"
+#include "cli/progress.hpp"
+#include "formats/layer_array.hpp"
+#include "textio/unit_table.hpp"
 
 namespace gw {
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/stop_outcome.hpp"
+
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -10,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "common/layout.hpp"
-#include "common/program_stop.hpp"
+#include "cli/program_stop.hpp"
 #include "testsupport/head_file_fixture.hpp"
 #include "testsupport/program_runner.hpp"
+#include "textio/layout.hpp"
 
 namespace gw {
 namespace {
@@ -134,9 +136,11 @@ SplitOutcome split_with(unsigned threads, const std::string& heads,
         EXPECT_TRUE(open_layer_array(state.heads, (dir / binary).string(), HEADSPLIT_HEAD_UNIT,
                                      HEADSPLIT_CAPACITY));
         try {
-            split_head_file(state);
-            outcome.end_note = without_folder(state.end_note, dir.path.string());
-        } catch (const ProgramStop& stop) {
+            gw::testing::rethrow_as_stop([&] {
+                split_head_file(state);
+                outcome.end_note = without_folder(state.end_note, dir.path.string());
+            });
+        } catch (const gw::testing::Stop& stop) {
             outcome.status = stop.status;
             outcome.error = without_folder(stop.error_text, dir.path.string());
         }

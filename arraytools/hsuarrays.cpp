@@ -6,12 +6,12 @@
 #include <span>
 #include <unordered_map>
 
-#include "common/field_format.hpp"
-#include "common/field_read.hpp"
-#include "common/free_form.hpp"
-#include "common/layout.hpp"
-#include "common/program_stop.hpp"
-#include "common/text_helpers.hpp"
+#include "system/errors.hpp"
+#include "textio/field_format.hpp"
+#include "textio/field_read.hpp"
+#include "textio/free_form.hpp"
+#include "textio/layout.hpp"
+#include "textio/text_helpers.hpp"
 
 namespace gw {
 
@@ -39,7 +39,7 @@ std::size_t cell_count(const UnitCodeMap& map) {
 
 void check_dimension(std::string_view what, int value, int capacity, const UnitFile& file) {
     if (value < 1 || value > capacity) {
-        stop_refused(file.name + ", line " + std::to_string(file.lines_read) +
+        refuse_input(file.name + ", line " + std::to_string(file.lines_read) +
                      ": the code file gives " + std::string(what) + " = " + std::to_string(value) +
                      ": it must lie between 1 and " + std::to_string(capacity));
     }
@@ -56,13 +56,13 @@ void flush_text(HsuarraysState& state, std::string& text) {
 std::int32_t unit_code_from_name(std::string_view name) {
     const std::size_t dot = name.rfind(".txt");
     if (dot == std::string_view::npos || dot < 4) {
-        stop_refused("the unit code of the array file " + std::string(name) +
+        refuse_input("the unit code of the array file " + std::string(name) +
                      " cannot be read: the name must hold the code in the four characters "
                      "just before \".txt\" (as in k_hsu0012.txt)");
     }
     std::int32_t code = 0;
     if (!parse_integer_field(name.substr(dot - 4, 4), code)) {
-        stop_refused("the unit code of the array file " + std::string(name) +
+        refuse_input("the unit code of the array file " + std::string(name) +
                      " cannot be read: the four characters before \".txt\" are not an integer");
     }
     return code;
@@ -131,13 +131,13 @@ std::vector<std::int32_t> distinct_unit_codes(const UnitCodeMap& map) {
     for (const std::int32_t code : map.codes) {
         if (code <= 0 || seen.contains(code)) continue;
         if (found.size() == HSU_MAX_CODES) {
-            stop_refused(map.file + ": the code map holds more than " +
+            refuse_input(map.file + ": the code map holds more than " +
                          std::to_string(HSU_MAX_CODES) + " distinct unit codes (the " +
                          std::to_string(HSU_MAX_CODES + 1) + "th is " + std::to_string(code) +
                          "), one extent map each at most");
         }
         if (code > HSU_MAX_NAMED_CODE) {
-            stop_refused(map.file + ": the unit code " + std::to_string(code) +
+            refuse_input(map.file + ": the unit code " + std::to_string(code) +
                          " cannot name an output file: codes above " +
                          std::to_string(HSU_MAX_NAMED_CODE) + " do not fit its four digits");
         }
@@ -211,7 +211,7 @@ void write_layer_arrays(HsuarraysState& state) {
         const float factor = state.multiplier[cell];
         if (checked_array == nullptr || !(factor > HSU_NO_UNIT_VALUE)) continue;
         if (!std::isfinite(checked_array->values[cell] * factor)) {
-            stop_refused("the unit array " + checked_array->name +
+            refuse_input("the unit array " + checked_array->name +
                          " times the multiplier is beyond the single-precision range at column " +
                          std::to_string(cell % ncol + 1) + ", row " +
                          std::to_string(cell / ncol + 1) + " of the code file");
@@ -285,13 +285,13 @@ void run_hsuarrays(Console& console) {
         UnitFile* file = open_unit(state.units, HSU_ARRAY_UNIT, name, FileMode::ReadText);
         if (file == nullptr) {
             const int error = errno;
-            if (!console.answers_typed) stop_silently(name, cannot_open_reason(error));
+            if (!console.answers_typed) refuse_file(name, cannot_open_reason(error));
             warn(console, name + ": " + cannot_open_reason(error) +
                               ": the list of unit arrays ends here, as a blank answer ends it");
             break;
         }
         if (state.arrays.size() == HSU_MAX_ARRAYS) {
-            stop_refused("more than " + std::to_string(HSU_MAX_ARRAYS) +
+            refuse_input("more than " + std::to_string(HSU_MAX_ARRAYS) +
                          " unit arrays were given; " + name + " is one too many");
         }
         UnitArray array;

@@ -25,8 +25,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/console.hpp"
-#include "common/unit_table.hpp"
+#include "cli/console.hpp"
+#include "textio/unit_table.hpp"
 
 namespace gw {
 

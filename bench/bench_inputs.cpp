@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "common/layer_array.hpp"
-#include "common/program_stop.hpp"
+#include "formats/layer_array.hpp"
+#include "system/errors.hpp"
 #include "testsupport/head_file_fixture.hpp"
 
 namespace {

@@ -23,8 +23,8 @@
 
 #include "budobs/budget_file.hpp"
 #include "budobs/zone_flows.hpp"
-#include "common/platform.hpp"
 #include "flowinput/budget_file_writer.hpp"
+#include "system/platform.hpp"
 
 namespace {
 
@@ -77,16 +77,16 @@ double noise(std::size_t cell, int step) {
 }
 
 void generate(const std::string& path) {
-    flow::BudgetFileWriter out(path, flow::BudgetReals::Single);
+    BudgetFileWriter out(path, BudgetReals::Single);
     std::vector<double> values(CELLS);
     std::vector<double> ch(CELLS, 0.0);
     for (int i = 0; i < NROW; ++i) ch[static_cast<std::size_t>(i) * NCOL] = 1.0; // column 1
     std::vector<std::int32_t> layer_of(LAYER_CELLS);
     for (std::size_t c = 0; c < LAYER_CELLS; ++c)
         layer_of[c] = static_cast<std::int32_t>(c % 3 + 1);
-    std::vector<flow::BudgetListValue> wells(WELL_COUNT);
+    std::vector<BudgetListValue> wells(WELL_COUNT);
     for (int step = 1; step <= STEPS; ++step) {
-        const flow::BudgetTimes times{1.0, static_cast<double>(step), static_cast<double>(step)};
+        const BudgetTimes times{1.0, static_cast<double>(step), static_cast<double>(step)};
         // A smooth field with noise on it: the flows change sign here and there, as between
         // the divides of a model.
         const auto fill = [&](double scale) {
@@ -95,29 +95,27 @@ void generate(const std::string& path) {
                                      0.6 * noise(c, step));
         };
         fill(0.5);
-        flow::UBDSV1(out.files, out.channel, step, 1, "STORAGE", values, NCOL, NROW, NLAY, times);
-        flow::UBDSV1(out.files, out.channel, step, 1, "CONSTANT HEAD", ch, NCOL, NROW, NLAY, times);
+        UBDSV1(out.files, out.channel, step, 1, "STORAGE", values, NCOL, NROW, NLAY, times);
+        UBDSV1(out.files, out.channel, step, 1, "CONSTANT HEAD", ch, NCOL, NROW, NLAY, times);
         const char* faces[] = {"FLOW RIGHT FACE ", "FLOW FRONT FACE ", "FLOW LOWER FACE "};
         for (const char* face : faces) {
             fill(3.0);
-            flow::UBDSV1(out.files, out.channel, step, 1, face, values, NCOL, NROW, NLAY, times);
+            UBDSV1(out.files, out.channel, step, 1, face, values, NCOL, NROW, NLAY, times);
         }
         const char* lists[] = {"WELLS", "DRAINS", "RIVER LEAKAGE"};
         for (const char* list : lists) {
             for (std::size_t w = 0; w < WELL_COUNT; ++w)
                 wells[w] = {static_cast<std::int32_t>((w * 797 + 13) % CELLS + 1),
                             -10.0 - static_cast<double>(w % 7)};
-            flow::UBDSV2(out.files, out.channel, step, 1, list, NCOL, NROW, NLAY, times, wells);
+            UBDSV2(out.files, out.channel, step, 1, list, NCOL, NROW, NLAY, times, wells);
         }
         fill(0.2);
-        flow::UBDSV1(out.files, out.channel, step, 1, "HEAD DEP BOUNDS", values, NCOL, NROW, NLAY,
-                     times);
+        UBDSV1(out.files, out.channel, step, 1, "HEAD DEP BOUNDS", values, NCOL, NROW, NLAY, times);
         fill(0.01);
-        flow::UBDSV3(out.files, out.channel, step, 1, "RECHARGE", values, {}, 1, NCOL, NROW, NLAY,
-                     times);
+        UBDSV3(out.files, out.channel, step, 1, "RECHARGE", values, {}, 1, NCOL, NROW, NLAY, times);
         fill(-0.002);
-        flow::UBDSV3(out.files, out.channel, step, 1, "ET", std::span(values).first(LAYER_CELLS),
-                     layer_of, 2, NCOL, NROW, NLAY, times);
+        UBDSV3(out.files, out.channel, step, 1, "ET", std::span(values).first(LAYER_CELLS),
+               layer_of, 2, NCOL, NROW, NLAY, times);
     }
     out.close();
 }
@@ -152,31 +150,31 @@ double time_cat(const std::string& path) {
 }
 
 // The extraction's record loop without the observations.
-double read_and_sum(const std::string& path, budobs::ZoneFlowState& flows, Zones layout,
+double read_and_sum(const std::string& path, ZoneFlowState& flows, Zones layout,
                     const std::vector<std::int32_t>& zones, unsigned threads) {
-    budobs::BudgetReader reader;
-    if (!budobs::open_budget_file(reader, path, 50)) std::abort();
-    if (budobs::detect_budget_precision(reader) != budobs::BudgetPrecision::Single) std::abort();
-    budobs::read_budget_dimensions(reader);
+    BudgetReader reader;
+    if (!open_budget_file(reader, path, 50)) std::abort();
+    if (detect_budget_precision(reader) != BudgetPrecision::Single) std::abort();
+    read_budget_dimensions(reader);
     const int z = zone_count(layout);
-    budobs::start_zone_flows(flows, NCOL, NROW, NLAY, zones, z, threads);
-    budobs::ZoneFlowWorkers workers;
-    budobs::start_workers(workers, flows, reader, threads);
-    budobs::BudgetRecord record;
+    start_zone_flows(flows, NCOL, NROW, NLAY, zones, z, threads);
+    ZoneFlowWorkers workers;
+    start_workers(workers, flows, reader, threads);
+    BudgetRecord record;
     std::int32_t ts = 0;
     double sum = 0.0;
     for (;;) {
-        const bool more = budobs::read_budget_header(reader, record);
+        const bool more = read_budget_header(reader, record);
         if (record.TS != ts) {
-            budobs::finish_records(workers);
-            budobs::close_time_step(flows);
-            sum += budobs::term_flow(flows.current, 3, 4, 3, {}) +
-                   budobs::term_flow(flows.current, z + 1, 5, 3, "           WELLS");
-            budobs::start_time_step(flows);
+            finish_records(workers);
+            close_time_step(flows);
+            sum += term_flow(flows.current, 3, 4, 3, {}) +
+                   term_flow(flows.current, z + 1, 5, 3, "           WELLS");
+            start_time_step(flows);
             ts = record.TS;
         }
         if (!more) break;
-        budobs::accumulate_record(flows, reader, record, workers);
+        accumulate_record(flows, reader, record, workers);
     }
     return sum;
 }
@@ -186,7 +184,7 @@ void BM_BudgetReadAndZoneSums(benchmark::State& state) {
     const Zones layout = state.range(0) == 0 ? Zones::Layered : Zones::Spanning;
     const unsigned threads = static_cast<unsigned>(state.range(1));
     const std::vector<std::int32_t> zones = zone_array(layout);
-    budobs::ZoneFlowState flows;
+    ZoneFlowState flows;
     time_cat(path); // warms the cache
     double cat_total = 0.0;
     double engine_total = 0.0;

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/program_stop.hpp"
+#include "cli/program_stop.hpp"
 #include "contour/contour_driver.hpp"
 #include "testsupport/head_file_fixture.hpp"
 
@@ -60,8 +60,8 @@ void BM_ConarcFullGrid(benchmark::State& state) {
         int status = -1;
         try {
             gw::run_conarc(console);
-        } catch (const gw::ProgramStop& stop) {
-            status = stop.status;
+        } catch (const gw::NormalEnd&) {
+            status = gw::EXIT_NORMAL;
         }
         if (status != gw::EXIT_NORMAL) state.SkipWithError("conarc did not end normally");
         const std::string text = out.str();

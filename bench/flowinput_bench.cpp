@@ -15,9 +15,9 @@
 #include <sys/resource.h>
 #include <vector>
 
-#include "common/layout.hpp"
 #include "flowinput/array_read.hpp"
 #include "testsupport/program_runner.hpp"
+#include "textio/layout.hpp"
 
 namespace {
 
@@ -133,7 +133,7 @@ void read_layers(benchmark::State& state, const std::string& path, std::size_t b
         records += "EXTERNAL 50 1.0 (BINARY) " + std::to_string(code) + "\n";
     const std::string control = control_dir.write("control.txt", records);
     for (auto _ : state) {
-        gw::flow::FlowFiles flow;
+        gw::FlowFiles flow;
         gw::open_unit_or_raise(flow.units, 6, "/dev/null", gw::FileMode::WriteText);
         flow.LIST_UNIT = 6;
         if (binary) {
@@ -144,7 +144,7 @@ void read_layers(benchmark::State& state, const std::string& path, std::size_t b
         }
         for (int k = 0; k < LAYERS; ++k) {
             const std::size_t layer = static_cast<std::size_t>(k) * ROWS * COLS;
-            gw::flow::read_real_array(
+            gw::read_real_array(
                 flow,
                 std::span<float>(values).subspan(layer, static_cast<std::size_t>(ROWS) * COLS),
                 "            INITIAL HEAD", ROWS, COLS, k + 1, 11, 6);
@@ -198,12 +198,12 @@ void BM_BoundaryArray(benchmark::State& state) {
     constexpr std::size_t per_layer = std::size_t{BoundaryFile::R} * BoundaryFile::C;
     std::vector<std::int32_t> ibound(per_layer * BoundaryFile::L);
     for (auto _ : state) {
-        gw::flow::FlowFiles flow;
+        gw::FlowFiles flow;
         gw::open_unit_or_raise(flow.units, 6, "/dev/null", gw::FileMode::WriteText);
         gw::open_unit_or_raise(flow.units, 11, file.path, gw::FileMode::ReadText);
         flow.LIST_UNIT = 6;
         for (int k = 0; k < BoundaryFile::L; ++k)
-            gw::flow::read_integer_array(
+            gw::read_integer_array(
                 flow, std::span<std::int32_t>(ibound).subspan(k * per_layer, per_layer),
                 "          BOUNDARY ARRAY", BoundaryFile::R, BoundaryFile::C, k + 1, 11, 6);
         benchmark::DoNotOptimize(ibound.data());

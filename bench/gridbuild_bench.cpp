@@ -12,8 +12,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "common/unit_table.hpp"
 #include "gridbuild/head_series.hpp"
+#include "textio/unit_table.hpp"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "arraytools/headsplit.hpp"
-#include "common/layer_array.hpp"
-#include "common/platform.hpp"
+#include "formats/layer_array.hpp"
+#include "system/platform.hpp"
 #include "testsupport/head_file_fixture.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/layout.hpp"
+#include "textio/layout.hpp"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <filesystem>
 #include <limits>
 
-#include "common/field_format.hpp"
-#include "common/free_form.hpp"
-#include "common/layout.hpp"
-#include "common/number_list.hpp"
-#include "common/progress.hpp"
-#include "common/text_helpers.hpp"
+#include "cli/progress.hpp"
 #include "flowinput/flow_settings.hpp"
+#include "textio/field_format.hpp"
+#include "textio/free_form.hpp"
+#include "textio/layout.hpp"
+#include "textio/number_list.hpp"
+#include "textio/text_helpers.hpp"
 
-namespace gw::budobs {
+namespace gw {
 namespace {
 
 template <typename T>
@@ -217,7 +217,7 @@ std::string record_text(const BudgetRecord& record) {
 
 [[noreturn]] void refuse_record(const BudgetReader& r, const BudgetRecord& record,
                                 const std::string& why) {
-    stop_refused("budget file " + r.name + ", " + record_text(record) + ": " + why);
+    refuse_input("budget file " + r.name + ", " + record_text(record) + ": " + why);
 }
 
 std::string dimension_text(std::int64_t layers, std::int64_t rows, std::int64_t columns) {
@@ -303,13 +303,13 @@ void raise_budget_cut(const BudgetReader& reader, const BudgetRecord& record) {
 int find_budget_unit(UnitFile& name_file) {
     rewind_unit(name_file);
     std::string line;
-    while (read_text_line(name_file, line, flow::NAME_LINE_LENGTH, LongLine::Cut)) {
+    while (read_text_line(name_file, line, NAME_LINE_LENGTH, LongLine::Cut)) {
         const std::string upper = upper_case_copy(line);
         if (upper.find("CBC") == std::string::npos &&
             upper.find("CELL-BY-CELL") == std::string::npos)
             continue;
         float value[1] = {0.0f};
-        const NumberListResult found = parse_number_list(value, line, flow::NAME_LINE_LENGTH);
+        const NumberListResult found = parse_number_list(value, line, NAME_LINE_LENGTH);
         if (found.found(1) == 1) return nearest_int(value[0]);
     }
     return 0;
@@ -323,7 +323,7 @@ std::int64_t budget_bytes_read(const BudgetReader& reader) {
     return bytes_used(reader.handle, reader.block_end - reader.block_pos);
 }
 
-bool attach_budget_file(BudgetReader& reader, flow::FlowFiles& files, int unit) {
+bool attach_budget_file(BudgetReader& reader, FlowFiles& files, int unit) {
     if (unit <= 0) return false;
     UnitFile* file = find_unit(files.units, unit);
     if (file == nullptr || file->handle == nullptr) return false;
@@ -409,11 +409,11 @@ std::string budget_dimension_lines(const BudgetDimensions& dims) {
 }
 
 void check_budget_dimensions(const BudgetReader& reader, const BudgetDimensions& dims,
-                             const flow::ModelGrid& grid) {
+                             const ModelGrid& grid) {
     if (dims.columns == grid.COLUMN_COUNT && dims.rows == grid.ROW_COUNT &&
         dims.layers == grid.LAYER_COUNT)
         return;
-    stop_refused("budget file " + reader.name + " has " +
+    refuse_input("budget file " + reader.name + " has " +
                  dimension_text(dims.layers, dims.rows, dims.columns) + ", the discretization " +
                  dimension_text(grid.LAYER_COUNT, grid.ROW_COUNT, grid.COLUMN_COUNT));
 }
@@ -636,4 +636,4 @@ std::size_t read_budget_entries(BudgetReader& reader, const BudgetRecord& record
     return n;
 }
 
-} // namespace gw::budobs
+} // namespace gw

@@ -37,12 +37,12 @@
 #include <string_view>
 #include <vector>
 
-#include "common/program_stop.hpp"
-#include "common/unit_table.hpp"
 #include "flowinput/flow_files.hpp"
 #include "flowinput/model_grid.hpp"
+#include "system/errors.hpp"
+#include "textio/unit_table.hpp"
 
-namespace gw::budobs {
+namespace gw {
 
 enum class BudgetPrecision : int { Invalid = 0, Single = 1, Double = 2 };
 
@@ -146,7 +146,7 @@ int find_budget_unit(UnitFile& name_file);
 // reader keeps its own block, and nothing else reads the file). False when the unit is 0 or
 // less, or no file is open on it (a listed data file that was not there): the budget file is
 // invalid.
-bool attach_budget_file(BudgetReader& reader, flow::FlowFiles& files, int unit);
+bool attach_budget_file(BudgetReader& reader, FlowFiles& files, int unit);
 
 // Opens an existing file (not a folder) on `unit` as a budget file; false when it cannot.
 bool open_budget_file(BudgetReader& reader, std::string_view name, int unit);
@@ -177,7 +177,7 @@ std::string budget_dimension_lines(const BudgetDimensions& dims);
 // Refuses (exit status 1, the message naming both and the file) budget-file dimensions that
 // differ from the discretization's.
 void check_budget_dimensions(const BudgetReader& reader, const BudgetDimensions& dims,
-                             const flow::ModelGrid& grid);
+                             const ModelGrid& grid);
 
 // Reads the next header (and for a compact record its extension; type 5: VALUE_COUNT and the
 // auxiliary names, which are passed over; types 2 and 5: LIST_COUNT). Passes over first what
@@ -264,4 +264,4 @@ const unsigned char* read_budget_range(BudgetSource& source, std::uint64_t offse
 std::size_t read_budget_entries(BudgetReader& reader, const BudgetRecord& record,
                                 std::span<BudgetEntry> out);
 
-} // namespace gw::budobs
+} // namespace gw

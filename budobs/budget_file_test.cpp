@@ -5,19 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include "flowinput/budget_file_writer.hpp"
-#include "flowinput/flow_test_support.hpp"
+#include "testsupport/stop_outcome.hpp"
 
-namespace gw::budobs {
+#include "flowinput/budget_file_writer.hpp"
+#include "testsupport/flow_files_fixture.hpp"
+
+namespace gw {
 namespace {
 
-using flow::BudgetFileWriter;
-using flow::BudgetListValue;
-using flow::BudgetReals;
-using flow::testing::stop_of;
-using flow::testing::WorkFolder;
+using testing::stop_of;
+using testing::WorkFolder;
 
-constexpr flow::BudgetTimes TIMES{1.0, 2.0, 3.0};
+constexpr BudgetTimes TIMES{1.0, 2.0, 3.0};
 
 std::vector<double> ramp(std::size_t n, double start) {
     std::vector<double> v(n);
@@ -321,7 +320,7 @@ TEST(BudgetFile, AFileCutInsideAHeaderEndsNormallyAndInsideARecordIsTheReadError
         std::vector<double> values(12);
         BudgetEntry entries[4];
         int records = 0;
-        const ProgramStop stop = stop_of([&] {
+        const gw::testing::Stop stop = stop_of([&] {
             BudgetRecord r;
             while (read_budget_header(reader, r)) {
                 ++records;
@@ -374,13 +373,13 @@ TEST(BudgetFile, DimensionsAreReportedAndCheckedAgainstTheGrid) {
     EXPECT_EQ(budget_precision_line(SINGLE), "  Single precision budget file\n");
     EXPECT_EQ(budget_precision_line(DOUBLE), "  Double precision budget file\n");
 
-    flow::ModelGrid grid;
+    ModelGrid grid;
     grid.COLUMN_COUNT = 3;
     grid.ROW_COUNT = 2;
     grid.LAYER_COUNT = 2;
     check_budget_dimensions(reader, dims, grid);
     grid.ROW_COUNT = 4;
-    const ProgramStop stop = stop_of([&] { check_budget_dimensions(reader, dims, grid); });
+    const gw::testing::Stop stop = stop_of([&] { check_budget_dimensions(reader, dims, grid); });
     EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
     EXPECT_EQ(stop.error_text, "budget file every.cbc has 2 layers, 2 rows and 3 columns, the "
                                "discretization 2 layers, 4 rows and 3 columns");
@@ -404,7 +403,7 @@ TEST(BudgetFile, BadRecordsAreRefused) {
     BudgetRecord r;
     ASSERT_TRUE(read_budget_header(reader, r));
     ASSERT_TRUE(read_budget_header(reader, r));
-    ProgramStop stop = stop_of([&] { read_budget_header(reader, r); });
+    gw::testing::Stop stop = stop_of([&] { read_budget_header(reader, r); });
     EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
     EXPECT_NE(stop.error_text.find("\"           WELLS\" of time step 1, stress period 1: it "
                                    "has 1 layers, 2 rows and 2 columns"),
@@ -440,7 +439,7 @@ TEST(BudgetFile, AnUnknownCompactTypeIsRefused) {
     ASSERT_TRUE(open_budget_file(reader, "bad.cbc", 50));
     reader.precision = SINGLE;
     BudgetRecord r;
-    const ProgramStop stop = stop_of([&] { read_budget_header(reader, r); });
+    const gw::testing::Stop stop = stop_of([&] { read_budget_header(reader, r); });
     EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
     EXPECT_NE(stop.error_text.find("unknown compact type 6"), std::string::npos);
 }
@@ -448,7 +447,7 @@ TEST(BudgetFile, AnUnknownCompactTypeIsRefused) {
 TEST(BudgetFile, AttachesToTheFileOfTheNameFileUnit) {
     WorkFolder folder;
     write_every_form("every.cbc", D);
-    flow::FlowFiles files;
+    FlowFiles files;
     open_unit_or_raise(files.units, 50, "every.cbc", FileMode::ReadBinary);
     BudgetReader reader;
     EXPECT_FALSE(attach_budget_file(reader, files, 0));
@@ -459,4 +458,4 @@ TEST(BudgetFile, AttachesToTheFileOfTheNameFileUnit) {
 }
 
 } // namespace
-} // namespace gw::budobs
+} // namespace gw

@@ -3,10 +3,10 @@
 #include <cerrno>
 
 #include "budobs/budobs_settings.hpp"
-#include "common/free_form.hpp"
-#include "common/text_helpers.hpp"
+#include "textio/free_form.hpp"
+#include "textio/text_helpers.hpp"
 
-namespace gw::budobs {
+namespace gw {
 
 std::string file_answer(Console& console, std::string_view question, std::string_view fallback) {
     std::string answer = ask(console, question, FILE_ANSWER_LENGTH);
@@ -33,4 +33,4 @@ std::string file_heading(std::string_view title, std::string_view name) {
     return text + "\n";
 }
 
-} // namespace gw::budobs
+} // namespace gw

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "common/console.hpp"
-#include "common/unit_table.hpp"
+#include "cli/console.hpp"
+#include "textio/unit_table.hpp"
 
-namespace gw::budobs {
+namespace gw {
 
 // Asks `question`; the answer left-adjusted, without trailing blanks, or `fallback` when it
 // has fewer than 2 characters.
@@ -24,4 +24,4 @@ UnitFile& ask_until_open(Console& console, std::string_view question, std::strin
 // A80, an empty line.
 std::string file_heading(std::string_view title, std::string_view name);
 
-} // namespace gw::budobs
+} // namespace gw

@@ -6,28 +6,27 @@
 #include "budobs/budobs_questions.hpp"
 #include "budobs/budobs_settings.hpp"
 #include "budobs/interpolation.hpp"
-#include "common/free_form.hpp"
-#include "common/layout.hpp"
-#include "common/platform.hpp"
-#include "common/replace_file.hpp"
-#include "common/text_helpers.hpp"
 #include "flowinput/flow_settings.hpp"
 #include "flowinput/name_file.hpp"
+#include "system/platform.hpp"
+#include "system/replace_file.hpp"
+#include "textio/free_form.hpp"
+#include "textio/layout.hpp"
+#include "textio/text_helpers.hpp"
 
-namespace gw::budobs {
+namespace gw {
 
 namespace {
 
-[[noreturn]] void stop_invalid_budget(flow::FlowFiles& files, std::string why) {
-    flow::stop_after_console(
-        files, free_form_line({text_value("Stopping because budget file is invalid")}),
-        std::move(why));
+[[noreturn]] void stop_invalid_budget(FlowFiles& files, std::string why) {
+    stop_after_console(files,
+                       free_form_line({text_value("Stopping because budget file is invalid")}),
+                       std::move(why));
 }
 
 // Why the budget file of `unit` cannot be read: the name file names none, or the file it
 // names is not there.
-std::string missing_budget_reason(const flow::FlowFiles& files, std::string_view name_file,
-                                  int unit) {
+std::string missing_budget_reason(const FlowFiles& files, std::string_view name_file, int unit) {
     if (unit <= 0)
         return "name file " + std::string(name_file) +
                ": no line names a budget file (a line holding CBC or CELL-BY-CELL)";
@@ -76,7 +75,7 @@ void link_definitions(Console& console, BudobsState& state) {
         if (first == nullptr || obs.sequence < first->sequence) first = &obs;
     }
     if (warnings.empty()) return;
-    flow::write_listing(state.model.files, warnings + "\n");
+    write_listing(state.model.files, warnings + "\n");
     warn(console,
          state.series_name + ", line " + std::to_string(first->line) + ": " +
              std::string(without_trailing_blanks(first->OBSERVATION_NAME)) +
@@ -122,10 +121,10 @@ void extract_observations(Console& console, BudobsState& state) {
                                              state.flows, state.clock.reference, t1, *t2);
                     t1 = *t2;
                 } else {
-                    flow::write_listing(state.model.files,
-                                        " Time step " + step_label(kept_step, kept_period) +
-                                            " of the budget file is not a step of the model's"
-                                            " stress periods: its observations are passed over\n");
+                    write_listing(state.model.files,
+                                  " Time step " + step_label(kept_step, kept_period) +
+                                      " of the budget file is not a step of the model's"
+                                      " stress periods: its observations are passed over\n");
                     if (passed++ == 0)
                         first_passed = "time step " + std::to_string(kept_step) +
                                        " of stress period " + std::to_string(kept_period);
@@ -172,24 +171,23 @@ std::string simulated_observation_lines(ObservationSeries& series) {
 void run_budobs(Console& console, std::optional<std::string_view> name_file_argument,
                 unsigned threads) {
     BudobsState state;
-    flow::FlowModel& model = state.model;
-    flow::FlowFiles& files = model.files;
+    FlowModel& model = state.model;
+    FlowFiles& files = model.files;
 
-    console.out << flow::model_banner(flow::FLOW_MODEL_SUFFIX, flow::FLOW_VERSION_TEXT);
-    state.name_file_path = flow::locate_name_file(console, name_file_argument);
-    UnitFile& name_file = flow::open_name_file(files, state.name_file_path);
-    console.out << flow::using_name_file_line(state.name_file_path);
-    flow::setup_model_grid(model, name_file, flow::FILE_TYPE_NAMES, flow::FLOW_VERSION_TEXT,
-                           flow::FLOW_MODEL_SUFFIX);
-    const flow::ModelGrid& grid = model.grid;
+    console.out << model_banner(FLOW_MODEL_SUFFIX, FLOW_VERSION_TEXT);
+    state.name_file_path = locate_name_file(console, name_file_argument);
+    UnitFile& name_file = open_name_file(files, state.name_file_path);
+    console.out << using_name_file_line(state.name_file_path);
+    setup_model_grid(model, name_file, FILE_TYPE_NAMES, FLOW_VERSION_TEXT, FLOW_MODEL_SUFFIX);
+    const ModelGrid& grid = model.grid;
 
     state.clock = build_clock(console, grid);
 
     int budget_unit = 0;
     {
         UnitTable again;
-        UnitFile& names = open_unit_or_raise(again, flow::NAME_FILE_UNIT, state.name_file_path,
-                                             FileMode::ReadText);
+        UnitFile& names =
+            open_unit_or_raise(again, NAME_FILE_UNIT, state.name_file_path, FileMode::ReadText);
         budget_unit = find_budget_unit(names);
     }
     read_package_list(state.name_file_path, model.grid, state.zones);
@@ -220,12 +218,12 @@ void run_budobs(Console& console, std::optional<std::string_view> name_file_argu
                                        " or double precision (its first two terms must be"
                                        " STORAGE then CONSTANT HEAD, or CONSTANT HEAD then"
                                        " FLOW RIGHT FACE)");
-    flow::write_listing(files, budget_precision_line(state.budget.precision));
+    write_listing(files, budget_precision_line(state.budget.precision));
     say_empty(console);
     const BudgetDimensions dims = read_budget_dimensions(state.budget);
     const std::string dimension_lines = budget_dimension_lines(dims);
     console.out << dimension_lines;
-    flow::write_listing(files, dimension_lines);
+    write_listing(files, dimension_lines);
     check_budget_dimensions(state.budget, dims, grid);
 
     state.progress =
@@ -237,4 +235,4 @@ void run_budobs(Console& console, std::optional<std::string_view> name_file_argu
     if (files.LIST_UNIT > 0) close_unit(files.units, files.LIST_UNIT);
 }
 
-} // namespace gw::budobs
+} // namespace gw

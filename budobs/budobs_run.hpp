@@ -21,15 +21,15 @@
 #include "budobs/observation_times.hpp"
 #include "budobs/zone_array.hpp"
 #include "budobs/zone_flows.hpp"
-#include "common/console.hpp"
-#include "common/progress.hpp"
+#include "cli/console.hpp"
+#include "cli/progress.hpp"
 #include "flowinput/model_grid.hpp"
 
-namespace gw::budobs {
+namespace gw {
 
 // Everything one run holds; the driver owns it.
 struct BudobsState {
-    flow::FlowModel model;
+    FlowModel model;
     std::string name_file_path;
     StepClock clock;
     ZoneArray zones;
@@ -69,4 +69,4 @@ std::string simulated_observation_lines(ObservationSeries& series);
 void run_budobs(Console& console, std::optional<std::string_view> name_file_argument,
                 unsigned threads = 0);
 
-} // namespace gw::budobs
+} // namespace gw

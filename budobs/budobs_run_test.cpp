@@ -11,14 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include "budobs/run_fixture.hpp"
-#include "flowinput/flow_test_support.hpp"
+#include "testsupport/budobs_run_fixture.hpp"
+#include "testsupport/flow_files_fixture.hpp"
 
-namespace gw::budobs {
+namespace gw {
 namespace {
 
-using flow::BudgetListValue;
-using flow::BudgetReals;
 using testing::ba6_text;
 using testing::dis_text;
 using testing::GridBudgetFile;
@@ -45,7 +43,7 @@ Outcome run_with(unsigned threads) {
 }
 
 TEST(BudobsRun, TheOutputIsTheSameForAnyNumberOfThreads) {
-    const flow::testing::WorkFolder folder;
+    const testing::WorkFolder folder;
     std::uint32_t seed = 2024;
     const auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xffff; };
     // Zones 1 to 9 in irregular patches, their numbers on from layer to layer, and a few
@@ -120,4 +118,4 @@ TEST(BudobsRun, TheOutputIsTheSameForAnyNumberOfThreads) {
 }
 
 } // namespace
-} // namespace gw::budobs
+} // namespace gw

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "common/line_reader.hpp"
+#include "formats/line_reader.hpp"
 
-namespace gw::budobs {
+namespace gw {
 
 // Capacities.
 inline constexpr std::size_t MAX_ZONES = 2000;          // distinct zone numbers
@@ -50,4 +50,4 @@ inline LineReaderOptions budobs_reader_options() {
     return options;
 }
 
-} // namespace gw::budobs
+} // namespace gw

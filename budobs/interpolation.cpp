@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace gw::budobs {
+namespace gw {
 
 double definition_flow(const ObservationDefinitions& definitions, std::size_t k,
                        const ZoneArray& zones, const ZoneFlowTables& tables) {
@@ -40,4 +40,4 @@ void interpolate_observations(ObservationSeries& series, const ObservationDefini
     }
 }
 
-} // namespace gw::budobs
+} // namespace gw

@@ -9,7 +9,7 @@
 #include "budobs/zone_array.hpp"
 #include "budobs/zone_flows.hpp"
 
-namespace gw::budobs {
+namespace gw {
 
 // The sum of the flow terms of definition `k` (from 0) in `tables` (without its factor).
 double definition_flow(const ObservationDefinitions& definitions, std::size_t k,
@@ -24,4 +24,4 @@ void interpolate_observations(ObservationSeries& series, const ObservationDefini
                               const ZoneArray& zones, const ZoneFlowState& flows,
                               double reference_time, double t1, double t2);
 
-} // namespace gw::budobs
+} // namespace gw

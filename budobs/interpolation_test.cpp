@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace gw::budobs {
+namespace gw {
 namespace {
 
 // Two zones; flow into zone 2 from zone 1 of 10 in the previous step and 20 in the current
@@ -69,4 +69,4 @@ TEST(Interpolation, BeforeTheFirstStepEndTheFlowIsConstant) {
 }
 
 } // namespace
-} // namespace gw::budobs
+} // namespace gw

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "common/number_list.hpp"
-#include "common/text_helpers.hpp"
+#include "textio/number_list.hpp"
+#include "textio/text_helpers.hpp"
 
-namespace gw::budobs {
+namespace gw {
 
 namespace {
 
@@ -64,4 +64,4 @@ std::string left_adjusted(std::string_view text) {
     return copy;
 }
 
-} // namespace gw::budobs
+} // namespace gw

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace gw::budobs {
+namespace gw {
 
 // The 1-based index of the first entry whose leading characters equal `name` without its
 // trailing blanks (so "R" finds the first entry that begins with R), 0 when none does. An
@@ -30,4 +30,4 @@ bool leading_number(std::string_view text, float& value);
 // `text` with its leading blanks removed, keeping its length (a copy of left_adjust).
 std::string left_adjusted(std::string_view text);
 
-} // namespace gw::budobs
+} // namespace gw

@@ -5,14 +5,14 @@
 #include "budobs/budobs_questions.hpp"
 #include "budobs/budobs_settings.hpp"
 #include "budobs/name_search.hpp"
-#include "common/field_format.hpp"
-#include "common/free_form.hpp"
-#include "common/layout.hpp"
-#include "common/line_reader.hpp"
-#include "common/number_list.hpp"
-#include "common/text_helpers.hpp"
+#include "formats/line_reader.hpp"
+#include "textio/field_format.hpp"
+#include "textio/free_form.hpp"
+#include "textio/layout.hpp"
+#include "textio/number_list.hpp"
+#include "textio/text_helpers.hpp"
 
-namespace gw::budobs {
+namespace gw {
 
 namespace {
 
@@ -23,7 +23,7 @@ void blank_word(std::string& text, std::string_view word) {
 
 void start_definition(ObservationDefinitions& d, const std::string& line, std::size_t mark) {
     if (definition_count(d) == MAX_DEFINITIONS)
-        stop_refused("more than " + std::to_string(MAX_DEFINITIONS) + " observation definitions");
+        refuse_input("more than " + std::to_string(MAX_DEFINITIONS) + " observation definitions");
     std::string written = line;
     std::string upper = upper_case_copy(line);
     written.replace(mark, 5, 5, ' ');
@@ -137,7 +137,7 @@ void read_definition_lines(Console& console, UnitFile& file, const ZoneArray& zo
                               "; the term takes it for the cells without a zone");
         }
         if (definitions.terms.size() == MAX_FLOW_TERMS)
-            stop_refused("more than " + std::to_string(MAX_FLOW_TERMS) +
+            refuse_input("more than " + std::to_string(MAX_FLOW_TERMS) +
                          " flow terms in the observation definitions");
         definitions.terms.push_back(term);
         definitions.first_term.back() = definitions.terms.size();
@@ -150,17 +150,17 @@ void read_definition_lines(Console& console, UnitFile& file, const ZoneArray& zo
                          "is passed over");
 }
 
-void read_observation_definitions(Console& console, flow::FlowFiles& files, const ZoneArray& zones,
+void read_observation_definitions(Console& console, FlowFiles& files, const ZoneArray& zones,
                                   ObservationDefinitions& definitions) {
     UnitTable units;
     std::string name;
     UnitFile& file = ask_until_open(console, "Enter name of Observation definition file:",
                                     DEFAULT_DEFINITION_FILE, units, DEFINITION_UNIT, name);
-    flow::write_listing(files, "\n\n" + file_heading(" The Observation definition file is:", name) +
-                                   " ___________________Observations ____________\n\n");
+    write_listing(files, "\n\n" + file_heading(" The Observation definition file is:", name) +
+                             " ___________________Observations ____________\n\n");
     read_definition_lines(console, file, zones, definitions);
     close_unit(units, DEFINITION_UNIT);
-    flow::write_listing(files, definition_echo(definitions, zones));
+    write_listing(files, definition_echo(definitions, zones));
 }
 
 std::string definition_echo(const ObservationDefinitions& definitions, const ZoneArray& zones) {
@@ -209,4 +209,4 @@ std::ptrdiff_t find_definition(const ObservationDefinitions& definitions, std::s
     return found == definitions.by_name.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
 }
 
-} // namespace gw::budobs
+} // namespace gw

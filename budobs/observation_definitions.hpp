@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "budobs/zone_array.hpp"
-#include "common/console.hpp"
+#include "cli/console.hpp"
 #include "flowinput/flow_files.hpp"
 
-namespace gw::budobs {
+namespace gw {
 
 enum FlowDirection : int { FLOW_IN = 1, FLOW_OUT = 2, FLOW_NET = 3 };
 
@@ -48,7 +48,7 @@ inline std::size_t definition_count(const ObservationDefinitions& d) {
 
 // Asks for the definition file until one opens, reads it and writes its echo on the listing
 // file. More than MAX_DEFINITIONS definitions or MAX_FLOW_TERMS terms are refused.
-void read_observation_definitions(Console& console, flow::FlowFiles& files, const ZoneArray& zones,
+void read_observation_definitions(Console& console, FlowFiles& files, const ZoneArray& zones,
                                   ObservationDefinitions& definitions);
 
 // Reads the definitions from the open file (the body of read_observation_definitions).
@@ -63,4 +63,4 @@ std::string definition_echo(const ObservationDefinitions& definitions, const Zon
 // a definition whose name only begins with it does not match), or -1 when none is.
 std::ptrdiff_t find_definition(const ObservationDefinitions& definitions, std::string_view name);
 
-} // namespace gw::budobs
+} // namespace gw

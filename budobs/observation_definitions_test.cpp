@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "budobs/budobs_test_support.hpp"
+#include "testsupport/budobs_fixture.hpp"
 
-namespace gw::budobs {
+namespace gw {
 namespace {
 
 using testing::ListingFolder;
@@ -133,4 +133,4 @@ TEST(ObservationDefinitions, TheQuestionIsAskedUntilAFileOpens) {
 }
 
 } // namespace
-} // namespace gw::budobs
+} // namespace gw

@@ -8,16 +8,16 @@
 #include "budobs/budobs_questions.hpp"
 #include "budobs/budobs_settings.hpp"
 #include "budobs/name_search.hpp"
-#include "common/day_numbers.hpp"
-#include "common/field_format.hpp"
-#include "common/free_form.hpp"
-#include "common/layout.hpp"
-#include "common/line_reader.hpp"
-#include "common/number_list.hpp"
-#include "common/text_helpers.hpp"
 #include "flowinput/flow_files.hpp"
+#include "formats/day_numbers.hpp"
+#include "formats/line_reader.hpp"
+#include "textio/field_format.hpp"
+#include "textio/free_form.hpp"
+#include "textio/layout.hpp"
+#include "textio/number_list.hpp"
+#include "textio/text_helpers.hpp"
 
-namespace gw::budobs {
+namespace gw {
 
 namespace {
 
@@ -120,7 +120,7 @@ std::string step_label(int time_step, int period) {
     return label;
 }
 
-StepClock make_clock(const flow::ModelGrid& grid, double reference) {
+StepClock make_clock(const ModelGrid& grid, double reference) {
     StepClock clock;
     clock.reference = reference;
     for (int p = 0; p < grid.PERIOD_COUNT; ++p) {
@@ -133,7 +133,7 @@ StepClock make_clock(const flow::ModelGrid& grid, double reference) {
     return clock;
 }
 
-StepClock build_clock(Console& console, const flow::ModelGrid& grid) {
+StepClock build_clock(Console& console, const ModelGrid& grid) {
     std::string answer = ask(console,
                              blank_padded("Enter reference time for simulation start as "
                                           "mm/dd/yyyy hh:mm:ss",
@@ -145,7 +145,7 @@ StepClock build_clock(Console& console, const flow::ModelGrid& grid) {
     // Every observation is dated from this answer: one that is not a date would leave them all
     // outside the simulation.
     if (const std::string fault = calendar_fault(reference); !fault.empty())
-        stop_refused(std::string(CONSOLE_PLACE.file) + ": the reference time \"" +
+        refuse_input(std::string(CONSOLE_PLACE.file) + ": the reference time \"" +
                      std::string(reference) + "\" is not a calendar date mm/dd/yyyy hh:mm:ss (" +
                      fault + ")");
     return make_clock(grid, date_to_days(reference));
@@ -196,16 +196,15 @@ Observation parse_observation_line(std::string_view line, double noflow_head) {
     return obs;
 }
 
-std::string read_observation_series(Console& console, flow::FlowFiles& files, double noflow_head,
+std::string read_observation_series(Console& console, FlowFiles& files, double noflow_head,
                                     ObservationSeries& series) {
     UnitTable units;
     std::string name;
     UnitFile& file =
         ask_until_open(console, "Enter name of Observation time series file:", DEFAULT_SERIES_FILE,
                        units, SERIES_UNIT, name);
-    flow::write_listing(files, "\n\n" +
-                                   file_heading(" The Observation time series file is:", name) +
-                                   " ___________________Observation Time Series ____________\n\n");
+    write_listing(files, "\n\n" + file_heading(" The Observation time series file is:", name) +
+                             " ___________________Observation Time Series ____________\n\n");
     series.clear();
     LineReader reader(console, file, budobs_reader_options());
     std::string line;
@@ -214,7 +213,7 @@ std::string read_observation_series(Console& console, flow::FlowFiles& files, do
     long faults = 0;
     while (read_input_line(reader, line) == LINE_OK) {
         if (series.size() == MAX_OBSERVATIONS)
-            stop_refused(name + ": more than " + std::to_string(MAX_OBSERVATIONS) +
+            refuse_input(name + ": more than " + std::to_string(MAX_OBSERVATIONS) +
                          " observations");
         series.push_back(parse_observation_line(line, noflow_head));
         Observation& obs = series.back();
@@ -243,7 +242,7 @@ std::string read_observation_series(Console& console, flow::FlowFiles& files, do
     std::stable_sort(series.begin(), series.end(), [](const Observation& a, const Observation& b) {
         return a.OBSERVATION_TIME < b.OBSERVATION_TIME;
     });
-    flow::write_listing(files, series_table(series));
+    write_listing(files, series_table(series));
     return name;
 }
 
@@ -263,4 +262,4 @@ std::string series_table(const ObservationSeries& series) {
     return table;
 }
 
-} // namespace gw::budobs
+} // namespace gw

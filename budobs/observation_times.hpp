@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/console.hpp"
+#include "cli/console.hpp"
 #include "flowinput/model_grid.hpp"
 
-namespace gw::budobs {
+namespace gw {
 
 // "T" and the time step (I7.7), "S" and the stress period (I7.7): T0000003S0000012.
 std::string step_label(int time_step, int period);
@@ -49,12 +49,12 @@ struct StepClock {
 std::string calendar_fault(std::string_view text);
 
 // A clock on the model's periods from the day number `reference`.
-StepClock make_clock(const flow::ModelGrid& grid, double reference);
+StepClock make_clock(const ModelGrid& grid, double reference);
 
 // Asks for the reference time ("mm/dd/yyyy hh:mm:ss"; an answer of fewer than 2 characters:
 // 01/01/1968 00:01:00) and makes the clock. An answer that is not a calendar date is refused
 // (exit status 1).
-StepClock build_clock(Console& console, const flow::ModelGrid& grid);
+StepClock build_clock(Console& console, const ModelGrid& grid);
 
 // The end of time step `time_step` of period `period`; none for a step the model does not
 // have.
@@ -81,10 +81,10 @@ Observation parse_observation_line(std::string_view line, double noflow_head);
 // MAX_OBSERVATIONS), sorts them by time and writes their table on the listing file. A date
 // that is not a calendar date is read as the day numbers read it, with a warning naming the
 // first such line. Returns the name of the file.
-std::string read_observation_series(Console& console, flow::FlowFiles& files, double noflow_head,
+std::string read_observation_series(Console& console, FlowFiles& files, double noflow_head,
                                     ObservationSeries& series);
 
 // The listing table of the sorted observations, with the underline and an empty line.
 std::string series_table(const ObservationSeries& series);
 
-} // namespace gw::budobs
+} // namespace gw

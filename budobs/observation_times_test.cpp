@@ -2,21 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/stop_outcome.hpp"
+
 #include <cstring>
 #include <sstream>
 
-#include "budobs/budobs_test_support.hpp"
-#include "common/day_numbers.hpp"
+#include "formats/day_numbers.hpp"
+#include "testsupport/budobs_fixture.hpp"
 
-namespace gw::budobs {
+namespace gw {
 namespace {
 
 using testing::ListingFolder;
 using testing::TextConsole;
 
-flow::ModelGrid periods(std::vector<float> lengths, std::vector<std::int32_t> steps,
-                        std::vector<float> multipliers) {
-    flow::ModelGrid grid;
+ModelGrid periods(std::vector<float> lengths, std::vector<std::int32_t> steps,
+                  std::vector<float> multipliers) {
+    ModelGrid grid;
     grid.PERIOD_COUNT = static_cast<int>(lengths.size());
     grid.PERLEN = std::move(lengths);
     grid.STEP_COUNT = std::move(steps);
@@ -39,7 +41,7 @@ TEST(StepClock, StepLengthsFollowTheMultiplier) {
         {1.0f, {10.0 / 3, 20.0 / 3, 10.0}},
     };
     for (const auto& c : cases) {
-        flow::ModelGrid grid = periods({10.0f}, {3}, {c.multiplier});
+        ModelGrid grid = periods({10.0f}, {3}, {c.multiplier});
         StepClock clock = make_clock(grid, 100.0);
         for (int s = 1; s <= 3; ++s)
             EXPECT_NEAR(*step_end_time(clock, s, 1), 100.0 + c.ends[s - 1], 1e-9)
@@ -48,7 +50,7 @@ TEST(StepClock, StepLengthsFollowTheMultiplier) {
 }
 
 TEST(StepClock, PeriodsFollowEachOtherAndStepsMayBeAskedInAnyOrder) {
-    flow::ModelGrid grid = periods({1.0f, 4.0f}, {1, 4}, {1.0f, 1.0f});
+    ModelGrid grid = periods({1.0f, 4.0f}, {1, 4}, {1.0f, 1.0f});
     StepClock clock = make_clock(grid, 36526.0);
     EXPECT_EQ(step_end_time(clock, 4, 2), 36531.0);
     EXPECT_EQ(step_end_time(clock, 1, 1), 36527.0);
@@ -60,7 +62,7 @@ TEST(StepClock, PeriodsFollowEachOtherAndStepsMayBeAskedInAnyOrder) {
 }
 
 TEST(StepClock, TheReferenceQuestionAndItsDefault) {
-    flow::ModelGrid grid = periods({1.0f}, {1}, {1.0f});
+    ModelGrid grid = periods({1.0f}, {1}, {1.0f});
     TextConsole given(" 01/01/2000 12:00:00\n");
     EXPECT_EQ(build_clock(given.console, grid).reference, 36526.5);
     EXPECT_EQ(given.out.str(), " Enter reference time for simulation start as mm/dd/yyyy "
@@ -99,9 +101,9 @@ TEST(StepClock, CalendarDates) {
 }
 
 TEST(StepClock, AReferenceTimeThatIsNotADateIsRefused) {
-    flow::ModelGrid grid = periods({1.0f}, {1}, {1.0f});
+    ModelGrid grid = periods({1.0f}, {1}, {1.0f});
     TextConsole given("02/30/1968 00:00:00\n");
-    const ProgramStop stop = gw::flow::testing::stop_of([&] { build_clock(given.console, grid); });
+    const gw::testing::Stop stop = gw::testing::stop_of([&] { build_clock(given.console, grid); });
     EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
     EXPECT_EQ(stop.error_text, "standard input: the reference time \"02/30/1968 00:00:00\" is not "
                                "a calendar date mm/dd/yyyy hh:mm:ss (day 30 is not 1 to 29 of "
@@ -140,7 +142,7 @@ TEST(ObservationSeries, AMissingFileIsAskedForAgainOnlyWhenTheAnswersAreTyped) {
 
     TextConsole piped("missing.txt\nseries.txt\n");
     piped.console.answers_typed = false;
-    const ProgramStop stop = gw::flow::testing::stop_of(
+    const gw::testing::Stop stop = gw::testing::stop_of(
         [&] { read_observation_series(piped.console, folder.files, -999.0, series); });
     EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
     EXPECT_EQ(stop.error_text, "missing.txt: cannot be opened (No such file or directory)");
@@ -208,11 +210,11 @@ TEST(ObservationSeries, MoreThan500000ObservationsAreRefused) {
     folder.work.write("series.txt", lines);
     TextConsole console("series.txt\n");
     ObservationSeries series;
-    const ProgramStop stop = gw::flow::testing::stop_of(
+    const gw::testing::Stop stop = gw::testing::stop_of(
         [&] { read_observation_series(console.console, folder.files, -999.0, series); });
     EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
     EXPECT_EQ(stop.error_text, "series.txt: more than 500000 observations");
 }
 
 } // namespace
-} // namespace gw::budobs
+} // namespace gw

@@ -11,15 +11,15 @@
 #include "budobs/budobs_questions.hpp"
 #include "budobs/budobs_settings.hpp"
 #include "budobs/name_search.hpp"
-#include "common/free_form.hpp"
-#include "common/layout.hpp"
-#include "common/line_reader.hpp"
-#include "common/number_list.hpp"
-#include "common/text_helpers.hpp"
 #include "flowinput/array_print.hpp"
 #include "flowinput/name_file.hpp"
+#include "formats/line_reader.hpp"
+#include "textio/free_form.hpp"
+#include "textio/layout.hpp"
+#include "textio/number_list.hpp"
+#include "textio/text_helpers.hpp"
 
-namespace gw::budobs {
+namespace gw {
 
 namespace {
 
@@ -34,7 +34,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 19> PACKAGE_
     {"UZF", "    INFILTRATION"},
 }};
 
-std::size_t cell_index(const flow::ModelGrid& grid, int layer, int row, int column) {
+std::size_t cell_index(const ModelGrid& grid, int layer, int row, int column) {
     return (static_cast<std::size_t>(layer - 1) * static_cast<std::size_t>(grid.ROW_COUNT) +
             static_cast<std::size_t>(row - 1)) *
                static_cast<std::size_t>(grid.COLUMN_COUNT) +
@@ -42,7 +42,7 @@ std::size_t cell_index(const flow::ModelGrid& grid, int layer, int row, int colu
 }
 
 [[noreturn]] void refuse_line(const UnitFile& file, long line, std::string_view reason) {
-    stop_refused(file.name + ", line " + std::to_string(line) + ": " + std::string(reason));
+    refuse_input(file.name + ", line " + std::to_string(line) + ": " + std::string(reason));
 }
 
 // The largest magnitude of a zone number: the packages' pseudo-zone numbers, counted on from
@@ -66,7 +66,7 @@ bool beyond_zone_limit(const ZoneArray& zones, std::int32_t value) {
 
 // Makes IBOUND non-negative, refusing first a value whose magnitude cannot be a zone number
 // (-2147483648 has no magnitude among the integers at all).
-void make_boundary_non_negative(flow::ModelGrid& grid, const ZoneArray& zones) {
+void make_boundary_non_negative(ModelGrid& grid, const ZoneArray& zones) {
     const std::size_t per_layer =
         static_cast<std::size_t>(grid.ROW_COUNT) * static_cast<std::size_t>(grid.COLUMN_COUNT);
     for (std::size_t cell = 0; cell < grid.IBOUND.size(); ++cell) {
@@ -78,7 +78,7 @@ void make_boundary_non_negative(flow::ModelGrid& grid, const ZoneArray& zones) {
             const std::string file = layer < grid.IBOUND_FILES.size()
                                          ? grid.IBOUND_FILES[layer]
                                          : std::string("the basic-package file");
-            stop_refused(
+            refuse_input(
                 file + ": the boundary array (IBOUND) of layer " + std::to_string(layer + 1) +
                 " holds " + std::to_string(value) + " at row " + std::to_string(row + 1) +
                 ", column " + std::to_string(column + 1) +
@@ -97,7 +97,7 @@ std::string package_label(std::string_view type) {
     return std::string(12, ' ') + blank_padded(type, PACKAGE_TYPE_LENGTH);
 }
 
-void read_package_list(std::string_view path, flow::ModelGrid& grid, ZoneArray& zones) {
+void read_package_list(std::string_view path, ModelGrid& grid, ZoneArray& zones) {
     UnitTable units;
     UnitFile& file = open_unit_or_raise(units, PACKAGE_LIST_UNIT, path, FileMode::ReadText);
     zones.packages.clear();
@@ -107,10 +107,9 @@ void read_package_list(std::string_view path, flow::ModelGrid& grid, ZoneArray& 
         std::string type = blank_padded(line, PACKAGE_TYPE_LENGTH);
         to_upper_case(type);
         if (without_trailing_blanks(type).empty()) continue;
-        const std::size_t slot = find_name(type, flow::FILE_TYPE_NAMES);
+        const std::size_t slot = find_name(type, FILE_TYPE_NAMES);
         if (slot == 0) continue;
-        const std::string table_type =
-            blank_padded(flow::FILE_TYPE_NAMES[slot - 1], PACKAGE_TYPE_LENGTH);
+        const std::string table_type = blank_padded(FILE_TYPE_NAMES[slot - 1], PACKAGE_TYPE_LENGTH);
         zones.packages.push_back({table_type, package_label(table_type)});
         zones.PACKAGE_TYPE.push_back(table_type);
     }
@@ -119,7 +118,7 @@ void read_package_list(std::string_view path, flow::ModelGrid& grid, ZoneArray& 
     zones.IZONE = grid.IBOUND;
 }
 
-void read_zone_modifications(Console& console, flow::FlowFiles& files, const flow::ModelGrid& grid,
+void read_zone_modifications(Console& console, FlowFiles& files, const ModelGrid& grid,
                              ZoneArray& zones) {
     static const Layout CELL = compile_layout("(5I10)");
     const std::string name = file_answer(
@@ -134,7 +133,7 @@ void read_zone_modifications(Console& console, flow::FlowFiles& files, const flo
     std::string echo = "\n" + file_heading(" The zone modification file is:", name) +
                        " _____________________  Zone Modification______\n\n" +
                        "    Layer,   Row,  Column,   OldZone,   NewZone\n";
-    flow::write_listing(files, echo);
+    write_listing(files, echo);
     echo.clear();
     LineReader reader(console, *file, budobs_reader_options());
     std::string line;
@@ -191,20 +190,19 @@ void read_zone_modifications(Console& console, flow::FlowFiles& files, const flo
                       echo);
         zone = new_zone;
         if (echo.size() > (1u << 16)) {
-            flow::write_listing(files, echo);
+            write_listing(files, echo);
             echo.clear();
         }
     }
     echo += std::string(UNDERLINE) + "\n\n";
-    flow::write_listing(files, echo);
+    write_listing(files, echo);
     if (ignored > 0)
         warn(console, first_ignored + ": a line that is neither a ZONE: line nor the layer, row " +
                           "and column of a cell is passed over" +
                           (ignored > 1 ? " (" + std::to_string(ignored) + " such lines)" : ""));
 }
 
-void number_zones(Console& console, flow::FlowFiles& files, const flow::ModelGrid& grid,
-                  ZoneArray& zones) {
+void number_zones(Console& console, FlowFiles& files, const ModelGrid& grid, ZoneArray& zones) {
     static const Layout TABLE_LINE = compile_layout("(2I12,3X,A4)");
     static const Layout ROW = compile_layout("(900I4)");
     zones.ZONE_NUMBERS.clear();
@@ -230,7 +228,7 @@ void number_zones(Console& console, flow::FlowFiles& files, const flow::ModelGri
         value = ordinal_of(number);
         if (value != 0) continue;
         if (zones.ZONE_NUMBERS.size() == MAX_ZONES)
-            stop_refused("more than " + std::to_string(MAX_ZONES) +
+            refuse_input("more than " + std::to_string(MAX_ZONES) +
                          " distinct zone numbers in the zone array");
         zones.ZONE_NUMBERS.push_back(number);
         value = static_cast<std::int32_t>(zones.ZONE_NUMBERS.size());
@@ -265,10 +263,10 @@ void number_zones(Console& console, flow::FlowFiles& files, const flow::ModelGri
         for (std::size_t layer = 1; layer <= layers; ++layer)
             text +=
                 free_form_line({text_value("Layer "), int_value(static_cast<std::int64_t>(layer))});
-        flow::write_listing(files, text);
+        write_listing(files, text);
     } else if (files.LIST_UNIT > 0) {
         // The rows of every layer, each layer after its "Layer" line.
-        flow::print_rows(
+        print_rows(
             files, files.LIST_UNIT, text, layers * rows, 1 + 4 * columns,
             [&](std::size_t first, std::size_t end, std::string& out) {
                 for (std::size_t r = first; r < end; ++r) {
@@ -284,12 +282,12 @@ void number_zones(Console& console, flow::FlowFiles& files, const flow::ModelGri
     }
     text.clear();
     text += std::string(UNDERLINE) + "\n\n";
-    flow::write_listing(files, text);
+    write_listing(files, text);
     say_empty(console);
     console.out << free_form_line({int_value(z), text_value(" is the number of unique zones.")});
 }
 
-void list_zones(Console& console, flow::FlowFiles& files, const ZoneArray& zones) {
+void list_zones(Console& console, FlowFiles& files, const ZoneArray& zones) {
     static const Layout VALUES = compile_layout("(20I5)");
     std::vector<char> present(static_cast<std::size_t>(zones.BUDGET_ZONE_COUNT) + 1, 0);
     for (const std::int32_t ordinal : zones.IZONE)
@@ -302,16 +300,16 @@ void list_zones(Console& console, flow::FlowFiles& files, const ZoneArray& zones
         free_form_line({int_value(static_cast<std::int64_t>(list.size())), text_value(" zones.")});
     say_empty(console);
     console.out << count;
-    flow::write_listing(files, count);
+    write_listing(files, count);
     if (list.empty())
-        flow::stop_after_console(
+        stop_after_console(
             files, free_form_line({text_value(" Stopping because there are no zones")}),
             "no zones: the zone of every cell is 0 (the boundary array IBOUND, with the zone "
             "modifications)");
     std::string values;
     format_integers(VALUES, list, values);
     console.out << values;
-    flow::write_listing(files, values);
+    write_listing(files, values);
 }
 
-} // namespace gw::budobs
+} // namespace gw

@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/console.hpp"
+#include "cli/console.hpp"
 #include "flowinput/model_grid.hpp"
 
-namespace gw::budobs {
+namespace gw {
 
 struct PackageEntry {
     std::string type;  // 4 characters, blank-padded, as in the table of file types
@@ -41,23 +41,22 @@ std::string package_label(std::string_view type);
 // Reads the name file at `path` again as plain text for its package lines (a line whose
 // first four characters, in capitals, begin a type of the table of file types), makes IBOUND
 // non-negative and starts IZONE as it.
-void read_package_list(std::string_view path, flow::ModelGrid& grid, ZoneArray& zones);
+void read_package_list(std::string_view path, ModelGrid& grid, ZoneArray& zones);
 
 // Asks for the zone modification file and applies its "ZONE: n" and "layer row column" lines
 // to IZONE, with their echo on the listing file. A file that does not open means no
 // modification. A cell outside the grid, a cell line before any ZONE: line and a ZONE: line
 // without a number are refused (exit status 1, the file and the line named).
-void read_zone_modifications(Console& console, flow::FlowFiles& files, const flow::ModelGrid& grid,
+void read_zone_modifications(Console& console, FlowFiles& files, const ModelGrid& grid,
                              ZoneArray& zones);
 
 // Builds ZONE_NUMBERS, replaces every zone number of IZONE by its ordinal and writes the
 // zone table and the zone array on the listing file and the count on the console. More than
 // MAX_ZONES distinct zone numbers are refused.
-void number_zones(Console& console, flow::FlowFiles& files, const flow::ModelGrid& grid,
-                  ZoneArray& zones);
+void number_zones(Console& console, FlowFiles& files, const ModelGrid& grid, ZoneArray& zones);
 
 // Reports the zones (ordinals) on the console and the listing file; stops with
 // " Stopping because there are no zones" when there are none.
-void list_zones(Console& console, flow::FlowFiles& files, const ZoneArray& zones);
+void list_zones(Console& console, FlowFiles& files, const ZoneArray& zones);
 
-} // namespace gw::budobs
+} // namespace gw

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "budobs/budobs_test_support.hpp"
+#include "testsupport/stop_outcome.hpp"
 
-namespace gw::budobs {
+#include "testsupport/budobs_fixture.hpp"
+
+namespace gw {
 namespace {
 
 using testing::grid_of;
@@ -22,7 +24,7 @@ TEST(PackageList, TypesInColumnOneInCapitalsOfTheTableWithTheirBudgetLabels) {
                                  "DIS 11 run.dis\n"
                                  "MNW1 16 run.mnw\n"
                                  "\n");
-    flow::ModelGrid grid = grid_of(1, 1, 3, {1, -1, 2});
+    ModelGrid grid = grid_of(1, 1, 3, {1, -1, 2});
     ZoneArray zones;
     read_package_list("run.nam", grid, zones);
     ASSERT_EQ(zones.packages.size(), 3u);
@@ -55,7 +57,7 @@ TEST(Zones, BoundaryValuesWhoseMagnitudeCannotBeAZoneAreRefused) {
     for (const auto& c : cases) {
         ListingFolder folder;
         folder.work.write("run.nam", "LIST 6 run.lst\nWEL 13 run.wel\n");
-        flow::ModelGrid grid = grid_of(2, 1, 3, {1, 1, 1, 1, 1, c.value});
+        ModelGrid grid = grid_of(2, 1, 3, {1, 1, 1, 1, 1, c.value});
         grid.IBOUND_FILES = {"a.ba6", "b.ba6"};
         ZoneArray zones;
         if (*c.error == '\0') {
@@ -63,8 +65,8 @@ TEST(Zones, BoundaryValuesWhoseMagnitudeCannotBeAZoneAreRefused) {
             EXPECT_GT(zones.IZONE[5], 0) << c.value;
             continue;
         }
-        const ProgramStop stop =
-            gw::flow::testing::stop_of([&] { read_package_list("run.nam", grid, zones); });
+        const gw::testing::Stop stop =
+            gw::testing::stop_of([&] { read_package_list("run.nam", grid, zones); });
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP) << c.value;
         EXPECT_EQ(stop.error_text, c.error) << c.value;
     }
@@ -73,7 +75,7 @@ TEST(Zones, BoundaryValuesWhoseMagnitudeCannotBeAZoneAreRefused) {
 TEST(Zones, ConstantHeadCellsJoinTheirZoneAndPackagesGetPseudoZones) {
     ListingFolder folder;
     TextConsole console;
-    flow::ModelGrid grid = grid_of(1, 1, 3, {1, -1, 2});
+    ModelGrid grid = grid_of(1, 1, 3, {1, -1, 2});
     ZoneArray zones;
     folder.work.write("run.nam", "LIST 6 run.lst\nWEL 13 run.wel\n");
     read_package_list("run.nam", grid, zones);
@@ -102,7 +104,7 @@ TEST(Zones, NumbersBecomeOrdinalsInTheOrderOfTheScan) {
     ListingFolder folder;
     TextConsole console;
     // Layer 1 holds 12 only, layer 2 holds 5 and 12: 12 is seen first.
-    flow::ModelGrid grid = grid_of(2, 1, 2, {12, 0, 5, 12});
+    ModelGrid grid = grid_of(2, 1, 2, {12, 0, 5, 12});
     ZoneArray zones;
     zones.IZONE = grid.IBOUND;
     number_zones(console.console, folder.files, grid, zones);
@@ -150,7 +152,7 @@ TEST(Zones, ModificationFileSetsCellsToTheCurrentZone) {
                                   "<END>\n"
                                   "1 1 1\n");
     TextConsole console("mods.txt\n");
-    flow::ModelGrid grid = grid_of(2, 2, 3, std::vector<std::int32_t>(12, 1));
+    ModelGrid grid = grid_of(2, 2, 3, std::vector<std::int32_t>(12, 1));
     ZoneArray zones;
     zones.IZONE = grid.IBOUND;
     read_zone_modifications(console.console, folder.files, grid, zones);
@@ -173,7 +175,7 @@ TEST(Zones, ModificationFileSetsCellsToTheCurrentZone) {
 TEST(Zones, AMissingModificationFileChangesNothing) {
     ListingFolder folder;
     TextConsole console("\n"); // the default name, which does not exist
-    flow::ModelGrid grid = grid_of(1, 1, 2, {1, 2});
+    ModelGrid grid = grid_of(1, 1, 2, {1, 2});
     ZoneArray zones;
     zones.IZONE = grid.IBOUND;
     read_zone_modifications(console.console, folder.files, grid, zones);
@@ -196,10 +198,10 @@ TEST(Zones, RefusedModificationLines) {
         ListingFolder folder;
         folder.work.write("mods.txt", c.text);
         TextConsole console("mods.txt\n");
-        flow::ModelGrid grid = grid_of(1, 1, 2, {1, 2});
+        ModelGrid grid = grid_of(1, 1, 2, {1, 2});
         ZoneArray zones;
         zones.IZONE = grid.IBOUND;
-        const ProgramStop stop = gw::flow::testing::stop_of(
+        const gw::testing::Stop stop = gw::testing::stop_of(
             [&] { read_zone_modifications(console.console, folder.files, grid, zones); });
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP) << c.text;
         EXPECT_NE(stop.error_text.find(c.message), std::string::npos) << stop.error_text;
@@ -212,7 +214,7 @@ TEST(Zones, MoreThan2000ZoneNumbersAreRefused) {
         TextConsole console;
         std::vector<std::int32_t> numbers(static_cast<std::size_t>(count));
         for (int k = 0; k < count; ++k) numbers[static_cast<std::size_t>(k)] = 3 * k + 1;
-        flow::ModelGrid grid = grid_of(1, 1, count, numbers);
+        ModelGrid grid = grid_of(1, 1, count, numbers);
         ZoneArray zones;
         zones.IZONE = grid.IBOUND;
         if (count == 2000) {
@@ -220,7 +222,7 @@ TEST(Zones, MoreThan2000ZoneNumbersAreRefused) {
             EXPECT_EQ(zones.BUDGET_ZONE_COUNT, 2000);
             EXPECT_EQ(zones.IZONE.back(), 2000);
         } else {
-            const ProgramStop stop = gw::flow::testing::stop_of(
+            const gw::testing::Stop stop = gw::testing::stop_of(
                 [&] { number_zones(console.console, folder.files, grid, zones); });
             EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
             EXPECT_NE(stop.error_text.find("more than 2000 distinct zone numbers"),
@@ -245,12 +247,12 @@ TEST(Zones, ListingTheZonesOrStoppingWithoutAny) {
         TextConsole console;
         ZoneArray zones;
         zones.IZONE = {0, 0};
-        const ProgramStop stop =
-            gw::flow::testing::stop_of([&] { list_zones(console.console, folder.files, zones); });
+        const gw::testing::Stop stop =
+            gw::testing::stop_of([&] { list_zones(console.console, folder.files, zones); });
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
         EXPECT_EQ(stop.console_text, "  Stopping because there are no zones\n");
     }
 }
 
 } // namespace
-} // namespace gw::budobs
+} // namespace gw

@@ -12,10 +12,10 @@
 #include <emmintrin.h>
 #endif
 
-#include "common/program_stop.hpp"
-#include "common/text_helpers.hpp"
+#include "system/errors.hpp"
+#include "textio/text_helpers.hpp"
 
-namespace gw::budobs {
+namespace gw {
 namespace {
 
 constexpr std::string_view CONSTANT_HEAD = "   CONSTANT HEAD";
@@ -66,7 +66,7 @@ std::string step_text(const BudgetRecord& record) {
 int next_term(const ZoneFlowState& state, const BudgetReader& reader, const BudgetRecord& record) {
     const int term = static_cast<int>(state.current.term_labels.size()) + 1;
     if (term > MAX_BUDGET_TERMS)
-        stop_refused("budget file " + reader.name + ": more than " +
+        refuse_input("budget file " + reader.name + ": more than " +
                      std::to_string(MAX_BUDGET_TERMS) + " budget terms in " + step_text(record) +
                      " (record \"" + std::string(budget_label(record)) + "\")");
     return term;
@@ -863,7 +863,7 @@ void accumulate(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord& 
                 ZoneFlowWorkers* w) {
     if (record.NCOL != state.columns || record.NROW != state.rows ||
         budget_layer_count(record) != state.layers)
-        stop_refused("budget file " + reader.name + ": the record \"" +
+        refuse_input("budget file " + reader.name + ": the record \"" +
                      std::string(budget_label(record)) + "\" of " + step_text(record) +
                      " does not have the grid's " + std::to_string(state.layers) + " layers, " +
                      std::to_string(state.rows) + " rows and " + std::to_string(state.columns) +
@@ -890,12 +890,12 @@ void start_zone_flows(ZoneFlowState& state, int columns, int rows, int layers,
                               static_cast<std::size_t>(std::max(rows, 0)) *
                               static_cast<std::size_t>(std::max(layers, 0));
     if (IZONE.size() != cells || zone_count < 0)
-        stop_refused("the zone array does not fit the grid of " + std::to_string(layers) +
+        refuse_input("the zone array does not fit the grid of " + std::to_string(layers) +
                      " layers, " + std::to_string(rows) + " rows and " + std::to_string(columns) +
                      " columns");
     for (std::int32_t z : IZONE) {
         if (z < 0 || z > zone_count)
-            stop_refused("zone ordinal " + std::to_string(z) + " outside 0 to " +
+            refuse_input("zone ordinal " + std::to_string(z) + " outside 0 to " +
                          std::to_string(zone_count));
     }
     state.columns = columns;
@@ -1046,4 +1046,4 @@ double term_flow(const ZoneFlowTables& tables, int F, int B, int D,
     }
 }
 
-} // namespace gw::budobs
+} // namespace gw

@@ -56,7 +56,7 @@
 
 #include "budobs/budget_file.hpp"
 
-namespace gw::budobs {
+namespace gw {
 
 inline constexpr int MAX_BUDGET_TERMS = 50;      // terms per time step (face records not counted)
 inline constexpr std::size_t ENTRY_CHUNK = 4096; // list entries read at a time
@@ -282,4 +282,4 @@ void start_time_step(ZoneFlowState& state);
 // zone_count for a package, or outside 0 to zone_count for a zone, gives 0.
 double term_flow(const ZoneFlowTables& tables, int F, int B, int D, std::string_view package_label);
 
-} // namespace gw::budobs
+} // namespace gw

@@ -9,17 +9,16 @@
 
 #include <gtest/gtest.h>
 
-#include "flowinput/budget_file_writer.hpp"
-#include "flowinput/flow_test_support.hpp"
+#include "testsupport/stop_outcome.hpp"
 
-namespace gw::budobs {
+#include "flowinput/budget_file_writer.hpp"
+#include "testsupport/flow_files_fixture.hpp"
+
+namespace gw {
 namespace {
 
-using flow::BudgetFileWriter;
-using flow::BudgetListValue;
-using flow::BudgetReals;
-using flow::testing::stop_of;
-using flow::testing::WorkFolder;
+using testing::stop_of;
+using testing::WorkFolder;
 
 constexpr std::string_view WELLS = "           WELLS";
 constexpr std::string_view CHD = "   CONSTANT HEAD";
@@ -314,7 +313,7 @@ TEST(ZoneFlows, MoreThanFiftyTermsInAStepAreRefused) {
 
     Model over(1, 1, 1, {1}, 1);
     for (int k = 1; k <= MAX_BUDGET_TERMS + 1; ++k) over.array(1, "TERM" + std::to_string(k), {1});
-    const ProgramStop stop = stop_of([&] { over.run(); });
+    const gw::testing::Stop stop = stop_of([&] { over.run(); });
     EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
     EXPECT_EQ(stop.error_text, "budget file model.cbc: more than 50 budget terms in time step 1 "
                                "of stress period 1 (record \"          TERM51\")");
@@ -438,18 +437,18 @@ TEST_P(RandomGrid, SumsAgreeWithACellByCellReckoning) {
     Reference ref{C, R, L, Z, zones, {}, {}, {}, 0, 0};
     Model m(C, R, L, zones, Z, rc.reals);
     std::vector<std::vector<FlowPair>> expected_pairs, expected_terms;
-    const flow::BudgetTimes times{1, 1, 1};
+    const BudgetTimes times{1, 1, 1};
     for (int ts = 1; ts <= 3; ++ts) {
         ref.start();
         auto& f = m.out.files;
         auto& c = m.out.channel;
         const std::vector<double> storage = field(n);
-        flow::UBDSV1(f, c, ts, 1, "STORAGE", storage, C, R, L, times);
+        UBDSV1(f, c, ts, 1, "STORAGE", storage, C, R, L, times);
         ref.boundary(storage);
         if (ts != 2) { // step 2 has no constant heads
             std::vector<double> ch(n, 0.0);
             for (std::size_t i = 0; i < n; ++i) ch[i] = next() % 4 == 0 ? 1.0 : 0.0;
-            flow::UBUDSV(f, c, ts, 1, CHD, ch, C, R, L);
+            UBUDSV(f, c, ts, 1, CHD, ch, C, R, L);
             ref.constant_heads(ch);
         }
         const std::size_t strides[] = {1, n2 / static_cast<std::size_t>(R), n2},
@@ -458,7 +457,7 @@ TEST_P(RandomGrid, SumsAgreeWithACellByCellReckoning) {
         const char* faces[] = {"FLOW RIGHT FACE ", "FLOW FRONT FACE ", "FLOW LOWER FACE "};
         for (int d = 0; d < 3; ++d) {
             const std::vector<double> v = field(n);
-            flow::UBDSV1(f, c, ts, 1, faces[d], v, C, R, L, times);
+            UBDSV1(f, c, ts, 1, faces[d], v, C, R, L, times);
             ref.face(v, strides[d], extents[d]);
         }
         std::vector<BudgetListValue> wells;
@@ -468,7 +467,7 @@ TEST_P(RandomGrid, SumsAgreeWithACellByCellReckoning) {
             const double q = static_cast<float>(-0.37 * (next() % 100));
             wells.push_back({cell, q});
         }
-        flow::UBDSV2(f, c, ts, 1, "WELLS", C, R, L, times, wells);
+        UBDSV2(f, c, ts, 1, "WELLS", C, R, L, times, wells);
         { // the entries in their order, each into its own zone
             const int t = ++ref.terms_entered;
             for (const BudgetListValue& w : wells) {
@@ -481,7 +480,7 @@ TEST_P(RandomGrid, SumsAgreeWithACellByCellReckoning) {
             }
         }
         const std::vector<double> recharge = field(n2);
-        flow::UBDSV3(f, c, ts, 1, "RECHARGE", recharge, {}, 1, C, R, L, times);
+        UBDSV3(f, c, ts, 1, "RECHARGE", recharge, {}, 1, C, R, L, times);
         std::vector<double> spread(n, 0.0);
         std::copy(recharge.begin(), recharge.end(), spread.begin());
         ref.boundary(spread);
@@ -492,7 +491,7 @@ TEST_P(RandomGrid, SumsAgreeWithACellByCellReckoning) {
             layer[i] = static_cast<std::int32_t>(next() % (L + 2)); // 0 and L + 1 are dropped
             if (layer[i] >= 1 && layer[i] <= L) spread[(layer[i] - 1) * n2 + i] = et[i];
         }
-        flow::UBDSV3(f, c, ts, 1, "ET", et, layer, 0, C, R, L, times);
+        UBDSV3(f, c, ts, 1, "ET", et, layer, 0, C, R, L, times);
         ref.boundary(spread);
         ref.close();
         expected_pairs.push_back(ref.pairs);
@@ -563,7 +562,7 @@ TEST(ZoneFlows, AFileEndingInsideARecordIsTheReadErrorWithAnyThreads) {
         m.out.close();
         std::filesystem::resize_file("model.cbc", std::filesystem::file_size("model.cbc") - 4);
         m.threads = threads;
-        const ProgramStop stop = stop_of([&] { m.run(); });
+        const gw::testing::Stop stop = stop_of([&] { m.run(); });
         EXPECT_EQ(stop.status, EXIT_RUNTIME_ERROR) << threads;
         EXPECT_NE(stop.error_text.find("the file ends inside the record \"FLOW RIGHT FACE \""),
                   std::string::npos)
@@ -580,9 +579,9 @@ TEST(ZoneFlows, ARecordOfAnotherGridIsRefused) {
     start_zone_flows(m.flows, 1, 2, 1, std::vector<std::int32_t>{1, 2}, 2);
     BudgetRecord record;
     ASSERT_TRUE(read_budget_header(m.reader, record));
-    const ProgramStop stop = stop_of([&] { accumulate_record(m.flows, m.reader, record); });
+    const gw::testing::Stop stop = stop_of([&] { accumulate_record(m.flows, m.reader, record); });
     EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
 }
 
 } // namespace
-} // namespace gw::budobs
+} // namespace gw

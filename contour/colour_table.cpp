@@ -2,10 +2,10 @@
 
 #include <cerrno>
 
-#include "common/field_format.hpp"
-#include "common/line_reader.hpp"
-#include "common/number_list.hpp"
-#include "common/text_helpers.hpp"
+#include "formats/line_reader.hpp"
+#include "textio/field_format.hpp"
+#include "textio/number_list.hpp"
+#include "textio/text_helpers.hpp"
 
 namespace gw {
 

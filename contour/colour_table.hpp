@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/console.hpp"
-#include "common/line_reader.hpp"
-#include "common/unit_table.hpp"
+#include "cli/console.hpp"
+#include "formats/line_reader.hpp"
+#include "textio/unit_table.hpp"
 
 namespace gw {
 

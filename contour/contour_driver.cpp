@@ -10,16 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "common/field_format.hpp"
-#include "common/free_form.hpp"
-#include "common/grid2d.hpp"
-#include "common/layout.hpp"
-#include "common/plot_attributes.hpp"
-#include "common/program_stop.hpp"
-#include "common/progress.hpp"
-#include "common/replace_file.hpp"
-#include "common/text_helpers.hpp"
-#include "common/unit_table.hpp"
+#include "cli/program_stop.hpp"
+#include "cli/progress.hpp"
 #include "contour/colour_table.hpp"
 #include "contour/contour_levels.hpp"
 #include "contour/line_labels.hpp"
@@ -28,6 +20,14 @@
 #include "contour/matrix_source.hpp"
 #include "contour/text_sink.hpp"
 #include "contour/zone_polygons.hpp"
+#include "formats/grid2d.hpp"
+#include "formats/plot_attributes.hpp"
+#include "system/replace_file.hpp"
+#include "textio/field_format.hpp"
+#include "textio/free_form.hpp"
+#include "textio/layout.hpp"
+#include "textio/text_helpers.hpp"
+#include "textio/unit_table.hpp"
 
 namespace gw {
 
@@ -102,11 +102,11 @@ void check_work_space(const TextSink& show, const ContourProgram& program, const
     format_values(layout, values, text);
     show(text);
     if (used > program.work_space)
-        stop_with_message(" " + std::string(WORK_SPACE_MESSAGE),
-                          "the grid of " + std::to_string(ncol) + " columns and " +
-                              std::to_string(nrow) + " rows needs " + std::to_string(used) +
-                              " elements of work space, more than the " +
-                              std::to_string(program.work_space) + " the program holds");
+        refuse_with_message(" " + std::string(WORK_SPACE_MESSAGE),
+                            "the grid of " + std::to_string(ncol) + " columns and " +
+                                std::to_string(nrow) + " rows needs " + std::to_string(used) +
+                                " elements of work space, more than the " +
+                                std::to_string(program.work_space) + " the program holds");
 }
 
 // confill's settings after the map parameters: a negative zone mode RE is refused (stop on
@@ -114,7 +114,7 @@ void check_work_space(const TextSink& show, const ContourProgram& program, const
 ColorTable read_zone_settings(Console& console, const ContourProgram& program,
                               const MapParameters& params, UnitTable& units) {
     if (params.zone_mode < 0) {
-        stop_refused("contour.def: RE = " + std::to_string(params.zone_mode) +
+        refuse_input("contour.def: RE = " + std::to_string(params.zone_mode) +
                      " is negative; use 0 for integer zones or a positive value for ranges "
                      "between levels");
     }
@@ -278,7 +278,7 @@ void close_matrix_files(const ContourProgram& program, MatrixFiles& files) {
     const std::string message = " " + std::string(end.message);
     if (end.normal) stop_normally(message);
     // The dialogue's message on the console, what was missing on standard error.
-    stop_with_message(message, end.reason);
+    refuse_with_message(message, end.reason);
 }
 
 // The data file's handle and the bytes read ahead of what its reader has used.

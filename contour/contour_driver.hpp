@@ -17,14 +17,15 @@
 
 #include <string_view>
 
-#include "common/console.hpp"
+#include "cli/console.hpp"
 #include "contour/contour_program.hpp"
 
 namespace gw {
 
 inline constexpr std::string_view WORK_SPACE_MESSAGE = "   ***  x  must be dimensioned larger ***";
 
-// Runs the whole dialogue of the program. Ends with a ProgramStop (normal end included).
+// Runs the whole dialogue of the program. Ends by throwing (system/errors.hpp), or with a normal
+// end (cli/program_stop.hpp).
 void run_contour_program(Console& console, const ContourProgram& program);
 
 // conarc: labelled contour lines.

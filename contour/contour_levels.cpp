@@ -8,9 +8,9 @@
 #include <string>
 #include <type_traits>
 
-#include "common/free_form.hpp"
-#include "common/layout.hpp"
-#include "common/program_stop.hpp"
+#include "system/errors.hpp"
+#include "textio/free_form.hpp"
+#include "textio/layout.hpp"
 
 namespace gw {
 
@@ -103,7 +103,7 @@ void refuse_unless_finite(float value, float data_min, float data_max) {
     char text[80];
     std::snprintf(text, sizeof text, "%.7g to %.7g", static_cast<double>(data_min),
                   static_cast<double>(data_max));
-    stop_refused(std::string("the contour levels of the data range ") + text +
+    refuse_input(std::string("the contour levels of the data range ") + text +
                  " are beyond the single-precision range");
 }
 
@@ -152,10 +152,10 @@ void set_contour_levels(const TextSink& show, const ContourProgram& program,
     }
     // Written free-form, as the contour programs' other stop messages.
     if (std::abs(nlevs) > program.max_level_code)
-        stop_with_message("  Abs nlevs is too big", "contour.def: the level code (nlevs) " +
-                                                        std::to_string(nlevs) + " is beyond " +
-                                                        std::to_string(program.max_level_code) +
-                                                        ", the most this program takes");
+        refuse_with_message("  Abs nlevs is too big", "contour.def: the level code (nlevs) " +
+                                                          std::to_string(nlevs) + " is beyond " +
+                                                          std::to_string(program.max_level_code) +
+                                                          ", the most this program takes");
 
     // A code above 100 marks an interval (the first listed value); a code that is the count of
     // the listed values itself is a list (conarc lists up to 355 levels).

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/stop_outcome.hpp"
+
 #include <sstream>
 
-#include "common/program_stop.hpp"
+#include "cli/program_stop.hpp"
 
 namespace gw {
 namespace {
@@ -130,10 +132,12 @@ TEST(SetContourLevels, ConsoleLinesAndTooBigCode) {
     float a = 0.0f;
     float b = 1.0f;
     try {
-        set_contour_levels(shown_on(big.console), ContourProgram::Conarc, big.params, a, b,
-                           big.levels);
-        FAIL() << "no stop";
-    } catch (const ProgramStop& stop) {
+        gw::testing::rethrow_as_stop([&] {
+            set_contour_levels(shown_on(big.console), ContourProgram::Conarc, big.params, a, b,
+                               big.levels);
+            FAIL() << "no stop";
+        });
+    } catch (const gw::testing::Stop& stop) {
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
         EXPECT_EQ(stop.console_text, "  Abs nlevs is too big\n");
     }

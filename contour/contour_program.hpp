@@ -10,8 +10,8 @@
 #include <span>
 #include <string_view>
 
-#include "common/grid2d.hpp"
-#include "common/line_reader.hpp"
+#include "formats/grid2d.hpp"
+#include "formats/line_reader.hpp"
 
 namespace gw {
 

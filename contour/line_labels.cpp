@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "common/field_format.hpp"
-#include "common/plot_attributes.hpp"
 #include "contour/alternate_labels.hpp"
+#include "formats/plot_attributes.hpp"
+#include "textio/field_format.hpp"
 
 namespace gw {
 

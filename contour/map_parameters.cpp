@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <ostream>
 
-#include "common/number_list.hpp"
-#include "common/program_stop.hpp"
-#include "common/text_helpers.hpp"
 #include "contour/alternate_labels.hpp"
+#include "system/errors.hpp"
+#include "textio/number_list.hpp"
+#include "textio/text_helpers.hpp"
 
 namespace gw {
 
@@ -281,7 +281,7 @@ void apply_map_parameter(const ContourProgram& program, std::string_view code,
         if (interval && !(v[0] > 0.0f)) {
             char text[32];
             std::snprintf(text, sizeof text, "%g", static_cast<double>(v[0]));
-            stop_refused(std::string(place) + ": the level interval of CO is " + text +
+            refuse_input(std::string(place) + ": the level interval of CO is " + text +
                          "; it must be above 0");
         }
         params.levels = std::move(v);
@@ -296,7 +296,7 @@ void apply_map_parameter(const ContourProgram& program, std::string_view code,
         if (program.alternate_label_capacity > 0) {
             const std::size_t count = split_alternate_labels(params.alternate_labels).size();
             if (count > program.alternate_label_capacity) {
-                stop_refused(std::string(place) + ": the alternate labels hold " +
+                refuse_input(std::string(place) + ": the alternate labels hold " +
                              std::to_string(count) + " items; at most " +
                              std::to_string(program.alternate_label_capacity) + " are allowed");
             }
@@ -321,7 +321,7 @@ void apply_map_parameter(const ContourProgram& program, std::string_view code,
         if (taken) {
             params.zone_mode = nearest_int(number);
             if (params.zone_mode < 0) {
-                stop_refused(std::string(place) + ": RE = " + std::to_string(params.zone_mode) +
+                refuse_input(std::string(place) + ": RE = " + std::to_string(params.zone_mode) +
                              " is negative; use 0 for integer zones or a positive value for "
                              "ranges between levels");
             }

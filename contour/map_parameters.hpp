@@ -22,11 +22,11 @@
 #include <string_view>
 #include <vector>
 
-#include "common/console.hpp"
-#include "common/grid2d.hpp"
-#include "common/unit_table.hpp"
+#include "cli/console.hpp"
 #include "contour/contour_program.hpp"
 #include "contour/map_window.hpp"
+#include "formats/grid2d.hpp"
+#include "textio/unit_table.hpp"
 
 namespace gw {
 

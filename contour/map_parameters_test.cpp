@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/stop_outcome.hpp"
+
 #include <sstream>
 
-#include "common/program_stop.hpp"
+#include "cli/program_stop.hpp"
 
 namespace gw {
 namespace {
@@ -256,9 +258,11 @@ TEST(MapParameters, RefusalsNameTheLine) {
     for (const Case& c : cases) {
         DefRun run(*c.program, c.answers);
         try {
-            run.read(*c.program, c.lines, "hds");
-            ADD_FAILURE() << "no stop: " << c.message;
-        } catch (const ProgramStop& stop) {
+            gw::testing::rethrow_as_stop([&] {
+                run.read(*c.program, c.lines, "hds");
+                ADD_FAILURE() << "no stop: " << c.message;
+            });
+        } catch (const gw::testing::Stop& stop) {
             EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
             EXPECT_EQ(stop.error_text, c.message);
         }
@@ -366,9 +370,11 @@ TEST(MapParameters, TooManyAlternateLabelsAreRefused) {
     apply_map_parameter(ContourProgram::Conarc, "AL", labels, p);
     EXPECT_EQ(p.alternate_labels, labels);
     try {
-        apply_map_parameter(ContourProgram::Conarc, "AL", labels + "extra", p);
-        FAIL() << "no stop";
-    } catch (const ProgramStop& stop) {
+        gw::testing::rethrow_as_stop([&] {
+            apply_map_parameter(ContourProgram::Conarc, "AL", labels + "extra", p);
+            FAIL() << "no stop";
+        });
+    } catch (const gw::testing::Stop& stop) {
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
         EXPECT_NE(stop.error_text.find("28"), std::string::npos);
     }

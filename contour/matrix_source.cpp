@@ -9,13 +9,13 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "common/field_format.hpp"
-#include "common/field_read.hpp"
-#include "common/free_form.hpp"
-#include "common/layout.hpp"
-#include "common/number_list.hpp"
-#include "common/program_stop.hpp"
-#include "common/text_helpers.hpp"
+#include "cli/program_stop.hpp"
+#include "textio/field_format.hpp"
+#include "textio/field_read.hpp"
+#include "textio/free_form.hpp"
+#include "textio/layout.hpp"
+#include "textio/number_list.hpp"
+#include "textio/text_helpers.hpp"
 
 namespace gw {
 
@@ -139,7 +139,7 @@ bool take_line_values(const ContourProgram& program, TextSource& text, std::stri
         const std::size_t rest = std::min(static_cast<std::size_t>(r.end_column), line.size());
         if (parse_number_list(more, line.substr(rest)).missing == 0) {
             const UnitFile& file = current_input(*text.reader);
-            stop_refused(file.name + ": line " + std::to_string(file.lines_read) +
+            refuse_input(file.name + ": line " + std::to_string(file.lines_read) +
                          " holds more than " + std::to_string(program.values_per_line) +
                          " numbers; a line of a matrix may give at most " +
                          std::to_string(program.values_per_line));
@@ -187,9 +187,9 @@ bool read_row_values(TextSource& text, const std::string* first_line, std::vecto
         row_numbers = 0;
         try {
             status = read_free_form(next_line, text.row_targets, place_of(file));
-        } catch (const ProgramStop& stop) {
+        } catch (const IoError&) {
             // A value that does not read ends the matrix; a failing file does not.
-            if (line_failed || stop.status != EXIT_RUNTIME_ERROR) throw;
+            if (line_failed) throw;
             return false;
         }
         if (status == ReadStatus::End) {
@@ -402,14 +402,14 @@ std::optional<MatricesEnd> read_binary_matrix(Console& console, const ContourPro
         }
         if (id.find('*') != std::string::npos) {
             // Such records would all share one name and replace each other's map files.
-            stop_refused(source.file_name + ": record " + std::to_string(bin.reader.records_read) +
+            refuse_input(source.file_name + ": record " + std::to_string(bin.reader.records_read) +
                          " has layer " + std::to_string(bin.record.LAYER) + ", stress period " +
                          std::to_string(bin.record.SP) + " and time step " +
                          std::to_string(bin.record.TS) +
                          ", beyond the 3, 4 and 4 digits of the map file names");
         }
         if (bin.record.NCOL != grid.NCOL || bin.record.NROW != grid.NROW) {
-            stop_refused(source.file_name + ": record " + std::to_string(bin.reader.records_read) +
+            refuse_input(source.file_name + ": record " + std::to_string(bin.reader.records_read) +
                          " (" + id + ") has " + std::to_string(bin.record.NCOL) + " columns and " +
                          std::to_string(bin.record.NROW) + " rows; the grid has " +
                          std::to_string(grid.NCOL) + " columns and " + std::to_string(grid.NROW) +
@@ -441,7 +441,7 @@ std::optional<MatricesEnd> read_selected_text_matrix(Console& console,
     std::string header;
     while (next_text_matrix(program, text, matrix, header)) {
         if (names.size() == program.selection_capacity) {
-            stop_refused(source.file_name + ": more than " +
+            refuse_input(source.file_name + ": more than " +
                          std::to_string(program.selection_capacity) +
                          " complete matrices for the selection list");
         }
@@ -603,11 +603,11 @@ void select_data_source(Console& console, const ContourProgram& program, DataSou
         } else {
             const int error = errno;
             if (!console.answers_typed) {
-                stop_silently(answer_file.empty() ? project_file : answer_file,
-                              cannot_open_reason(error) +
-                                  (answer_file.empty() || answer_file == project_file
-                                       ? std::string()
-                                       : ", nor can the project file " + project_file));
+                refuse_file(answer_file.empty() ? project_file : answer_file,
+                            cannot_open_reason(error) +
+                                (answer_file.empty() || answer_file == project_file
+                                     ? std::string()
+                                     : ", nor can the project file " + project_file));
             }
             continue;
         }

@@ -16,13 +16,13 @@
 #include <variant>
 #include <vector>
 
-#include "common/console.hpp"
-#include "common/grid2d.hpp"
-#include "common/layer_array.hpp"
-#include "common/layout.hpp"
-#include "common/line_reader.hpp"
-#include "common/unit_table.hpp"
+#include "cli/console.hpp"
 #include "contour/contour_program.hpp"
+#include "formats/grid2d.hpp"
+#include "formats/layer_array.hpp"
+#include "formats/line_reader.hpp"
+#include "textio/layout.hpp"
+#include "textio/unit_table.hpp"
 
 namespace gw {
 

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "common/console.hpp"
+#include "cli/console.hpp"
 
 namespace gw {
 

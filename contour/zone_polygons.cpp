@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "common/plot_attributes.hpp"
+#include "formats/plot_attributes.hpp"
 
 namespace gw {
 

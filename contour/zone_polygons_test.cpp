@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "contour/zone_fill_check.hpp"
+#include "testsupport/zone_fill_check.hpp"
 
 namespace gw {
 namespace {

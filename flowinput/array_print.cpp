@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "common/field_format.hpp"
-#include "common/text_helpers.hpp"
+#include "textio/field_format.hpp"
+#include "textio/text_helpers.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 namespace {
 
@@ -280,4 +280,4 @@ void print_real_array_or_constant(FlowFiles& files, std::span<const float> value
         print_real_array(files, values, label, 0, 0, cols, rows, 0, print_code, unit);
 }
 
-} // namespace gw::flow
+} // namespace gw

@@ -12,7 +12,7 @@
 
 #include "flowinput/flow_files.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 // The header lines: an empty line, the column numbers first to last (units digit under the
 // column; a thousands digit above 9 is X), and a line of dots.
@@ -52,4 +52,4 @@ void print_real_array_or_constant(FlowFiles& files, std::span<const float> value
                                   int rows, int k, int unit, int print_code,
                                   std::string_view label);
 
-} // namespace gw::flow
+} // namespace gw

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "flowinput/flow_test_support.hpp"
+#include "testsupport/flow_files_fixture.hpp"
 
-namespace gw::flow {
+namespace gw {
 namespace {
 
 // A listing file on unit 6 in a temporary folder.
@@ -166,4 +166,4 @@ TEST(IntegerPrintout, AnArrayOfManyChunksIsItsRowsInOrder) {
 }
 
 } // namespace
-} // namespace gw::flow
+} // namespace gw

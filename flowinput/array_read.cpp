@@ -6,15 +6,15 @@
 #include <stdexcept>
 #include <vector>
 
-#include "common/field_read.hpp"
-#include "common/free_form.hpp"
-#include "common/layer_array.hpp"
-#include "common/program_stop.hpp"
-#include "common/text_helpers.hpp"
 #include "flowinput/array_print.hpp"
 #include "flowinput/words.hpp"
+#include "formats/layer_array.hpp"
+#include "system/errors.hpp"
+#include "textio/field_read.hpp"
+#include "textio/free_form.hpp"
+#include "textio/text_helpers.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 namespace {
 
@@ -52,7 +52,7 @@ bool is_layout_word(const std::string& layout, std::string_view word) {
                   k > 0 ? layout_lines(LAYER, {text_value(label), int_value(k)})
                         : layout_lines(PLAIN, {text_value(label)}));
     write_on_unit(files, listing_unit, " " + line + "\n");
-    stop_with_message(files, "");
+    refuse_with_message(files, "");
 }
 
 ControlRecord read_control_record(FlowFiles& files, ArrayKind kind, std::string_view label, int k,
@@ -445,4 +445,4 @@ void read_real_array(FlowFiles& files, std::span<float> values, std::string_view
         print_real_array(files, v, label, 0, 0, cols, rows, 0, r.print_code, listing_unit);
 }
 
-} // namespace gw::flow
+} // namespace gw

@@ -18,7 +18,7 @@
 
 #include "flowinput/flow_files.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 // One row of `cols` reals (column widths, row heights).
 void read_real_vector(FlowFiles& files, std::span<float> values, std::string_view label, int cols,
@@ -34,4 +34,4 @@ std::string read_integer_array(FlowFiles& files, std::span<std::int32_t> values,
 void read_real_array(FlowFiles& files, std::span<float> values, std::string_view label, int rows,
                      int cols, int k, int input_unit, int listing_unit);
 
-} // namespace gw::flow
+} // namespace gw

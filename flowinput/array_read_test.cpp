@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "flowinput/flow_test_support.hpp"
+#include "testsupport/stop_outcome.hpp"
 
-namespace gw::flow {
+#include "testsupport/flow_files_fixture.hpp"
+
+namespace gw {
 namespace {
 
 using testing::stop_of;
@@ -172,7 +174,7 @@ TEST(ArrayControlRecord, FreeIntegerRowsPlainAndMarked) {
     for (const char* refused : {"1 2 12345678901\n4 5 6\n", "1 2 3\n4 x 6\n", "1 2 3\n4 5- 6\n"}) {
         Package p(std::string("INTERNAL 1 (FREE) -1\n") + refused);
         std::vector<std::int32_t> a(6);
-        const ProgramStop stop =
+        const gw::testing::Stop stop =
             stop_of([&] { read_integer_array(p.files, a, BOUNDARY, 2, 3, 1, 11, 6); });
         EXPECT_EQ(stop.status, EXIT_RUNTIME_ERROR) << refused;
         EXPECT_NE(stop.error_text.find("cannot read"), std::string::npos) << stop.error_text;
@@ -186,7 +188,7 @@ TEST(ArrayControlRecord, Failures) {
                                       std::string("EXTERNAL -2147483648 1 (FREE) -1\n")}) {
         Package p(record);
         std::vector<std::int32_t> a(1);
-        const ProgramStop stop =
+        const gw::testing::Stop stop =
             stop_of([&] { read_integer_array(p.files, a, BOUNDARY, 1, 1, 1, 11, 6); });
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP) << record;
         EXPECT_NE(p.listing().find("ERROR READING ARRAY CONTROL RECORD FOR"), std::string::npos)
@@ -195,7 +197,7 @@ TEST(ArrayControlRecord, Failures) {
     {
         Package p("xyz 1.0\n");
         std::vector<float> a(1);
-        const ProgramStop stop =
+        const gw::testing::Stop stop =
             stop_of([&] { read_real_array(p.files, a, HEADS, 1, 1, 2, 11, 6); });
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
         EXPECT_EQ(p.listing(), " \n ERROR READING ARRAY CONTROL RECORD FOR " + HEADS +
@@ -210,7 +212,7 @@ TEST(ArrayControlRecord, Failures) {
     {
         Package p("CONSTANT abc\n");
         std::vector<std::int32_t> a(1);
-        const ProgramStop stop =
+        const gw::testing::Stop stop =
             stop_of([&] { read_integer_array(p.files, a, BOUNDARY, 1, 1, 1, 11, 6); });
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
         EXPECT_EQ(p.listing().substr(0, 65),
@@ -236,7 +238,7 @@ TEST(ArrayControlRecord, Failures) {
         p.work.write("short.bin", "abc");
         open_unit_or_raise(p.files.units, 50, "short.bin", FileMode::ReadBinary);
         std::vector<float> a(3);
-        const ProgramStop stop =
+        const gw::testing::Stop stop =
             stop_of([&] { read_real_array(p.files, a, HEADS, 1, 3, 0, 11, 6); });
         EXPECT_EQ(stop.status, EXIT_RUNTIME_ERROR) << c.record;
         EXPECT_NE(stop.error_text.find(c.detail), std::string::npos) << stop.error_text;
@@ -244,4 +246,4 @@ TEST(ArrayControlRecord, Failures) {
 }
 
 } // namespace
-} // namespace gw::flow
+} // namespace gw

@@ -1,10 +1,10 @@
 #include "flowinput/binary_layer_saver.hpp"
 
-#include "common/layer_array.hpp"
-#include "common/program_stop.hpp"
-#include "common/unit_table.hpp"
+#include "formats/layer_array.hpp"
+#include "system/errors.hpp"
+#include "textio/unit_table.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 void ULASAV(FlowFiles& files, std::span<const float> BUF, std::string_view TEXT, int KSTP, int KPER,
             float PERTIM, float TOTIM, int NCOL, int NROW, int ILAY, int ICHN) {
@@ -28,4 +28,4 @@ void ULASAV(FlowFiles& files, std::span<const float> BUF, std::string_view TEXT,
     write_layer_array(*file, record, BUF.first(count));
 }
 
-} // namespace gw::flow
+} // namespace gw

@@ -6,7 +6,7 @@
 
 #include "flowinput/flow_files.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 // Writes the header (KSTP, KPER, PERTIM, TOTIM, TEXT right-justified in 16 characters, NCOL,
 // NROW, ILAY) and the NCOL x NROW values of BUF on the file open on unit ICHN of files.units.
@@ -14,4 +14,4 @@ namespace gw::flow {
 void ULASAV(FlowFiles& files, std::span<const float> BUF, std::string_view TEXT, int KSTP, int KPER,
             float PERTIM, float TOTIM, int NCOL, int NROW, int ILAY, int ICHN);
 
-} // namespace gw::flow
+} // namespace gw

@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "common/program_stop.hpp"
-#include "common/unit_table.hpp"
 #include "flowinput/budget_records.hpp"
 #include "flowinput/flow_files.hpp"
+#include "system/errors.hpp"
+#include "textio/unit_table.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 inline constexpr int BUDGET_WRITER_UNIT = 50;
 inline constexpr int BUDGET_WRITER_LISTING_UNIT = 6;
@@ -41,4 +41,4 @@ struct BudgetFileWriter {
     }
 };
 
-} // namespace gw::flow
+} // namespace gw

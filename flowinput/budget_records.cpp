@@ -5,11 +5,11 @@
 #include <cstring>
 #include <utility>
 
-#include "common/layout.hpp"
-#include "common/program_stop.hpp"
-#include "common/unit_table.hpp"
+#include "system/errors.hpp"
+#include "textio/layout.hpp"
+#include "textio/unit_table.hpp"
 
-namespace gw::flow {
+namespace gw {
 namespace {
 
 constexpr std::size_t LABEL_LENGTH = 16;
@@ -210,4 +210,4 @@ void UBDSV4(FlowFiles& files, BudgetChannel& channel, int KSTP, int KPER, std::s
     flush_stage(file, channel.bytes);
 }
 
-} // namespace gw::flow
+} // namespace gw

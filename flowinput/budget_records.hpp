@@ -22,7 +22,7 @@
 
 #include "flowinput/flow_files.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 enum class BudgetReals { Single, Double }; // 4-byte or 8-byte reals
 
@@ -84,4 +84,4 @@ void UBDSV4(FlowFiles& files, BudgetChannel& channel, int KSTP, int KPER, std::s
             const BudgetTimes& times, std::span<const std::int32_t> cells,
             std::span<const double> values);
 
-} // namespace gw::flow
+} // namespace gw

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "common/layer_array.hpp"
+#include "testsupport/stop_outcome.hpp"
+
 #include "flowinput/binary_layer_saver.hpp"
 #include "flowinput/budget_file_writer.hpp"
-#include "flowinput/flow_test_support.hpp"
+#include "formats/layer_array.hpp"
+#include "testsupport/flow_files_fixture.hpp"
 
-namespace gw::flow {
+namespace gw {
 namespace {
 
 using testing::WorkFolder;
@@ -110,7 +112,7 @@ TEST(BudgetRecords, EachWriterWritesItsListingLine) {
 TEST(BudgetRecords, AUnitWithoutAFileIsTheWriteError) {
     FlowFiles files;
     BudgetChannel channel{77, 0, BudgetReals::Single, {}};
-    const ProgramStop stop = testing::stop_of(
+    const gw::testing::Stop stop = testing::stop_of(
         [&] { UBUDSV(files, channel, 1, 1, "STORAGE", std::vector<double>{1.0}, 1, 1, 1); });
     EXPECT_EQ(stop.status, EXIT_RUNTIME_ERROR);
     EXPECT_NE(stop.error_text.find("write error on unit 77"), std::string::npos);
@@ -147,4 +149,4 @@ TEST(BinaryLayerSaver, SavesOneRecordOfTheLayerArrayFile) {
 }
 
 } // namespace
-} // namespace gw::flow
+} // namespace gw

@@ -3,11 +3,11 @@
 #include <array>
 #include <stdexcept>
 
-#include "common/free_form.hpp"
-#include "common/text_helpers.hpp"
 #include "flowinput/words.hpp"
+#include "textio/free_form.hpp"
+#include "textio/text_helpers.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 namespace {
 
@@ -56,7 +56,7 @@ void check_in_grid(FlowFiles& files, const CellListForm& form, int layer, int ro
         what = " Column number in list is outside of the grid";
     if (what == nullptr) return;
     write_on_unit(files, out, free_form_line({text_value(what)}));
-    stop_with_message(files, "");
+    refuse_with_message(files, "");
 }
 
 } // namespace
@@ -160,4 +160,4 @@ void read_cell_list(FlowFiles& files, int count, std::span<float> table, int fir
     if (opened) close_unit(files.own, OPEN_CLOSE_UNIT);
 }
 
-} // namespace gw::flow
+} // namespace gw

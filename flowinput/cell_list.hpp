@@ -16,7 +16,7 @@
 
 #include "flowinput/flow_files.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 // The most values (fields after the column) an entry holds: what one printed line shows.
 inline constexpr int MAX_LIST_VALUES = 26;
@@ -43,4 +43,4 @@ struct CellListForm {
 void read_cell_list(FlowFiles& files, int count, std::span<float> table, int first_entry,
                     const CellListForm& form, int input_unit, int listing_unit);
 
-} // namespace gw::flow
+} // namespace gw

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "flowinput/parameters_test_support.hpp"
+#include "testsupport/stop_outcome.hpp"
 
-namespace gw::flow {
+#include "testsupport/parameters_fixture.hpp"
+
+namespace gw {
 namespace {
 
 using testing::PackageFiles;
@@ -119,7 +121,7 @@ TEST(CellList, Stops) {
         form.auxiliary_names = {};
         form.FREE_FORMAT = true;
         std::vector<float> table(10);
-        const ProgramStop stop =
+        const gw::testing::Stop stop =
             stop_of([&] { read_cell_list(p.files, c.count, table, 1, form, 11, 6); });
         EXPECT_EQ(stop.status, c.status) << c.entries;
         const std::string listing = p.listing();
@@ -139,4 +141,4 @@ TEST(CellList, AFixedFieldThatDoesNotReadIsARunTimeError) {
 }
 
 } // namespace
-} // namespace gw::flow
+} // namespace gw

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "common/program_stop.hpp"
+#include "cli/program_stop.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 void write_on_unit(FlowFiles& files, int unit, std::string_view text) {
     UnitFile* file = find_unit(files.units, unit);
@@ -60,17 +60,13 @@ void flush_listing(FlowFiles& files) {
 
 void stop_after_console(FlowFiles& files, std::string console_text, std::string error_line) {
     flush_listing(files);
-    ProgramStop stop;
-    stop.status = EXIT_INPUT_STOP;
-    stop.console_text = std::move(console_text);
-    stop.error_text = std::move(error_line);
-    throw stop;
+    throw InputRefused{std::move(console_text), std::move(error_line)};
 }
 
-void stop_with_message(FlowFiles& files, std::string_view text) {
+void refuse_with_message(FlowFiles& files, std::string_view text) {
     if (text.find_first_not_of(' ') != std::string_view::npos)
         stop_after_console(files, " " + std::string(text) + "\n");
     stop_after_console(files, {}, listing_pointer(files));
 }
 
-} // namespace gw::flow
+} // namespace gw

@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "common/layout.hpp"
-#include "common/unit_table.hpp"
 #include "flowinput/flow_settings.hpp"
+#include "textio/layout.hpp"
+#include "textio/unit_table.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 // A data file of the name file that could not be opened: it is reported when it is read.
 struct AbsentFile {
@@ -61,11 +61,11 @@ void read_required_line(UnitFile& file, std::string& buffer, std::size_t length)
 // The orderly stop of the layer (exit status 1): the listing file is flushed, `text`, when
 // not blank, is written on the console with layout (1X,A). A stop whose message went to the
 // listing file also names that file on standard error.
-[[noreturn]] void stop_with_message(FlowFiles& files, std::string_view text);
+[[noreturn]] void refuse_with_message(FlowFiles& files, std::string_view text);
 
 // The same stop after `console_text` (whole lines, as they stand) has been written on the
 // console; with `error_line` for standard error when it is not empty.
 [[noreturn]] void stop_after_console(FlowFiles& files, std::string console_text,
                                      std::string error_line = {});
 
-} // namespace gw::flow
+} // namespace gw

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "common/unit_table.hpp"
+#include "textio/unit_table.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 // Line buffers (columns 1 to L; the last column is always a blank for the word parser).
 inline constexpr std::size_t NAME_LINE_LENGTH = 300;    // a name-file line
@@ -55,4 +55,4 @@ struct FlowLimits {
     std::int64_t max_cells = 100'000'000;
 };
 
-} // namespace gw::flow
+} // namespace gw

@@ -3,11 +3,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "common/layout.hpp"
-#include "common/text_helpers.hpp"
 #include "flowinput/flow_settings.hpp"
+#include "textio/layout.hpp"
+#include "textio/text_helpers.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 namespace {
 
@@ -82,4 +82,4 @@ void save_integer_layer_formatted(UnitFile& out, std::span<const std::int32_t> v
     save_rows(out, values, saved);
 }
 
-} // namespace gw::flow
+} // namespace gw

@@ -10,9 +10,9 @@
 #include <span>
 #include <string_view>
 
-#include "common/unit_table.hpp"
+#include "textio/unit_table.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 // Where a saved array stands in the run and what it is.
 struct SavedLayer {
@@ -35,4 +35,4 @@ void save_real_layer_formatted(UnitFile& out, std::span<const float> values,
 void save_integer_layer_formatted(UnitFile& out, std::span<const std::int32_t> values,
                                   const SavedLayer& saved);
 
-} // namespace gw::flow
+} // namespace gw

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "flowinput/array_read.hpp"
-#include "flowinput/parameters_test_support.hpp"
+#include "testsupport/parameters_fixture.hpp"
 
-namespace gw::flow {
+namespace gw {
 namespace {
 
 using testing::PackageFiles;
@@ -78,4 +78,4 @@ TEST(FormattedLayerSavers, ALayoutThatDoesNotWriteIsAWriteError) {
 }
 
 } // namespace
-} // namespace gw::flow
+} // namespace gw

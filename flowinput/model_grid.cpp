@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "common/field_read.hpp"
-#include "common/free_form.hpp"
-#include "common/program_stop.hpp"
 #include "flowinput/array_read.hpp"
 #include "flowinput/words.hpp"
+#include "system/errors.hpp"
+#include "textio/field_read.hpp"
+#include "textio/free_form.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 namespace {
 
@@ -32,7 +32,7 @@ LineSource lines_of(UnitFile& file) {
 
 [[noreturn]] void period_error(FlowFiles& files, std::string_view message) {
     write_listing(files, " \n " + std::string(message) + "\n");
-    stop_with_message(files, "");
+    refuse_with_message(files, "");
 }
 
 void read_discretization(FlowModel& model) {
@@ -53,7 +53,7 @@ void read_discretization(FlowModel& model) {
     if (dis == 0) {
         write_listing(
             files, free_form_line({text_value(" DIS file must be specified for VELDRAK to run")}));
-        stop_with_message(files, "");
+        refuse_with_message(files, "");
     }
     write_listing(files, layout_lines(READ_FROM, {int_value(dis)}));
     std::string line;
@@ -72,7 +72,7 @@ void read_discretization(FlowModel& model) {
                                               int_value(g.COLUMN_COUNT)}));
     write_listing(files, layout_lines(PERIODS, {int_value(g.PERIOD_COUNT)}));
     if (g.LAYER_COUNT < 0 || g.ROW_COUNT < 0 || g.COLUMN_COUNT < 0 || g.PERIOD_COUNT < 0)
-        stop_refused("discretization file " + input_file(files, dis).name +
+        refuse_input("discretization file " + input_file(files, dis).name +
                      ": a negative count of layers, rows, columns or stress periods");
     // A count of 0 must not let the others pass unchecked: the widths and the surfaces are
     // sized by them.
@@ -80,7 +80,7 @@ void read_discretization(FlowModel& model) {
     const double cells =
         at_least_one(g.LAYER_COUNT) * at_least_one(g.ROW_COUNT) * at_least_one(g.COLUMN_COUNT);
     if (cells > static_cast<double>(model.limits.max_cells))
-        stop_refused("discretization file " + input_file(files, dis).name + ": " +
+        refuse_input("discretization file " + input_file(files, dis).name + ": " +
                      std::to_string(g.LAYER_COUNT) + " layers of " + std::to_string(g.ROW_COUNT) +
                      " rows and " + std::to_string(g.COLUMN_COUNT) +
                      " columns are more cells than the " + std::to_string(model.limits.max_cells) +
@@ -145,7 +145,7 @@ void read_discretization(FlowModel& model) {
             word_text(line, next_word(files, line, cursor, WordCode::Upper, files.LIST_UNIT, dis)));
         if (flag != "TR" && flag != "SS") {
             write_listing(files, layout_lines(SS_FLAG));
-            stop_with_message(files, "");
+            refuse_with_message(files, "");
         }
         const bool transient = flag == "TR";
         (transient ? any_transient : any_steady) = true;
@@ -307,4 +307,4 @@ void setup_model_grid(FlowModel& model, UnitFile& name_file, const FileTypeTable
     read_parameter_values(files, model.parameters, package_unit(files, SLOT_PVAL));
 }
 
-} // namespace gw::flow
+} // namespace gw

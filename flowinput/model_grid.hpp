@@ -21,7 +21,7 @@
 #include "flowinput/parameter_values.hpp"
 #include "flowinput/zone_multiplier.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 struct ModelGrid {
     int LAYER_COUNT = 0;
@@ -75,4 +75,4 @@ struct FlowModel {
 void setup_model_grid(FlowModel& model, UnitFile& name_file, const FileTypeTable& file_types,
                       std::string_view version, std::string_view suffix);
 
-} // namespace gw::flow
+} // namespace gw

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "flowinput/flow_test_support.hpp"
+#include "testsupport/stop_outcome.hpp"
 
-namespace gw::flow {
+#include "testsupport/flow_files_fixture.hpp"
+
+namespace gw {
 namespace {
 
 using testing::expected_text;
@@ -185,9 +187,9 @@ TEST(ModelRun, TheBundledExampleSetsUpUnderTheDefaultName) {
 }
 
 } // namespace
-} // namespace gw::flow
+} // namespace gw
 
-namespace gw::flow {
+namespace gw {
 namespace {
 
 // A one-layer run whose discretization and basic files the case gives.
@@ -234,7 +236,7 @@ TEST(ModelSetUp, StopsOfTheDiscretizationWithTheirMessages) {
     };
     for (const Case& c : cases) {
         SmallRun run(c.dis, ONE_CELL_BASIC, c.with_dis);
-        const ProgramStop stop = stop_of([&] { run.run(); });
+        const gw::testing::Stop stop = stop_of([&] { run.run(); });
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP) << c.dis;
         EXPECT_EQ(stop.console_text, "") << c.dis;
         EXPECT_TRUE(run.listing().ends_with(c.listing_end)) << c.dis << run.listing();
@@ -246,7 +248,7 @@ TEST(ModelSetUp, AZeroCountDoesNotLetAHugeOneThrough) {
     // would still be created: refused as too large, like a model of too many cells.
     for (const char* sizes : {"0 1 2000000000 1\n", "1 0 2000000000 1\n", "0 50000 50000 1\n"}) {
         SmallRun run(std::string(sizes) + "0\n" + ONE_CELL_ARRAYS, ONE_CELL_BASIC);
-        const ProgramStop stop = stop_of([&] { run.run(); });
+        const gw::testing::Stop stop = stop_of([&] { run.run(); });
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP) << sizes;
         EXPECT_NE(stop.error_text.find("more cells than the 100000000"), std::string::npos)
             << sizes << stop.error_text;
@@ -313,7 +315,7 @@ TEST(ModelSetUp, AWordThatIsNotAnIntegerNamesItsPackageUnit) {
         run.work.write("run.nam", "LIST 6 run.lst\nBAS6 1 run.ba6\nDIS 11 run.dis\n" +
                                       std::string(c.type) + " " + c.unit + " package\n");
         run.work.write("package", "# values\n" + c.line + "\n");
-        const ProgramStop stop = stop_of([&] { run.run(); });
+        const gw::testing::Stop stop = stop_of([&] { run.run(); });
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP) << c.type;
         EXPECT_EQ(stop.console_text, "") << c.type;
         const std::string message = std::string(c.written_before) + " \n FILE UNIT   " + c.unit +
@@ -350,11 +352,11 @@ TEST(ModelSetUp, BasicPackageOptionsAndNoFlowHead) {
     {
         // Without FREE the no-flow head is read from columns 1 to 10.
         SmallRun run(dis, "\nCONSTANT 1\nCONSTANT 1\n          7.5\n");
-        const ProgramStop stop = stop_of([&] { run.run(); });
+        const gw::testing::Stop stop = stop_of([&] { run.run(); });
         EXPECT_EQ(stop.status, EXIT_RUNTIME_ERROR); // then the heads are missing
         EXPECT_EQ(run.model.grid.NOFLOW_HEAD, 0.0f);
     }
 }
 
 } // namespace
-} // namespace gw::flow
+} // namespace gw

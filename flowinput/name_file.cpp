@@ -4,12 +4,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "common/free_form.hpp"
-#include "common/program_stop.hpp"
-#include "common/text_helpers.hpp"
 #include "flowinput/words.hpp"
+#include "system/errors.hpp"
+#include "textio/free_form.hpp"
+#include "textio/text_helpers.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 namespace {
 
@@ -205,7 +205,7 @@ void SGWF2BAS7OPEN(FlowFiles& files, UnitFile& name_file, const FileTypeTable& f
         const std::string name(word_text(line, name_word));
 
         if (entries > 0 && unit == files.LIST_UNIT)
-            stop_refused("name file " + name_file.name + ": the file " + name + " on unit " +
+            refuse_input("name file " + name_file.name + ": the file " + name + " on unit " +
                          std::to_string(unit) + " would close the listing file on that unit");
         close_unit(files.units, unit);
         files.absent.erase(unit);
@@ -221,7 +221,7 @@ void SGWF2BAS7OPEN(FlowFiles& files, UnitFile& name_file, const FileTypeTable& f
                         std::string(without_trailing_blanks(type)) +
                         ", not LIST (the listing file)");
             if (unit <= 0) // the layer's messages go to the listing unit, which must be one
-                stop_refused("name file " + name_file.name + ": the listing file " + name +
+                refuse_input("name file " + name_file.name + ": the listing file " + name +
                              " needs a unit above 0, not " + std::to_string(unit));
             files.LIST_UNIT = unit;
             open_unit_or_raise(files.units, unit, "ZZZ_" + name, FileMode::WriteText);
@@ -243,7 +243,7 @@ void SGWF2BAS7OPEN(FlowFiles& files, UnitFile& name_file, const FileTypeTable& f
             const int slot = file_type_slot(file_types, type);
             if (slot == 0) {
                 write_listing(files, layout_lines(ILLEGAL, {text_value(t)}));
-                stop_with_message(files, "");
+                refuse_with_message(files, "");
             }
             files.PACKAGE_UNITS[static_cast<std::size_t>(slot - 1)] = unit;
             a.status = "OLD";
@@ -272,9 +272,9 @@ void SGWF2BAS7OPEN(FlowFiles& files, UnitFile& name_file, const FileTypeTable& f
     if (files.BASIC_UNIT == 0) {
         write_listing(files,
                       free_form_line({text_value(" BAS PACKAGE FILE HAS NOT BEEN OPENED.")}));
-        stop_with_message(files, "");
+        refuse_with_message(files, "");
     }
     close_unit(files.own, in);
 }
 
-} // namespace gw::flow
+} // namespace gw

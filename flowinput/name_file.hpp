@@ -17,10 +17,10 @@
 #include <string>
 #include <string_view>
 
-#include "common/console.hpp"
+#include "cli/console.hpp"
 #include "flowinput/flow_files.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 // File-type words by slot (index slot - 1), 4 characters each, blank-padded.
 using FileTypeTable = std::array<std::string_view, FILE_TYPE_COUNT>;
@@ -45,4 +45,4 @@ UnitFile& open_name_file(FlowFiles& files, std::string_view path);
 void SGWF2BAS7OPEN(FlowFiles& files, UnitFile& name_file, const FileTypeTable& file_types,
                    std::string_view version, std::string_view suffix);
 
-} // namespace gw::flow
+} // namespace gw

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "flowinput/flow_test_support.hpp"
+#include "testsupport/stop_outcome.hpp"
 
-namespace gw::flow {
+#include "testsupport/flow_files_fixture.hpp"
+
+namespace gw {
 namespace {
 
 using testing::expected_text;
@@ -49,7 +51,7 @@ TEST(NameFile, OpensEveryListedFileAndWritesTheListingHeader) {
         EXPECT_EQ(find_unit(files.units, 50)->mode, FileMode::ReadBinary);
         EXPECT_EQ(find_unit(files.own, NAME_FILE_UNIT), nullptr); // the name file is closed
         // The data file that is not there is not created; reading it is the open error.
-        const ProgramStop stop = stop_of([&] { input_file(files, 51); });
+        const gw::testing::Stop stop = stop_of([&] { input_file(files, 51); });
         EXPECT_EQ(stop.status, EXIT_RUNTIME_ERROR);
         EXPECT_NE(stop.error_text.find("missing.dat"), std::string::npos);
     }
@@ -92,7 +94,7 @@ TEST(NameFile, Failures) {
         WorkFolder work;
         work.write("run.nam", c.name_file);
         work.write("model.dis", "");
-        ProgramStop stop;
+        gw::testing::Stop stop;
         {
             FlowFiles files;
             stop = stop_of([&] { open_run(files); });
@@ -115,7 +117,7 @@ TEST(NameFile, Failures) {
 TEST(NameFile, APackageFileThatIsNotThereIsTheOpenErrorReport) {
     WorkFolder work;
     work.write("run.nam", "LIST 6 run.lst\nBAS6 1 absent.ba6\n");
-    ProgramStop stop;
+    gw::testing::Stop stop;
     {
         FlowFiles files;
         stop = stop_of([&] { open_run(files); });
@@ -139,7 +141,7 @@ TEST(NameFile, TheListingUnitIsRefusedForOtherFilesAndMustBePositive) {
         WorkFolder work;
         work.write("run.nam", text);
         FlowFiles files;
-        const ProgramStop stop = stop_of([&] { open_run(files); });
+        const gw::testing::Stop stop = stop_of([&] { open_run(files); });
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP) << text;
         EXPECT_NE(stop.error_text.find("listing file"), std::string::npos) << stop.error_text;
     }
@@ -148,7 +150,7 @@ TEST(NameFile, TheListingUnitIsRefusedForOtherFilesAndMustBePositive) {
 TEST(NameFile, TheNameFileOrTheListingThatDoesNotOpenIsARunTimeError) {
     WorkFolder work;
     FlowFiles files;
-    ProgramStop stop = stop_of([&] { open_name_file(files, "absent.nam"); });
+    gw::testing::Stop stop = stop_of([&] { open_name_file(files, "absent.nam"); });
     EXPECT_EQ(stop.status, EXIT_RUNTIME_ERROR);
     EXPECT_NE(stop.error_text.find("absent.nam"), std::string::npos);
     work.write("run.nam", "LIST 6 no/such/folder.lst\n");
@@ -179,7 +181,7 @@ TEST(LocateNameFile, ArgumentAnswerDefaultAndTheNamRetry) {
     EXPECT_EQ(locate("", std::string_view("model")), "model.nam");
     EXPECT_EQ(locate("", std::string_view("INPUT_QT.NAME.txt")), "INPUT_QT.NAME.txt");
 
-    ProgramStop stop = stop_of([&] { locate("absent\n", std::nullopt); });
+    gw::testing::Stop stop = stop_of([&] { locate("absent\n", std::nullopt); });
     EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
     EXPECT_EQ(stop.console_text, " Can't find name file absent or absent.nam\n");
     EXPECT_EQ(stop.error_text, "absent: no such name file, nor absent.nam");
@@ -196,4 +198,4 @@ TEST(Banners, CentredVersionAndTheNameFileLine) {
 }
 
 } // namespace
-} // namespace gw::flow
+} // namespace gw

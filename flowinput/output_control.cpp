@@ -1,11 +1,11 @@
 #include "flowinput/output_control.hpp"
 
-#include "common/field_read.hpp"
-#include "common/program_stop.hpp"
-#include "common/text_helpers.hpp"
 #include "flowinput/words.hpp"
+#include "system/errors.hpp"
+#include "textio/field_read.hpp"
+#include "textio/text_helpers.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 namespace {
 
@@ -17,7 +17,7 @@ bool is_blank(const std::string& line) {
     static const Layout ERROR =
         compile_layout("1X,/1X,'ERROR READING OUTPUT CONTROL INPUT DATA:',/1X,A80");
     write_listing(files, layout_lines(ERROR, {text_value(std::string_view(line).substr(0, 80))}));
-    stop_with_message(files, "");
+    refuse_with_message(files, "");
 }
 
 // Reads the next line that is not blank; false at the end of the file.
@@ -361,4 +361,4 @@ void read_step_output_control(FlowFiles& files, OutputControl& oc, int period, i
         read_numeric_step(files, oc);
 }
 
-} // namespace gw::flow
+} // namespace gw

@@ -14,7 +14,7 @@
 
 #include "flowinput/flow_files.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 struct OutputControl {
     std::vector<std::array<std::int32_t, 5>> IOFLG; // per layer: print head, print drawdown,
@@ -61,4 +61,4 @@ void read_output_control_header(FlowFiles& files, OutputControl& oc, int layers,
 // Reads the output control of time step `step` of stress period `period`.
 void read_step_output_control(FlowFiles& files, OutputControl& oc, int period, int step);
 
-} // namespace gw::flow
+} // namespace gw

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "flowinput/flow_test_support.hpp"
+#include "testsupport/stop_outcome.hpp"
 
-namespace gw::flow {
+#include "testsupport/flow_files_fixture.hpp"
+
+namespace gw {
 namespace {
 
 using testing::stop_of;
@@ -123,7 +125,7 @@ TEST(OutputControl, Failures) {
                          "IBOUND PRINT\n", "HEAD SAVE UNIT 3\nSAVE HEAD\n", "PERIOD 1 STP 1\n"};
     for (const char* text : bad) {
         OcFile f(text);
-        const ProgramStop stop =
+        const gw::testing::Stop stop =
             stop_of([&] { read_output_control_header(f.files, f.oc, 1, 12, 6, false); });
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP) << text;
         const std::string listing = f.listing();
@@ -143,10 +145,10 @@ TEST(OutputControl, Failures) {
     EXPECT_EQ(stop_of([&] { read_step_output_control(ends.files, ends.oc, 1, 1); }).status,
               EXIT_RUNTIME_ERROR); // the numeric form ends before the step's record
     OcFile numeric("         0         x\n");
-    const ProgramStop stop =
+    const gw::testing::Stop stop =
         stop_of([&] { read_output_control_header(numeric.files, numeric.oc, 1, 12, 6, false); });
     EXPECT_EQ(stop.status, EXIT_RUNTIME_ERROR);
 }
 
 } // namespace
-} // namespace gw::flow
+} // namespace gw

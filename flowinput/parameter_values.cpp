@@ -1,11 +1,11 @@
 #include "flowinput/parameter_values.hpp"
 
-#include "common/free_form.hpp"
-#include "common/program_stop.hpp"
-#include "common/text_helpers.hpp"
+#include "cli/program_stop.hpp"
 #include "flowinput/words.hpp"
+#include "textio/free_form.hpp"
+#include "textio/text_helpers.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 void create_parameter_tables(ParameterTables& tables) {
     tables = ParameterTables{}; // every table grows with its entries, up to its capacity
@@ -41,7 +41,7 @@ void read_parameter_values(FlowFiles& files, ParameterTables& tables, int pval_u
     write_listing(files, layout_lines(COUNT, {int_value(tables.NPVAL)}));
     if (tables.NPVAL <= 0) {
         write_listing(files, " NPVAL IN PARAMETER INPUT FILE MUST BE > 0 -- STOP EXECUTION\n");
-        stop_with_message(files, "");
+        refuse_with_message(files, "");
     }
     tables.defined = tables.NPVAL;
     if (tables.NPVAL > MXPAR) {
@@ -50,7 +50,7 @@ void read_parameter_values(FlowFiles& files, ParameterTables& tables, int pval_u
                                    text_value(" VALUES, BUT THE MAXIMUM NUMBER OF "
                                               "PARAMETERS IS"),
                                    int_value(MXPAR)}));
-        stop_with_message(files, "");
+        refuse_with_message(files, "");
     }
     const std::size_t entries = static_cast<std::size_t>(tables.NPVAL);
     tables.names.assign(entries, std::string(NAME_LENGTH, ' '));
@@ -76,11 +76,11 @@ void read_parameter_values(FlowFiles& files, ParameterTables& tables, int pval_u
         ReadStatus status = ReadStatus::Ok;
         try {
             status = read_free_form(next_line, targets, place);
-        } catch (const ProgramStop&) {
+        } catch (const IoError&) {
             if (reading_line) throw; // a read error of the file itself
             write_listing(files, " \n ERROR ENCOUNTERED IN READING PARAMETER INPUT FILE\n -- STOP "
                                  "EXECUTION\n");
-            stop_with_message(files, "");
+            refuse_with_message(files, "");
         }
         if (status == ReadStatus::End) raise_io_error(IoErrorKind::EndOfFile, place);
         tables.names[i] = name;
@@ -101,7 +101,7 @@ void read_parameter_values(FlowFiles& files, ParameterTables& tables, int pval_u
     write_listing(files, layout_lines(CLOSING));
     if (error) {
         write_listing(files, layout_lines(FOUND));
-        stop_with_message(files, "");
+        refuse_with_message(files, "");
     }
     close_unit(files.units, pval_unit);
 }
@@ -116,7 +116,7 @@ void check_parameter_values_defined(FlowFiles& files, const ParameterTables& tab
         write_listing(files, layout_lines(UNDEFINED, {text_value(tables.names[i])}));
         undefined = true;
     }
-    if (undefined) stop_with_message(files, "");
+    if (undefined) refuse_with_message(files, "");
 }
 
-} // namespace gw::flow
+} // namespace gw

@@ -9,7 +9,7 @@
 
 #include "flowinput/flow_files.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 // Each table holds the entries in use (defined parameters, clusters used, instance names
 // taken) and grows with them up to its capacity (MXPAR, MAX_CLUSTERS, MAX_INSTANCES).
@@ -41,4 +41,4 @@ void read_parameter_values(FlowFiles& files, ParameterTables& tables, int pval_u
 // defined the parameter).
 void check_parameter_values_defined(FlowFiles& files, const ParameterTables& tables);
 
-} // namespace gw::flow
+} // namespace gw

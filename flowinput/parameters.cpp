@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "common/text_helpers.hpp"
 #include "flowinput/parameters_internal.hpp"
 #include "flowinput/words.hpp"
+#include "textio/text_helpers.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 namespace detail {
 
@@ -46,7 +46,7 @@ bool type_defined(const ParameterTables& tables, std::string_view type) {
 
 void stop_listing(FlowFiles& files, const std::string& text) {
     write_listing(files, text);
-    stop_with_message(files, "");
+    refuse_with_message(files, "");
 }
 
 } // namespace detail
@@ -367,4 +367,4 @@ int UPARLSTRP(FlowFiles& files, ParameterTables& tables, int unit, const Paramet
     return p;
 }
 
-} // namespace gw::flow
+} // namespace gw

@@ -25,7 +25,7 @@
 #include "flowinput/parameter_values.hpp"
 #include "flowinput/zone_multiplier.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 inline constexpr std::size_t PARAMETER_TYPE_LENGTH = 4;
 
@@ -120,4 +120,4 @@ void substitute_array_parameters(FlowFiles& files, const ParameterTables& tables
 void UPARARRCK(FlowFiles& files, const ParameterTables& tables, const ZoneMultiplierArrays& arrays,
                int rows, int cols, int layer, std::string_view type);
 
-} // namespace gw::flow
+} // namespace gw

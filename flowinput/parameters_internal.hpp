@@ -7,7 +7,7 @@
 
 #include "flowinput/parameters.hpp"
 
-namespace gw::flow::detail {
+namespace gw::detail {
 
 // A name as the tables hold it: 10 characters, blank-padded.
 std::string padded_name(std::string_view name);
@@ -22,4 +22,4 @@ bool type_defined(const ParameterTables& tables, std::string_view type);
 // Writes the text on the listing file and stops the run.
 [[noreturn]] void stop_listing(FlowFiles& files, const std::string& text);
 
-} // namespace gw::flow::detail
+} // namespace gw::detail

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "common/text_helpers.hpp"
-#include "flowinput/parameters_test_support.hpp"
-#include "flowinput/words.hpp"
+#include "testsupport/stop_outcome.hpp"
 
-namespace gw::flow {
+#include "flowinput/words.hpp"
+#include "testsupport/parameters_fixture.hpp"
+#include "textio/text_helpers.hpp"
+
+namespace gw {
 namespace {
 
 using testing::expected_text;
@@ -107,7 +109,8 @@ TEST(NamedParameters, ArrayAndListParametersOverTwoStressPeriods) {
     EXPECT_EQ(active.used, 1);
 
     // VK_1 covers zone 3 only.
-    const ProgramStop stop = stop_of([&] { UPARARRCK(p.files, tables, arrays, 2, 3, 1, "VK"); });
+    const gw::testing::Stop stop =
+        stop_of([&] { UPARARRCK(p.files, tables, arrays, 2, 3, 1, "VK"); });
     EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
     EXPECT_EQ(p.listing(), expected_text("params/expected.lst"));
 }
@@ -253,7 +256,7 @@ TEST(NamedParameters, EveryStopWithItsMessage) {
     };
     for (const Case& c : cases) {
         Model m(c.package);
-        const ProgramStop stop = stop_of([&] { c.run(m); });
+        const gw::testing::Stop stop = stop_of([&] { c.run(m); });
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP) << c.listing_end;
         const std::string listing = m.p.listing();
         EXPECT_TRUE(listing.ends_with(c.listing_end)) << listing;
@@ -261,4 +264,4 @@ TEST(NamedParameters, EveryStopWithItsMessage) {
 }
 
 } // namespace
-} // namespace gw::flow
+} // namespace gw

@@ -5,12 +5,12 @@
 #include <stdexcept>
 #include <vector>
 
-#include "common/text_helpers.hpp"
 #include "flowinput/parameters.hpp"
 #include "flowinput/parameters_internal.hpp"
 #include "flowinput/words.hpp"
+#include "textio/text_helpers.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 using detail::padded_name;
 using detail::padded_type;
@@ -261,4 +261,4 @@ void UPARARRCK(FlowFiles& files, const ParameterTables& tables, const ZoneMultip
     stop_listing(files, text + layout_lines(INCOMPLETE));
 }
 
-} // namespace gw::flow
+} // namespace gw

@@ -1,9 +1,9 @@
 #include "flowinput/words.hpp"
 
-#include "common/field_read.hpp"
-#include "common/text_helpers.hpp"
+#include "textio/field_read.hpp"
+#include "textio/text_helpers.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 namespace {
 
@@ -26,7 +26,7 @@ inline bool is_separator(char c) {
             : layout_lines(FROM_KEYBOARD, {text_value(text), text_value(what), text_value(line)});
     if (message_unit > 0) {
         write_on_unit(files, message_unit, message);
-        stop_with_message(files, "");
+        refuse_with_message(files, "");
     }
     // The console message names the unit only: standard error names the file and its line.
     UnitFile* input = input_unit > 0 ? find_unit(files.own, input_unit) : nullptr;
@@ -128,4 +128,4 @@ void skip_comment_lines(FlowFiles& files, int input_unit, int listing_unit, std:
     }
 }
 
-} // namespace gw::flow
+} // namespace gw

@@ -17,7 +17,7 @@
 
 #include "flowinput/flow_files.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 enum class WordCode {
     Plain = 0,   // the word as written
@@ -60,4 +60,4 @@ inline bool conversion_marked(const std::string& line) {
 void skip_comment_lines(FlowFiles& files, int input_unit, int listing_unit, std::string& line,
                         std::size_t length = CONTROL_LINE_LENGTH);
 
-} // namespace gw::flow
+} // namespace gw

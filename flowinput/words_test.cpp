@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/stop_outcome.hpp"
+
 #include "testsupport/program_runner.hpp"
 
-namespace gw::flow {
+namespace gw {
 namespace {
 
 std::string buffer(std::string_view text, std::size_t length = 40) {
@@ -102,9 +104,11 @@ TEST(NextWord, ConversionMessageOnTheConsoleOrTheListing) {
     std::string line = buffer("LIST 1a run.lst", 20);
     int cursor = 6;
     try {
-        next_word(files, line, cursor, WordCode::Integer, 0, 99);
-        FAIL();
-    } catch (const ProgramStop& stop) {
+        gw::testing::rethrow_as_stop([&] {
+            next_word(files, line, cursor, WordCode::Integer, 0, 99);
+            FAIL();
+        });
+    } catch (const gw::testing::Stop& stop) {
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
         EXPECT_EQ(stop.console_text,
                   " \n FILE UNIT   99 : ERROR CONVERTING \"1a\" TO AN INTEGER IN "
@@ -112,9 +116,11 @@ TEST(NextWord, ConversionMessageOnTheConsoleOrTheListing) {
     }
     cursor = 6;
     try {
-        next_word(files, line, cursor, WordCode::Real, 0, 0);
-        FAIL();
-    } catch (const ProgramStop& stop) {
+        gw::testing::rethrow_as_stop([&] {
+            next_word(files, line, cursor, WordCode::Real, 0, 0);
+            FAIL();
+        });
+    } catch (const gw::testing::Stop& stop) {
         EXPECT_EQ(stop.console_text, " \n KEYBOARD INPUT : ERROR CONVERTING \"1a\" TO A REAL "
                                      "NUMBER IN LINE:\n LIST 1a run.lst     \n");
     }
@@ -124,9 +130,11 @@ TEST(NextWord, ConversionMessageOnTheConsoleOrTheListing) {
     files.LIST_UNIT = 6;
     cursor = 6;
     try {
-        next_word(files, line, cursor, WordCode::Integer, 6, 12);
-        FAIL();
-    } catch (const ProgramStop& stop) {
+        gw::testing::rethrow_as_stop([&] {
+            next_word(files, line, cursor, WordCode::Integer, 6, 12);
+            FAIL();
+        });
+    } catch (const gw::testing::Stop& stop) {
         EXPECT_EQ(stop.console_text, "");
         EXPECT_NE(stop.error_text.find("listing"), std::string::npos);
     }
@@ -150,9 +158,11 @@ TEST(SkipCommentLines, EchoesCommentsAndStopsAtTheEndOfTheFile) {
 
     open_unit_or_raise(files.units, 12, dir.write("only", "# a\n# b\n"), FileMode::ReadText);
     try {
-        skip_comment_lines(files, 12, 0, line);
-        FAIL();
-    } catch (const ProgramStop& stop) {
+        gw::testing::rethrow_as_stop([&] {
+            skip_comment_lines(files, 12, 0, line);
+            FAIL();
+        });
+    } catch (const gw::testing::Stop& stop) {
         EXPECT_EQ(stop.status, EXIT_RUNTIME_ERROR);
         EXPECT_NE(stop.error_text.find("end of file"), std::string::npos);
     }
@@ -161,18 +171,18 @@ TEST(SkipCommentLines, EchoesCommentsAndStopsAtTheEndOfTheFile) {
 TEST(StopWithMessage, ExitStatusOneAndTheText) {
     FlowFiles files;
     try {
-        stop_with_message(files, "SOME TEXT");
-    } catch (const ProgramStop& stop) {
+        gw::testing::rethrow_as_stop([&] { refuse_with_message(files, "SOME TEXT"); });
+    } catch (const gw::testing::Stop& stop) {
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
         EXPECT_EQ(stop.console_text, " SOME TEXT\n");
     }
     try {
-        stop_with_message(files, "   ");
-    } catch (const ProgramStop& stop) {
+        gw::testing::rethrow_as_stop([&] { refuse_with_message(files, "   "); });
+    } catch (const gw::testing::Stop& stop) {
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
         EXPECT_EQ(stop.console_text, "");
     }
 }
 
 } // namespace
-} // namespace gw::flow
+} // namespace gw

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "common/field_read.hpp"
-#include "common/program_stop.hpp"
-#include "common/text_helpers.hpp"
 #include "flowinput/array_print.hpp"
 #include "flowinput/array_read.hpp"
 #include "flowinput/words.hpp"
+#include "system/errors.hpp"
+#include "textio/field_read.hpp"
+#include "textio/text_helpers.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 namespace {
 
@@ -53,7 +53,7 @@ void compute_multiplier(FlowFiles& files, ZoneMultiplierArrays& arrays, std::siz
             if (name_key(arrays.MULTIPLIER_NAMES[j]) == key) found = j;
         if (found > m) {
             write_listing(files, layout_lines(UNDEFINED, {text_value(operand)}));
-            stop_with_message(files, "");
+            refuse_with_message(files, "");
         }
         const float* source = arrays.MULTIPLIER_ARRAYS.data() + found * cells;
         for (std::size_t i = 0; i < cells; ++i) {
@@ -138,7 +138,7 @@ void read_zone_and_multiplier_arrays(FlowFiles& files, ZoneMultiplierArrays& arr
     const double total = static_cast<double>(std::max<std::size_t>(cells, 1)) *
                          (static_cast<double>(arrays.ZONE_COUNT) + arrays.MULTIPLIER_COUNT);
     if (total > static_cast<double>(limits.max_cells))
-        stop_refused(std::to_string(arrays.ZONE_COUNT) + " zone and " +
+        refuse_input(std::to_string(arrays.ZONE_COUNT) + " zone and " +
                      std::to_string(arrays.MULTIPLIER_COUNT) +
                      " multiplier arrays are more values than the " +
                      std::to_string(limits.max_cells) + " the input layer holds");
@@ -176,4 +176,4 @@ void read_zone_and_multiplier_arrays(FlowFiles& files, ZoneMultiplierArrays& arr
     }
 }
 
-} // namespace gw::flow
+} // namespace gw

@@ -10,7 +10,7 @@
 
 #include "flowinput/flow_files.hpp"
 
-namespace gw::flow {
+namespace gw {
 
 struct ZoneMultiplierArrays {
     int ZONE_COUNT = 0;
@@ -33,4 +33,4 @@ void read_zone_and_multiplier_arrays(FlowFiles& files, ZoneMultiplierArrays& arr
                                      int cols, int zone_unit, int mult_unit,
                                      const FlowLimits& limits = {});
 
-} // namespace gw::flow
+} // namespace gw

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "flowinput/flow_test_support.hpp"
-#include "flowinput/parameter_values.hpp"
+#include "testsupport/stop_outcome.hpp"
 
-namespace gw::flow {
+#include "flowinput/parameter_values.hpp"
+#include "testsupport/flow_files_fixture.hpp"
+
+namespace gw {
 namespace {
 
 using testing::stop_of;
@@ -73,7 +75,7 @@ TEST(MultiplierArrays, OwnNameCopyAndPrintCode) {
 TEST(MultiplierArrays, AnOperandDefinedLaterStops) {
     Packages p("", "2\nA FUNCTION\nB\nB\nCONSTANT 1\n");
     ZoneMultiplierArrays arrays;
-    const ProgramStop stop =
+    const gw::testing::Stop stop =
         stop_of([&] { read_zone_and_multiplier_arrays(p.files, arrays, 1, 1, 0, 32); });
     EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
     const std::string listing = p.listing();
@@ -86,7 +88,7 @@ TEST(MultiplierArrays, AnOperandDefinedLaterStops) {
 TEST(MultiplierArrays, ACountBeyondTheCapacityIsRefusedForAGridOfNoCells) {
     Packages p("1000000000\n", "");
     ZoneMultiplierArrays arrays;
-    const ProgramStop stop =
+    const gw::testing::Stop stop =
         stop_of([&] { read_zone_and_multiplier_arrays(p.files, arrays, 1, 0, 31, 0); });
     EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
     EXPECT_NE(stop.error_text.find("1000000000 zone"), std::string::npos) << stop.error_text;
@@ -136,7 +138,7 @@ TEST(ParameterValues, Failures) {
         Packages p("", "", c.pval);
         ParameterTables tables;
         create_parameter_tables(tables);
-        const ProgramStop stop = stop_of([&] { read_parameter_values(p.files, tables, 26); });
+        const gw::testing::Stop stop = stop_of([&] { read_parameter_values(p.files, tables, 26); });
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP) << c.pval;
         const std::string listing = p.listing();
         if (std::string(c.pval).starts_with("3")) {
@@ -161,7 +163,8 @@ TEST(ParameterValues, ValuesThatNoPackageDefinedStopTheCheck) {
     create_parameter_tables(tables);
     read_parameter_values(p.files, tables, 26);
     tables.types[0] = "LPF ";
-    const ProgramStop stop = stop_of([&] { check_parameter_values_defined(p.files, tables); });
+    const gw::testing::Stop stop =
+        stop_of([&] { check_parameter_values_defined(p.files, tables); });
     EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
     EXPECT_TRUE(
         p.listing().ends_with(" \n PARAMETER \"vk        \" IN PARAMETER INPUT FILE HAS NOT "
@@ -169,4 +172,4 @@ TEST(ParameterValues, ValuesThatNoPackageDefinedStopTheCheck) {
 }
 
 } // namespace
-} // namespace gw::flow
+} // namespace gw

@@ -16,9 +16,8 @@ namespace {
 constexpr std::int64_t MAX_FUZZ_CELLS = 4096;
 constexpr int ZONES = 3;
 
-void read_through(gw::budobs::BudgetReader& reader, gw::budobs::ZoneFlowState& flows,
-                  bool only_wells) {
-    using namespace gw::budobs;
+void read_through(gw::BudgetReader& reader, gw::ZoneFlowState& flows, bool only_wells) {
+    using namespace gw;
     if (detect_budget_precision(reader) == BudgetPrecision::Invalid)
         reader.precision = BudgetPrecision::Single;
     BudgetRecord first;
@@ -81,10 +80,10 @@ void read_through(gw::budobs::BudgetReader& reader, gw::budobs::ZoneFlowState& f
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string name = gw::fuzz::folder().write("model.cbc", data, size);
     // One reader and one engine for every input: the read-ahead block is made once.
-    static gw::budobs::BudgetReader reader;
-    static gw::budobs::ZoneFlowState flows;
+    static gw::BudgetReader reader;
+    static gw::ZoneFlowState flows;
     gw::fuzz::run_reader([&] {
-        if (!gw::budobs::open_budget_file(reader, name, 50)) __builtin_trap();
+        if (!gw::open_budget_file(reader, name, 50)) __builtin_trap();
         read_through(reader, flows, size % 2 == 1);
     });
     return 0;

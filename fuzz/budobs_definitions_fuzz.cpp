@@ -23,28 +23,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gw::fuzz::folder().write("defs.txt", definition_text.data(), definition_text.size());
     gw::fuzz::InFolder in_folder;
     gw::fuzz::run_reader([&] {
-        gw::flow::FlowFiles files;
+        gw::FlowFiles files;
         gw::open_unit_or_raise(files.units, 6, "/dev/null", gw::FileMode::WriteText);
         files.LIST_UNIT = 6;
-        gw::flow::ModelGrid grid;
+        gw::ModelGrid grid;
         grid.LAYER_COUNT = 2;
         grid.ROW_COUNT = 2;
         grid.COLUMN_COUNT = 3;
         grid.CELL_COUNT = 12;
         grid.IBOUND = {1, 1, 2, -1, 0, 2, 3, 3, 3, 3, 3, 3};
-        gw::budobs::ZoneArray zones;
+        gw::ZoneArray zones;
         for (const char* type : {"WEL ", "RIV ", "RCH "}) {
-            zones.packages.push_back({type, gw::budobs::package_label(type)});
+            zones.packages.push_back({type, gw::package_label(type)});
             zones.PACKAGE_TYPE.push_back(type);
         }
         for (std::int32_t& v : grid.IBOUND) v = v < 0 ? -v : v;
         zones.IZONE = grid.IBOUND;
         gw::fuzz::TextConsole console("zones.txt\ndefs.txt\n");
-        gw::budobs::read_zone_modifications(console.console, files, grid, zones);
-        gw::budobs::number_zones(console.console, files, grid, zones);
-        gw::budobs::ObservationDefinitions definitions;
-        gw::budobs::read_observation_definitions(console.console, files, zones, definitions);
-        for (std::size_t k = 0; k < gw::budobs::definition_count(definitions); ++k)
+        gw::read_zone_modifications(console.console, files, grid, zones);
+        gw::number_zones(console.console, files, grid, zones);
+        gw::ObservationDefinitions definitions;
+        gw::read_observation_definitions(console.console, files, zones, definitions);
+        for (std::size_t k = 0; k < gw::definition_count(definitions); ++k)
             for (std::size_t t = definitions.first_term[k]; t < definitions.first_term[k + 1]; ++t)
                 if (definitions.terms[t].first < 0 ||
                     definitions.terms[t].first >

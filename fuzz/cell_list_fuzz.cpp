@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     static const std::array<std::string, 2> AUX = {"IFACE", "a very long auxiliary name"};
     const std::uint8_t choice = data[0];
-    gw::flow::CellListForm form;
+    gw::CellListForm form;
     form.fields = 3 + (choice & 7);
     form.auxiliary_names = std::span(AUX).first(std::min<std::size_t>((choice >> 3) & 3, 2));
     if (static_cast<int>(form.auxiliary_names.size()) > form.fields - 3)
@@ -35,12 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gw::fuzz::folder().write("list.txt", data + 1, size - 1);
     gw::fuzz::InFolder in_folder;
     gw::fuzz::run_reader([&] {
-        gw::flow::FlowFiles files;
+        gw::FlowFiles files;
         gw::fuzz::open_package_files(files);
         gw::open_unit_or_raise(files.units, 12, "package", gw::FileMode::ReadText);
         std::vector<float> table(static_cast<std::size_t>(form.fields * count * 2), -1.0f);
         for (int round = 0; round < 16; ++round)
-            gw::flow::read_cell_list(files, count, table, 1 + (round & 1) * count, form, 11, 6);
+            gw::read_cell_list(files, count, table, 1 + (round & 1) * count, form, 11, 6);
     });
     return 0;
 }

@@ -2,7 +2,7 @@
 // A small grid for the contour targets: `ncol` x `nrow` cells of 250 m, the north-west corner
 // at (5000, 7000).
 
-#include "common/grid2d.hpp"
+#include "formats/grid2d.hpp"
 
 namespace gw::fuzz {
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "common/field_format.hpp"
+#include "textio/field_format.hpp"
 
 namespace {
 

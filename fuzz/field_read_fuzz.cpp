@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "common/field_read.hpp"
 #include "fuzz/fuzz_support.hpp"
+#include "textio/field_read.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input = gw::fuzz::bytes_of(data, size);

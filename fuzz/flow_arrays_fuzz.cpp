@@ -18,17 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gw::fuzz::folder().write("package", data + 1, size - 1);
     gw::fuzz::InFolder in_folder;
     gw::fuzz::run_reader([&] {
-        gw::flow::FlowFiles files;
+        gw::FlowFiles files;
         gw::fuzz::open_package_files(files);
         gw::open_unit_or_raise(files.units, 50, "package", gw::FileMode::ReadBinary);
         std::vector<float> reals(static_cast<std::size_t>(rows * cols), -1.0f);
         std::vector<std::int32_t> ints(static_cast<std::size_t>(rows * cols), -1);
         for (int round = 0; round < 8; ++round) {
-            gw::flow::read_real_vector(files, reals, "                    DELR", cols, 11, 6);
-            gw::flow::read_integer_array(files, ints, "          BOUNDARY ARRAY", rows, cols, k, 11,
-                                         6);
-            gw::flow::read_real_array(files, reals, "            INITIAL HEAD", rows, cols, k, 11,
-                                      6);
+            gw::read_real_vector(files, reals, "                    DELR", cols, 11, 6);
+            gw::read_integer_array(files, ints, "          BOUNDARY ARRAY", rows, cols, k, 11, 6);
+            gw::read_real_array(files, reals, "            INITIAL HEAD", rows, cols, k, 11, 6);
         }
     });
     return 0;

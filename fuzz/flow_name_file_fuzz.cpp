@@ -31,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         gw::fuzz::InFolder in_folder;
         gw::fuzz::run_reader([&] {
-            gw::flow::FlowFiles files;
-            gw::UnitFile& in = gw::flow::open_name_file(files, "run.nam");
-            gw::flow::SGWF2BAS7OPEN(files, in, gw::flow::FILE_TYPE_NAMES, "1.0", "");
+            gw::FlowFiles files;
+            gw::UnitFile& in = gw::open_name_file(files, "run.nam");
+            gw::SGWF2BAS7OPEN(files, in, gw::FILE_TYPE_NAMES, "1.0", "");
             if (files.BASIC_UNIT == 0) __builtin_trap(); // a normal end has a basic file
         });
     }

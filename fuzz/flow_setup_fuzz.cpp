@@ -51,11 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     gw::fuzz::InFolder in_folder;
     gw::fuzz::run_reader([&] {
-        gw::flow::FlowModel model;
+        gw::FlowModel model;
         model.limits.max_cells = 20000;
-        gw::UnitFile& in = gw::flow::open_name_file(model.files, "run.nam");
-        gw::flow::setup_model_grid(model, in, gw::flow::FILE_TYPE_NAMES, "1.0", "");
-        const gw::flow::ModelGrid& g = model.grid;
+        gw::UnitFile& in = gw::open_name_file(model.files, "run.nam");
+        gw::setup_model_grid(model, in, gw::FILE_TYPE_NAMES, "1.0", "");
+        const gw::ModelGrid& g = model.grid;
         if (g.IBOUND.size() != static_cast<std::size_t>(g.CELL_COUNT) ||
             g.HEAD.size() != g.IBOUND.size() ||
             g.ELEVATIONS.size() != static_cast<std::size_t>(g.ROW_COUNT) * g.COLUMN_COUNT *

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "common/free_form.hpp"
 #include "fuzz/fuzz_support.hpp"
+#include "textio/free_form.hpp"
 
 namespace {
 

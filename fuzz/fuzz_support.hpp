@@ -21,8 +21,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "common/console.hpp"
-#include "common/program_stop.hpp"
+#include "cli/console.hpp"
+#include "cli/program_stop.hpp"
 
 namespace gw::fuzz {
 
@@ -141,7 +141,8 @@ template <typename Body>
 void run_reader(Body&& body) {
     try {
         body();
-    } catch (const ProgramStop&) {
+    } catch (const InputRefused&) {
+    } catch (const IoError&) {
     }
 }
 

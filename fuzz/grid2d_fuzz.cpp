@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "common/grid2d.hpp"
 #include "contour/contour_program.hpp"
+#include "formats/grid2d.hpp"
 #include "fuzz/fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/layer_array.hpp"
+#include "formats/layer_array.hpp"
 #include "fuzz/fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/layout.hpp"
 #include "fuzz/fuzz_support.hpp"
+#include "textio/layout.hpp"
 
 namespace {
 

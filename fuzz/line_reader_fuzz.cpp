@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "common/line_reader.hpp"
 #include "contour/contour_program.hpp"
+#include "formats/line_reader.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "postobs/post_settings.hpp"
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "common/number_list.hpp"
 #include "fuzz/fuzz_support.hpp"
+#include "textio/number_list.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input = gw::fuzz::bytes_of(data, size);

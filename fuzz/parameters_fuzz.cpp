@@ -16,25 +16,25 @@
 
 namespace {
 
-const gw::flow::ParameterPackage ARRAYS{"LPF", "HK"};
-const gw::flow::ParameterPackage LISTS{"RIV", "RIV"};
+const gw::ParameterPackage ARRAYS{"LPF", "HK"};
+const gw::ParameterPackage LISTS{"RIV", "RIV"};
 
-void run(gw::flow::FlowFiles& files, bool lists, bool layered) {
-    gw::flow::ZoneMultiplierArrays arrays;
+void run(gw::FlowFiles& files, bool lists, bool layered) {
+    gw::ZoneMultiplierArrays arrays;
     arrays.ZONE_COUNT = 1;
     arrays.ZONE_NAMES = {"ZONES     "};
     arrays.ZONE_ARRAYS = {1, 1, 2, 2, 3, 3};
     arrays.MULTIPLIER_COUNT = 1;
     arrays.MULTIPLIER_NAMES = {"MULT      "};
     arrays.MULTIPLIER_ARRAYS = {1, 2, 3, 4, 5, 6};
-    gw::flow::ParameterTables tables;
-    gw::flow::create_parameter_tables(tables);
+    gw::ParameterTables tables;
+    gw::create_parameter_tables(tables);
     std::string line;
-    gw::flow::skip_comment_lines(files, 11, 6, line);
-    const gw::flow::ParameterCount count = gw::flow::read_parameter_count(
-        files, 11, line, lists ? gw::flow::ParameterKind::List : gw::flow::ParameterKind::Array);
+    gw::skip_comment_lines(files, 11, 6, line);
+    const gw::ParameterCount count = gw::read_parameter_count(
+        files, 11, line, lists ? gw::ParameterKind::List : gw::ParameterKind::Array);
     const int parameters = std::min(count.parameters, 50);
-    gw::flow::CellListForm form;
+    gw::CellListForm form;
     form.fields = 5;
     form.label = "LAYER ROW COLUMN STAGE COND";
     form.FREE_FORMAT = layered;
@@ -42,34 +42,34 @@ void run(gw::flow::FlowFiles& files, bool lists, bool layered) {
     form.rows = 2;
     form.cols = 3;
     form.first_scaled = form.last_scaled = 5;
-    gw::flow::ParameterList store{5, 200, 0, {}};
-    gw::flow::ParameterList active{5, 20, 0, {}};
+    gw::ParameterList store{5, 200, 0, {}};
+    gw::ParameterList active{5, 20, 0, {}};
     std::string type;
     for (int i = 0; i < parameters; ++i) {
         if (lists)
-            gw::flow::UPARLSTRP(files, tables, 11, LISTS, store, form);
+            gw::UPARLSTRP(files, tables, 11, LISTS, store, form);
         else
-            gw::flow::UPARARRRP(files, tables, arrays, 11, layered, type);
+            gw::UPARARRRP(files, tables, arrays, 11, layered, type);
     }
     std::vector<float> array(6);
     for (int period = 0; period < 8; ++period) {
-        gw::flow::deactivate_parameters(tables, lists ? "RIV" : "HK");
+        gw::deactivate_parameters(tables, lists ? "RIV" : "HK");
         active.used = 0;
         for (int i = 0; i < std::max(parameters, 1); ++i) {
             if (!lists) {
-                gw::flow::UPARARRSUB2(files, tables, 11, ARRAYS);
+                gw::UPARARRSUB2(files, tables, 11, ARRAYS);
             } else if ((period & 1) == 0) {
-                gw::flow::UPARLSTSUB(files, tables, 11, LISTS, store, active, 4, 5);
+                gw::UPARLSTSUB(files, tables, 11, LISTS, store, active, 4, 5);
             } else {
-                const gw::flow::ListLocation at = gw::flow::UPARLSTLOC(files, tables, 11, LISTS);
+                const gw::ListLocation at = gw::UPARLSTLOC(files, tables, 11, LISTS);
                 if (at.entries.first < 1 || at.entries.last > store.used) __builtin_trap();
             }
         }
         if (!lists) {
             for (int layer = 0; layer <= 2; ++layer) {
-                gw::flow::substitute_array_parameters(files, tables, arrays, array, 2, 3, layer,
-                                                      "HK", "HYDRAULIC CONDUCTIVITY");
-                gw::flow::UPARARRCK(files, tables, arrays, 2, 3, layer, type);
+                gw::substitute_array_parameters(files, tables, arrays, array, 2, 3, layer, "HK",
+                                                "HYDRAULIC CONDUCTIVITY");
+                gw::UPARARRCK(files, tables, arrays, 2, 3, layer, type);
             }
         }
     }
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gw::fuzz::folder().write("package", data + 1, size - 1);
     gw::fuzz::InFolder in_folder;
     gw::fuzz::run_reader([&] {
-        gw::flow::FlowFiles files;
+        gw::FlowFiles files;
         gw::fuzz::open_package_files(files);
         run(files, lists, layered);
     });

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "common/line_reader.hpp"
+#include "formats/line_reader.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "postobs/post_settings.hpp"
 

@@ -1,7 +1,7 @@
 #include "gridbuild/command_text.hpp"
 
-#include "common/text_helpers.hpp"
 #include "gridbuild/gridbuild_settings.hpp"
+#include "textio/text_helpers.hpp"
 
 namespace gw {
 

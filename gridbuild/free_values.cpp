@@ -6,8 +6,8 @@
 #include <cstring>
 #include <system_error>
 
-#include "common/field_read.hpp"
-#include "common/program_stop.hpp"
+#include "system/errors.hpp"
+#include "textio/field_read.hpp"
 
 namespace gw {
 
@@ -97,7 +97,7 @@ void count_lines(LineCount& lines, const char* bytes, std::size_t size, const Un
         const char* const line_end = found != nullptr ? static_cast<const char*>(found) : end;
         lines.open += static_cast<std::size_t>(line_end - p);
         if (lines.open > TEXT_LINE_CEILING)
-            stop_refused(
+            refuse_input(
                 "file " + file.name + ", line " +
                 std::to_string(static_cast<std::size_t>(file.lines_read) + lines.ended + 1) +
                 ": longer than " + std::to_string(TEXT_LINE_CEILING) +

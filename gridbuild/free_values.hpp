@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/unit_table.hpp"
+#include "textio/unit_table.hpp"
 
 namespace gw {
 

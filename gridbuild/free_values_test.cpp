@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/field_read.hpp"
 #include "testsupport/program_runner.hpp"
+#include "textio/field_read.hpp"
 
 namespace gw {
 namespace {

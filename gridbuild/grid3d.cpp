@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <ostream>
 
-#include "common/free_form.hpp"
-#include "common/program_stop.hpp"
-#include "common/text_helpers.hpp"
 #include "gridbuild/command_text.hpp"
 #include "gridbuild/gridbuild_settings.hpp"
+#include "system/errors.hpp"
+#include "textio/free_form.hpp"
+#include "textio/text_helpers.hpp"
 
 namespace gw {
 
@@ -27,11 +27,11 @@ std::vector<float> read_axis(GridLines& lines, ValueList& list, char axis, const
     const std::span<const float> values(list.VALUES.data(), list.count);
     std::vector<float> widths;
     if (!widths_from_list(values, count, axis_line.mult, widths, axis, file, file))
-        stop_with_message(std::string(" Number of ") + names.widths + " values was not = to 1 or " +
-                              names.count + ".",
-                          list_place(list) + ": the " + names.widths + " list holds " +
-                              std::to_string(values.size()) + " values: it needs 1 or " +
-                              names.count + " = " + std::to_string(count) + " (or MULT)");
+        refuse_with_message(std::string(" Number of ") + names.widths +
+                                " values was not = to 1 or " + names.count + ".",
+                            list_place(list) + ": the " + names.widths + " list holds " +
+                                std::to_string(values.size()) + " values: it needs 1 or " +
+                                names.count + " = " + std::to_string(count) + " (or MULT)");
     return widths;
 }
 
@@ -39,8 +39,8 @@ std::vector<float> read_axis(GridLines& lines, ValueList& list, char axis, const
     say_empty(console);
     console.out << "  The 3D-grid file: " << blank_padded(name, 30) << " does not exist.\n";
     say_empty(console);
-    stop_with_message("  TERVIK_3D halted in subroutine GRID. ",
-                      name + ": the 3-D grid file " + cannot_open_reason(error));
+    refuse_with_message("  TERVIK_3D halted in subroutine GRID. ",
+                        name + ": the 3-D grid file " + cannot_open_reason(error));
 }
 
 } // namespace

@@ -53,11 +53,11 @@
 #include <string_view>
 #include <vector>
 
-#include "common/console.hpp"
-#include "common/grid2d.hpp"
-#include "common/unit_table.hpp"
+#include "cli/console.hpp"
+#include "formats/grid2d.hpp"
 #include "gridbuild/staged_file.hpp"
 #include "gridbuild/value_list.hpp"
+#include "textio/unit_table.hpp"
 
 namespace gw {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <ostream>
 
-#include "common/free_form.hpp"
-#include "common/layout.hpp"
-#include "common/program_stop.hpp"
 #include "gridbuild/grid3d.hpp"
+#include "system/errors.hpp"
+#include "textio/free_form.hpp"
+#include "textio/layout.hpp"
 
 namespace gw {
 
@@ -65,8 +65,8 @@ VerticalExtent check_vertical(Console& console, const Grid3D& grid, std::string_
                                        text_value(" > the bottom of layer"), int_value(-e)});
     }
     console.out << free_form_line({});
-    stop_with_message("     Error in vertical discretization. ",
-                      std::string(file.empty() ? "the 3-D grid file" : file) + ": " + fault_text);
+    refuse_with_message("     Error in vertical discretization. ",
+                        std::string(file.empty() ? "the 3-D grid file" : file) + ": " + fault_text);
 }
 
 std::string grid3d_report(const Grid3D& grid, const VerticalExtent& extent) {
@@ -81,14 +81,14 @@ std::string grid3d_report(const Grid3D& grid, const VerticalExtent& extent) {
 void check_extent(const Grid3D& grid, const VerticalExtent& extent, std::string_view file) {
     const std::string name(file.empty() ? "the 3-D grid file" : file);
     if (grid.XEDGE.back() < grid.XEDGE.front())
-        stop_with_message(" Grid file error: Xmax <  Xmin ",
-                          name + ": the grid's east edge lies west of its west edge");
+        refuse_with_message(" Grid file error: Xmax <  Xmin ",
+                            name + ": the grid's east edge lies west of its west edge");
     if (grid.YEDGE.front() < grid.YEDGE.back())
-        stop_with_message(" Grid file error: Ymax <  Ymin ",
-                          name + ": the grid's north edge lies south of its south edge");
+        refuse_with_message(" Grid file error: Ymax <  Ymin ",
+                            name + ": the grid's north edge lies south of its south edge");
     if (extent.ZMAX < extent.ZMIN)
-        stop_with_message(" Grid file error: Zmax <  Zmin ",
-                          name + ": the grid's top lies below its bottom");
+        refuse_with_message(" Grid file error: Zmax <  Zmin ",
+                            name + ": the grid's top lies below its bottom");
 }
 
 void write_grid3d_echo(TextFileWriter& writer, const Grid3D& grid) {

@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/stop_outcome.hpp"
+
 #include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "common/program_stop.hpp"
+#include "cli/program_stop.hpp"
 #include "testsupport/program_runner.hpp"
 
 namespace gw {
@@ -30,10 +32,10 @@ struct GridFolder {
         dir.write("grid.txt", text);
         return read_grid3d(console, units, "  GRIDFILE:grid.txt", list);
     }
-    ProgramStop stop(const std::string& text) {
+    gw::testing::Stop stop(const std::string& text) {
         try {
-            read(text);
-        } catch (const ProgramStop& stop) {
+            gw::testing::rethrow_as_stop([&] { read(text); });
+        } catch (const gw::testing::Stop& stop) {
             return stop;
         }
         ADD_FAILURE() << "no stop for:\n" << text;
@@ -147,7 +149,7 @@ TEST(Grid3D, OverlapsAndNegativeThicknessStopWithTheLayersNamed) {
     };
     for (const Case& c : cases) {
         GridFolder folder;
-        const ProgramStop stop = folder.stop(AXES + c.layers);
+        const gw::testing::Stop stop = folder.stop(AXES + c.layers);
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
         EXPECT_EQ(folder.out.str(), "\n" + c.message + "\n") << c.layers;
         EXPECT_EQ(stop.console_text, "     Error in vertical discretization. \n");
@@ -180,7 +182,7 @@ TEST(Grid3D, ListsOfAnotherCountStopWithTheirMessages) {
     };
     for (const Case& c : cases) {
         GridFolder folder;
-        const ProgramStop stop = folder.stop(AXES + c.layers);
+        const gw::testing::Stop stop = folder.stop(AXES + c.layers);
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
         EXPECT_EQ(folder.out.str(), c.console) << c.layers;
         EXPECT_EQ(stop.console_text, c.stop) << c.layers;
@@ -210,7 +212,7 @@ TEST(Grid3D, RefusedGridsNameTheFileAndTheValue) {
     };
     for (const Case& c : cases) {
         GridFolder folder;
-        const ProgramStop stop = folder.stop(c.text);
+        const gw::testing::Stop stop = folder.stop(c.text);
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP) << c.text;
         EXPECT_NE(stop.error_text.find("grid.txt: "), std::string::npos) << stop.error_text;
         EXPECT_NE(stop.error_text.find(c.reason), std::string::npos) << stop.error_text;
@@ -221,7 +223,7 @@ TEST(Grid3D, TheCountOfLevelSurfacesStopsAtTheCellCapacity) {
     std::string text = "NCOL= 300\nDX= 1\nNROW= 415\nDY= 1\nNLAY= 0 CONTACT\n";
     for (int s = 0; s < 200; ++s) text += std::to_string(1000 - s) + " S\n";
     GridFolder folder;
-    const ProgramStop stop = folder.stop(text);
+    const gw::testing::Stop stop = folder.stop(text);
     EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
     EXPECT_NE(stop.error_text.find("reached surface 199: 198 layers of 124500 cells are more than "
                                    "the 24600000 cells"),
@@ -231,10 +233,12 @@ TEST(Grid3D, TheCountOfLevelSurfacesStopsAtTheCellCapacity) {
 
 TEST(Grid3D, MissingFileAndReversedExtent) {
     GridFolder folder;
-    ProgramStop stop;
+    gw::testing::Stop stop;
     try {
-        read_grid3d(folder.console, folder.units, "  GRIDFILE:none.GR3.txt", folder.list);
-    } catch (const ProgramStop& s) {
+        gw::testing::rethrow_as_stop([&] {
+            read_grid3d(folder.console, folder.units, "  GRIDFILE:none.GR3.txt", folder.list);
+        });
+    } catch (const gw::testing::Stop& s) {
         stop = s;
     }
     EXPECT_EQ(stop.status, EXIT_INPUT_STOP);

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/program_stop.hpp"
 #include "gridbuild/command_text.hpp"
 #include "gridbuild/gridbuild_settings.hpp"
 #include "gridbuild/model_files.hpp"
+#include "system/errors.hpp"
 
 namespace gw {
 
@@ -25,7 +25,7 @@ std::string sizes_text(std::int32_t ncol, std::int32_t nrow, std::int32_t nlay) 
 // ".GR3.txt".
 void check_root(const std::string& root) {
     if (!root.empty()) return;
-    stop_refused(std::string(CONSOLE_PLACE.file) +
+    refuse_input(std::string(CONSOLE_PLACE.file) +
                  ": the root name answered is empty (an empty answer, or one that begins with "
                  "two blanks); every file name is made from it, such as ROOT.GR3.txt");
 }
@@ -35,7 +35,7 @@ void check_series_sizes(const GridbuildState& state, const std::string& grid_fil
     const Grid3D& grid = state.grid;
     for (const HeadSeriesSizes& file : state.converted) {
         if (file.NCOL == grid.NCOL && file.NROW == grid.NROW && file.NLAY == grid.NLAY) continue;
-        stop_refused(file.name + ": the head array has " +
+        refuse_input(file.name + ": the head array has " +
                      sizes_text(file.NCOL, file.NROW, file.NLAY) + ", but the grid file " +
                      grid_file + " has " + sizes_text(grid.NCOL, grid.NROW, grid.NLAY) +
                      ": the head file would not fit the model");

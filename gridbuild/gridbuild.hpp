@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "common/console.hpp"
-#include "common/unit_table.hpp"
+#include "cli/console.hpp"
 #include "gridbuild/grid3d.hpp"
 #include "gridbuild/head_series.hpp"
 #include "gridbuild/value_list.hpp"
+#include "textio/unit_table.hpp"
 
 namespace gw {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/line_reader.hpp"
+#include "formats/line_reader.hpp"
 
 namespace gw {
 

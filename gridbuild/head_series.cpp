@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <span>
 
-#include "common/free_form.hpp"
-#include "common/layer_array.hpp"
-#include "common/program_stop.hpp"
+#include "formats/layer_array.hpp"
 #include "gridbuild/free_values.hpp"
 #include "gridbuild/gridbuild_settings.hpp"
 #include "gridbuild/staged_file.hpp"
+#include "system/errors.hpp"
+#include "textio/free_form.hpp"
 
 namespace gw {
 
@@ -45,13 +45,13 @@ bool read_head_series_file(UnitTable& units, const std::string& name, HeadSeries
                               std::to_string(array.NROW) + " rows and " +
                               std::to_string(array.NLAY) + " layers";
     if (array.NCOL <= 0 || array.NROW <= 0 || array.NLAY <= 0)
-        stop_refused(name + ": " + sizes + ": a head array needs at least one of each");
+        refuse_input(name + ": " + sizes + ": a head array needs at least one of each");
     // Each factor is at least 1, so the first product beyond the capacity decides (and no
     // product of three large dimensions is formed).
     std::int64_t count = std::int64_t{array.NCOL} * array.NROW;
     if (count <= HEAD_SERIES_MAX_VALUES) count *= array.NLAY;
     if (count > HEAD_SERIES_MAX_VALUES)
-        stop_refused(name + ": " + sizes + " are more than the " +
+        refuse_input(name + ": " + sizes + " are more than the " +
                      std::to_string(HEAD_SERIES_MAX_VALUES) +
                      " values a head-series file may hold");
 

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <ostream>
 
-#include "common/free_form.hpp"
-#include "common/program_stop.hpp"
-#include "common/text_helpers.hpp"
 #include "gridbuild/grid3d.hpp"
 #include "gridbuild/gridbuild_settings.hpp"
+#include "system/errors.hpp"
+#include "textio/free_form.hpp"
+#include "textio/text_helpers.hpp"
 
 namespace gw {
 
@@ -39,7 +39,7 @@ std::string cells_counts(std::size_t ncell) {
     console.out << free_form_line({int_value(static_cast<std::int64_t>(list.count)),
                                    text_value(" values read for contacts from layer"),
                                    int_value(layer)});
-    stop_with_message(stop, count_reason(list, what, cells_counts(ncell)));
+    refuse_with_message(stop, count_reason(list, what, cells_counts(ncell)));
 }
 
 // The count of a list, then the stop.
@@ -47,7 +47,7 @@ std::string cells_counts(std::size_t ncell) {
                                   std::string_view stop, const std::string& reason) {
     console.out << free_form_line(
         {int_value(static_cast<std::int64_t>(list.count)), text_value(text)});
-    stop_with_message(stop, reason);
+    refuse_with_message(stop, reason);
 }
 
 // Fills `target` (one layer) from a list of one value or of one value per cell; false for a
@@ -68,7 +68,7 @@ bool level_or_cells(const ValueList& list, std::span<float> target) {
 void check_cells(const std::string& file, std::int64_t layers, std::size_t ncell,
                  const std::string& what) {
     if (layers * static_cast<std::int64_t>(ncell) > GRID3D_MAX_CELLS)
-        stop_refused(file + ": " + what + ": " + std::to_string(layers) + " layers of " +
+        refuse_input(file + ": " + what + ": " + std::to_string(layers) + " layers of " +
                      std::to_string(ncell) + " cells are more than the " +
                      std::to_string(GRID3D_MAX_CELLS) + " cells this program can hold");
 }
@@ -105,7 +105,7 @@ void read_tops_and_bottoms(Console& console, GridLines& lines, ValueList& list, 
         const std::string upper = upper_case_copy(list.current_line);
         if ((has(upper, "TOP") && has(upper, "BOTTOM")) || has(upper, "CONTACT")) {
             if (k == 1)
-                stop_refused(file + ": the top list of layer 1 is a contact line (\"" +
+                refuse_input(file + ": the top list of layer 1 is a contact line (\"" +
                              std::string(without_trailing_blanks(list.current_line)) +
                              "\"): there is no layer above it to join");
             const std::span<float> above = layer_of(grid.ZBOT, ncell, k - 1);
@@ -126,7 +126,7 @@ void read_tops_and_bottoms(Console& console, GridLines& lines, ValueList& list, 
         counted = k;
     }
     if (counting && counted == 0)
-        stop_refused(file + ": NLAY = 0: the layer count found no layer with a valid top and "
+        refuse_input(file + ": NLAY = 0: the layer count found no layer with a valid top and "
                             "bottom list");
     grid.NLAY = counted;
     grid.ZTOP.resize(static_cast<std::size_t>(counted) * ncell);
@@ -157,7 +157,7 @@ void read_contacts(Console& console, GridLines& lines, ValueList& list, Grid3D& 
         read = s;
     }
     if (counting && read < 2)
-        stop_refused(file + ": NLAY = 0: the layer count found " + std::to_string(read) +
+        refuse_input(file + ": NLAY = 0: the layer count found " + std::to_string(read) +
                      " valid contact surface" + (read == 1 ? "" : "s") + ", and a layer needs two");
     grid.NLAY = read - 1;
     const std::size_t cells = static_cast<std::size_t>(grid.NLAY) * ncell;
@@ -240,7 +240,7 @@ void check_finite(const Grid3D& grid, const std::string& file) {
     const auto check = [&](const std::vector<float>& cells, const char* what) {
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (std::isfinite(cells[i])) continue;
-            stop_refused(file + ": the " + what + " of layer " + std::to_string(i / ncell + 1) +
+            refuse_input(file + ": the " + what + " of layer " + std::to_string(i / ncell + 1) +
                          ", row " +
                          std::to_string(i % ncell / static_cast<std::size_t>(grid.NCOL) + 1) +
                          ", column " + std::to_string(i % static_cast<std::size_t>(grid.NCOL) + 1) +
@@ -270,7 +270,7 @@ void read_layer_structure(Console& console, GridLines& lines, ValueList& list, G
     }
     const GridAxisLine layer_line = parse_grid_axis_line(line, true);
     if (!layer_line.count_given)
-        stop_refused(file + ": the layer line \"" + std::string(without_trailing_blanks(line)) +
+        refuse_input(file + ": the layer line \"" + std::string(without_trailing_blanks(line)) +
                      "\" holds no number of layers (NLAY)");
     const std::string upper = upper_case_copy(line);
     LayerForm form = LayerForm::Thickness;
@@ -281,10 +281,10 @@ void read_layer_structure(Console& console, GridLines& lines, ValueList& list, G
     }
     grid.NLAY = layer_line.count;
     if (grid.NLAY < 0)
-        stop_refused(file + ": NLAY = " + layer_line.count_text +
+        refuse_input(file + ": NLAY = " + layer_line.count_text +
                      ": the number of layers cannot be negative");
     if (grid.NLAY == 0 && form == LayerForm::Thickness)
-        stop_refused(file + ": NLAY = " + layer_line.count_text +
+        refuse_input(file + ": NLAY = " + layer_line.count_text +
                      ": the thickness/elevation form needs the number of layers (only the "
                      "TOP/BOT and CONTACT forms count them)");
     check_cells(file, grid.NLAY, ncell, "NLAY = " + layer_line.count_text);

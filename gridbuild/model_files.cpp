@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "common/field_format.hpp"
-#include "common/layout.hpp"
-#include "common/text_helpers.hpp"
 #include "gridbuild/command_text.hpp"
 #include "gridbuild/gridbuild_settings.hpp"
 #include "gridbuild/staged_file.hpp"
+#include "textio/field_format.hpp"
+#include "textio/layout.hpp"
+#include "textio/text_helpers.hpp"
 
 namespace gw {
 

@@ -6,9 +6,9 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "common/program_stop.hpp"
-#include "common/replace_file.hpp"
-#include "common/temporary_files.hpp"
+#include "system/errors.hpp"
+#include "system/replace_file.hpp"
+#include "system/temporary_files.hpp"
 
 namespace gw {
 

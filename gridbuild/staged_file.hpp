@@ -19,7 +19,7 @@
 #include <cstdio>
 #include <string>
 
-#include "common/unit_table.hpp"
+#include "textio/unit_table.hpp"
 
 namespace gw {
 

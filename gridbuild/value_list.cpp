@@ -1,13 +1,14 @@
 #include "gridbuild/value_list.hpp"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
-#include "common/number_list.hpp"
-#include "common/program_stop.hpp"
-#include "common/text_helpers.hpp"
 #include "gridbuild/free_values.hpp"
 #include "gridbuild/gridbuild_settings.hpp"
+#include "system/errors.hpp"
+#include "textio/number_list.hpp"
+#include "textio/text_helpers.hpp"
 
 namespace gw {
 

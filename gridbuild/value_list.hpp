@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "common/line_reader.hpp"
+#include "formats/line_reader.hpp"
 
 namespace gw {
 

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/stop_outcome.hpp"
+
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "common/program_stop.hpp"
+#include "cli/program_stop.hpp"
 #include "gridbuild/gridbuild_settings.hpp"
 #include "testsupport/program_runner.hpp"
 
@@ -107,9 +109,11 @@ TEST(ValueList, FreeBlockWithAWordThatIsNoNumberHasNoValues) {
 TEST(ValueList, FreeBlockCutByTheEndOfTheFileIsARunTimeError) {
     ListFile file("FREE\n1 2\n3\n");
     try {
-        file.read(4);
-        ADD_FAILURE() << "no stop";
-    } catch (const ProgramStop& stop) {
+        gw::testing::rethrow_as_stop([&] {
+            file.read(4);
+            ADD_FAILURE() << "no stop";
+        });
+    } catch (const gw::testing::Stop& stop) {
         EXPECT_EQ(stop.status, EXIT_RUNTIME_ERROR);
         EXPECT_NE(stop.error_text.find("end of file"), std::string::npos) << stop.error_text;
         EXPECT_NE(stop.error_text.find("grid.txt"), std::string::npos) << stop.error_text;

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "common/unit_table.hpp"
 #include "obstools/obs_questions.hpp"
+#include "textio/unit_table.hpp"
 
 namespace gw {
 
@@ -43,13 +43,13 @@ ObsColumns obs_columns_from_instruction(std::string_view line, ColumnUse use,
     const std::size_t p1 = line.find(']');
     const std::size_t p2 = line.find(':');
     if (p1 == std::string_view::npos)
-        stop_refused(where + " holds no \"]\" before its column range: " + quoted(line));
+        refuse_input(where + " holds no \"]\" before its column range: " + quoted(line));
     if (p2 == std::string_view::npos)
-        stop_refused(where + " holds no \":\" in its column range: " + quoted(line));
-    if (p2 < p1) stop_refused(where + " holds \":\" before \"]\": " + quoted(line));
+        refuse_input(where + " holds no \":\" in its column range: " + quoted(line));
+    if (p2 < p1) refuse_input(where + " holds \":\" before \"]\": " + quoted(line));
     const std::size_t width = p2 - p1 - 1;
     if (width == 0 || width > 99)
-        stop_refused(where + " holds no first column between \"]\" and \":\": " + quoted(line));
+        refuse_input(where + " holds no first column between \"]\" and \":\": " + quoted(line));
 
     ObsColumns columns;
     columns.c1 = read_integer_field(line.substr(p1 + 1, width), place);
@@ -59,16 +59,16 @@ ObsColumns obs_columns_from_instruction(std::string_view line, ColumnUse use,
 
     const std::string range = std::to_string(columns.c1) + ":" + std::to_string(columns.c2);
     if (columns.c1 < 1)
-        stop_refused(where + " gives the column range " + range +
+        refuse_input(where + " gives the column range " + range +
                      ", whose first column is not 1 or more");
     if (columns.c1 > columns.c2)
-        stop_refused(where + " gives the column range " + range +
+        refuse_input(where + " gives the column range " + range +
                      ", whose first column lies after its last");
     if (columns.c2 > static_cast<int>(OBS_LINE_LENGTH))
-        stop_refused(where + " gives the column range " + range + ", which reaches beyond the " +
+        refuse_input(where + " gives the column range " + range + ", which reaches beyond the " +
                      std::to_string(OBS_LINE_LENGTH) + " columns of an observation line");
     if (use == ColumnUse::ReadWrite && columns.c1 == columns.c2)
-        stop_refused(where + " gives the column range " + range +
+        refuse_input(where + " gives the column range " + range +
                      ", which leaves no column after the first to write a value into");
 
     columns.read_layout_text = "(" + zero_padded(columns.c1 - 1, 3) + "x,F" +
@@ -89,7 +89,7 @@ ObsColumns read_obs_columns(Console& console, std::string_view question,
     std::string instruction;
     if (!read_text_line(file, header, 0, LongLine::Cut) ||
         !read_text_line(file, instruction, INSTRUCTION_LINE_LENGTH, LongLine::Refuse))
-        stop_silently(name, "holds fewer than two lines");
+        refuse_file(name, "holds fewer than two lines");
     close_unit(table, unit);
     return obs_columns_from_instruction(instruction, use, IoPlace{unit, name});
 }

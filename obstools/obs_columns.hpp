@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/console.hpp"
-#include "common/layout.hpp"
-#include "common/program_stop.hpp"
+#include "cli/console.hpp"
+#include "system/errors.hpp"
+#include "textio/layout.hpp"
 
 namespace gw {
 

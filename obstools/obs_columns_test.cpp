@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/stop_outcome.hpp"
+
 #include <functional>
 #include <string>
 
@@ -9,16 +11,6 @@ namespace gw {
 namespace {
 
 const IoPlace PLACE{10, "test.ins"};
-
-ProgramStop stop_of(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const ProgramStop& stop) {
-        return stop;
-    }
-    ADD_FAILURE() << "no stop";
-    return {};
-}
 
 struct ColumnsCase {
     const char* line;
@@ -77,8 +69,8 @@ TEST(ObsColumns, OneColumnFieldIsReadOnly) {
         obs_columns_from_instruction("l1 [H]7:7", ColumnUse::ReadOnly, PLACE);
     EXPECT_EQ(columns.read_layout_text, "(006x,F001.0)");
     EXPECT_EQ(columns.write_layout_text, "(G000.9)");
-    const ProgramStop stop =
-        stop_of([] { obs_columns_from_instruction("l1 [H]7:7", ColumnUse::ReadWrite, PLACE); });
+    const gw::testing::Stop stop = gw::testing::stop_of(
+        [] { obs_columns_from_instruction("l1 [H]7:7", ColumnUse::ReadWrite, PLACE); });
     EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
     EXPECT_NE(stop.error_text.find("7:7"), std::string::npos) << stop.error_text;
 }
@@ -92,8 +84,8 @@ TEST(ObsColumns, RefusesLinesWithoutAMeaningfulRange) {
     };
     for (const auto& [line, fragment] : cases) {
         SCOPED_TRACE(line);
-        const ProgramStop stop =
-            stop_of([&] { obs_columns_from_instruction(line, ColumnUse::ReadOnly, PLACE); });
+        const gw::testing::Stop stop = gw::testing::stop_of(
+            [&] { obs_columns_from_instruction(line, ColumnUse::ReadOnly, PLACE); });
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
         EXPECT_NE(stop.error_text.find(fragment), std::string::npos) << stop.error_text;
         EXPECT_NE(stop.error_text.find("test.ins"), std::string::npos) << stop.error_text;
@@ -104,8 +96,8 @@ TEST(ObsColumns, RefusesLinesWithoutAMeaningfulRange) {
 TEST(ObsColumns, ColumnsThatDoNotReadAreAConversionError) {
     for (const char* line : {"l1 [HEAD01]2x:40", "l1 [HEAD01]21:4x", "l1 [H]5:9 [H2]10:14"}) {
         SCOPED_TRACE(line);
-        const ProgramStop stop =
-            stop_of([&] { obs_columns_from_instruction(line, ColumnUse::ReadOnly, PLACE); });
+        const gw::testing::Stop stop = gw::testing::stop_of(
+            [&] { obs_columns_from_instruction(line, ColumnUse::ReadOnly, PLACE); });
         EXPECT_EQ(stop.status, EXIT_RUNTIME_ERROR);
         EXPECT_NE(stop.error_text.find("conversion"), std::string::npos) << stop.error_text;
         EXPECT_NE(stop.error_text.find("unit 10"), std::string::npos) << stop.error_text;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "common/program_stop.hpp"
-#include "common/replace_file.hpp"
-#include "common/text_helpers.hpp"
+#include "cli/program_stop.hpp"
 #include "obstools/obs_questions.hpp"
+#include "system/replace_file.hpp"
+#include "textio/text_helpers.hpp"
 
 namespace gw {
 
@@ -28,7 +28,7 @@ float read_obs_value(const ObsColumns& columns, std::string_view line, const IoP
     float value = 0.0f;
     try {
         read_record(columns.read_layout, line, {single_target(value)}, place);
-    } catch (const ProgramStop&) {
+    } catch (const IoError&) {
         if (line_number == 0) throw;
         // Said again with the line and the columns it was looked for in.
         const std::size_t first = static_cast<std::size_t>(columns.c1 - 1);
@@ -68,7 +68,7 @@ std::size_t read_obs_file(UnitFile& file, const ObsColumns& columns, LineCase li
     std::size_t count = 0;
     while (read_text_line(file, raw, OBS_LINE_LENGTH, LongLine::Cut)) {
         if (++count > MAX_OBS_LINES)
-            stop_refused("observation file " + file.name + " holds more than " +
+            refuse_input("observation file " + file.name + " holds more than " +
                          std::to_string(MAX_OBS_LINES) + " lines");
         hold_obs_line(raw, held);
         if (line_case == LineCase::Capitals) to_upper_case(held);

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/console.hpp"
-#include "common/unit_table.hpp"
+#include "cli/console.hpp"
 #include "obstools/obs_columns.hpp"
+#include "textio/unit_table.hpp"
 
 namespace gw {
 

@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <string>
 
-#include "common/program_stop.hpp"
-#include "common/text_helpers.hpp"
 #include "obstools/obs_columns.hpp"
+#include "system/errors.hpp"
+#include "textio/text_helpers.hpp"
 
 namespace gw {
 
@@ -20,7 +20,7 @@ std::string ask_with_default(Console& console, std::string_view question,
 
 UnitFile& open_existing_or_stop(UnitTable& table, int unit, std::string_view name) {
     UnitFile* file = open_unit(table, unit, name, FileMode::ReadText);
-    if (file == nullptr) stop_silently(name, cannot_open_reason(errno));
+    if (file == nullptr) refuse_file(name, cannot_open_reason(errno));
     return *file;
 }
 

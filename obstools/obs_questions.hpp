@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/console.hpp"
-#include "common/unit_table.hpp"
+#include "cli/console.hpp"
+#include "textio/unit_table.hpp"
 
 namespace gw {
 

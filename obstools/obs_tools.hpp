@@ -4,7 +4,7 @@
 //   obsdiff   writes named differences of two observations;
 //   obstrim   raises selected simulated values to their measured lower bound.
 
-#include "common/console.hpp"
+#include "cli/console.hpp"
 
 namespace gw {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "common/replace_file.hpp"
-#include "common/text_helpers.hpp"
-#include "common/unit_table.hpp"
 #include "obstools/obs_files.hpp"
 #include "obstools/obs_questions.hpp"
 #include "obstools/obs_tools.hpp"
+#include "system/replace_file.hpp"
+#include "textio/text_helpers.hpp"
+#include "textio/unit_table.hpp"
 
 namespace gw {
 
@@ -78,12 +78,12 @@ std::string held_name(std::string_view name) {
 std::string separator_of(const std::string& line, const std::string& file) {
     const std::size_t colon = line.find(':');
     if (colon == std::string::npos)
-        stop_refused(file + ", line 1: the definition file declares no separator (\":\" "
+        refuse_input(file + ", line 1: the definition file declares no separator (\":\" "
                             "followed by the separator)");
     std::string separator = line.substr(colon + 1, MAX_SEPARATOR_LENGTH);
     separator.erase(std::min(separator.find(' '), separator.size()));
     if (separator.empty())
-        stop_refused(file + ", line 1: the definition file declares an empty separator (a blank "
+        refuse_input(file + ", line 1: the definition file declares an empty separator (a blank "
                             "or the line end after \":\")");
     to_upper_case(separator);
     return separator;
@@ -102,14 +102,14 @@ Definition split_definition(const std::string& text, const std::string& separato
     const std::size_t two =
         one == std::string::npos ? one : text.find(separator, one + separator.size());
     if (two == std::string::npos)
-        stop_refused(where + "the definition does not hold the separator \"" + separator +
+        refuse_input(where + "the definition does not hold the separator \"" + separator +
                      "\" twice: \"" + line_text + "\"");
     Definition definition{held_name(std::string_view(text).substr(0, one)),
                           held_name(std::string_view(text).substr(one + separator.size(),
                                                                   two - one - separator.size())),
                           held_name(std::string_view(text).substr(two + separator.size()))};
     if (definition.difference.empty() || definition.first.empty() || definition.second.empty())
-        stop_refused(where + "the definition lacks a difference name or an observation name: \"" +
+        refuse_input(where + "the definition lacks a difference name or an observation name: \"" +
                      line_text + "\"");
     return definition;
 }
@@ -149,7 +149,7 @@ void run_obsdiff(Console& console) {
     UnitFile& definitions = open_existing_or_stop(table, DEFINITION_UNIT, definition_name);
     std::string line;
     if (!read_text_line(definitions, line, DEFINITION_LINE_LENGTH, LongLine::Refuse))
-        stop_silently(definition_name, "is empty");
+        refuse_file(definition_name, "is empty");
     const std::string separator = separator_of(line, definition_name);
 
     const std::string output_name = ask_with_default(
@@ -173,7 +173,7 @@ void run_obsdiff(Console& console) {
         for (int k = 0; k < 2; ++k) {
             const auto found = find_observation(state, *names[k]);
             if (!found)
-                stop_refused(where + "definition " + definition.difference +
+                refuse_input(where + "definition " + definition.difference +
                              " names the observation " + *names[k] +
                              ", which is not in the observation file " + observation_name);
             value[k] = state.values[*found];
@@ -187,7 +187,7 @@ void run_obsdiff(Console& console) {
         }
         const float difference = value[0] - value[1];
         if (!std::isfinite(difference))
-            stop_refused("definition " + definition.difference + " (line " +
+            refuse_input("definition " + definition.difference + " (line " +
                          std::to_string(line_number) + " of definition file " + definition_name +
                          "): the difference is beyond the single-precision range");
         std::string padded = definition.difference;

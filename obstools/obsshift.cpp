@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "common/program_stop.hpp"
-#include "common/text_helpers.hpp"
-#include "common/unit_table.hpp"
 #include "obstools/obs_files.hpp"
 #include "obstools/obs_questions.hpp"
 #include "obstools/obs_tools.hpp"
+#include "system/errors.hpp"
+#include "textio/text_helpers.hpp"
+#include "textio/unit_table.hpp"
 
 namespace gw {
 
@@ -88,7 +88,7 @@ void run_obsshift(Console& console) {
                 simulated = simulated + shift;
             }
             if (!std::isfinite(simulated))
-                stop_refused(simulated_name + ": the shifted value of line " +
+                refuse_input(simulated_name + ": the shifted value of line " +
                              std::to_string(i + 1) + " is beyond the single-precision range");
             write_obs_value(columns, simulated, line, scratch);
         });

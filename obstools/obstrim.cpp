@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "common/unit_table.hpp"
 #include "obstools/obs_files.hpp"
 #include "obstools/obs_questions.hpp"
 #include "obstools/obs_tools.hpp"
+#include "textio/unit_table.hpp"
 
 namespace gw {
 
@@ -42,7 +42,7 @@ void run_obstrim(Console& console) {
         ask_with_default(console, "Enter Observation identifier for trimming SIM...", "LS");
     state.identifier.erase(std::min(state.identifier.find(' '), state.identifier.size()));
     if (state.identifier.size() > MAX_IDENTIFIER_LENGTH)
-        stop_refused("the observation identifier \"" + state.identifier + "\" is longer than " +
+        refuse_input("the observation identifier \"" + state.identifier + "\" is longer than " +
                      std::to_string(MAX_IDENTIFIER_LENGTH) + " characters");
 
     const ObsColumns columns =

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "common/program_stop.hpp"
+#include "system/errors.hpp"
 
 namespace gw {
 
@@ -82,7 +82,7 @@ bool read_number(std::string_view word, double& value) {
 }
 
 [[noreturn]] void refuse(const PlotLayer& layer, long line_number, std::string_view reason) {
-    stop_refused("file " + layer.file + ", line " + std::to_string(line_number) + ": " +
+    refuse_input("file " + layer.file + ", line " + std::to_string(line_number) + ": " +
                  std::string(reason));
 }
 

@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/plot_attributes.hpp"
+#include "formats/plot_attributes.hpp"
 
 namespace gw {
 

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/stop_outcome.hpp"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "common/plot_attributes.hpp"
-#include "common/program_stop.hpp"
+#include "cli/program_stop.hpp"
+#include "formats/plot_attributes.hpp"
 
 namespace {
 
@@ -25,8 +27,8 @@ gw::PlotLayer read_text(std::string_view text, gw::PlotLayer layer = {}) {
 
 std::string refusal(std::string_view text, gw::PlotLayer layer = {}) {
     try {
-        read_text(text, std::move(layer));
-    } catch (const gw::ProgramStop& stop) {
+        gw::testing::rethrow_as_stop([&] { read_text(text, std::move(layer)); });
+    } catch (const gw::testing::Stop& stop) {
         EXPECT_EQ(stop.status, 1);
         return stop.error_text;
     }

@@ -4,17 +4,17 @@
 #include <cstring>
 #include <ostream>
 
-#include "common/program_stop.hpp"
-#include "common/replace_file.hpp"
 #include "plotview/plotview_help.hpp"
 #include "plotview/svg_picture.hpp"
+#include "system/errors.hpp"
+#include "system/replace_file.hpp"
 
 namespace gw {
 
 namespace {
 
 [[noreturn]] void refuse_arguments(std::string_view reason) {
-    stop_refused(std::string(reason) + "; " + usage_line(PLOTVIEW_HELP));
+    refuse_input(std::string(reason) + "; " + usage_line(PLOTVIEW_HELP));
 }
 
 std::string_view without_trailing(std::string_view text) {
@@ -122,7 +122,7 @@ void run_plotview(Console& console, const PlotviewRequest& request) {
         for (const std::string& name : request.files) {
             if (!read_plot_layer(units, name, layers)) {
                 const int error = errno;
-                stop_silently(name, std::strerror(error));
+                refuse_file(name, std::strerror(error));
             }
             report_layer(console, layers.back());
         }

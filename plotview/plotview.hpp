@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/console.hpp"
-#include "common/unit_table.hpp"
+#include "cli/console.hpp"
 #include "plotview/plot_file.hpp"
+#include "textio/unit_table.hpp"
 
 namespace gw {
 

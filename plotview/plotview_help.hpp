@@ -1,6 +1,6 @@
 #pragma once
 // What plotview --help says, and its usage line.
-#include "common/program_arguments.hpp"
+#include "cli/program_arguments.hpp"
 
 namespace gw {
 

@@ -5,10 +5,10 @@
 #include <map>
 #include <ostream>
 
-#include "common/field_format.hpp"
-#include "common/plot_attributes.hpp"
-#include "common/program_stop.hpp"
-#include "common/text_helpers.hpp"
+#include "formats/plot_attributes.hpp"
+#include "system/errors.hpp"
+#include "textio/field_format.hpp"
+#include "textio/text_helpers.hpp"
 
 namespace gw {
 
@@ -29,11 +29,11 @@ void report_file(Console& console, const std::string& name) {
 
 std::string point_file_name(int layer, int period, const std::string& suffix_word) {
     if (layer > 999) {
-        stop_refused("layer " + std::to_string(layer) +
+        refuse_input("layer " + std::to_string(layer) +
                      " cannot name a point file: layers above 999 do not fit its three digits");
     }
     if (period > 9999) {
-        stop_refused("time period " + std::to_string(period) +
+        refuse_input("time period " + std::to_string(period) +
                      " cannot name a point file: periods above 9999 do not fit its four digits");
     }
     std::string name = "l";

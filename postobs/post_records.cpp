@@ -4,9 +4,9 @@
 #include <span>
 #include <string_view>
 
-#include "common/number_list.hpp"
-#include "common/program_stop.hpp"
-#include "common/text_helpers.hpp"
+#include "system/errors.hpp"
+#include "textio/number_list.hpp"
+#include "textio/text_helpers.hpp"
 
 namespace gw {
 
@@ -22,7 +22,7 @@ bool is_blank_line(std::string_view line) {
 }
 
 [[noreturn]] void refuse_line(const UnitFile& file, long line_number, const std::string& why) {
-    stop_refused(file.name + ", line " + std::to_string(line_number) + ": " + why);
+    refuse_input(file.name + ", line " + std::to_string(line_number) + ": " + why);
 }
 
 } // namespace

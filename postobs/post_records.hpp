@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/unit_table.hpp"
 #include "postobs/post_settings.hpp"
+#include "textio/unit_table.hpp"
 
 namespace gw {
 

@@ -3,12 +3,12 @@
 #include <ostream>
 #include <span>
 
-#include "common/day_numbers.hpp"
-#include "common/field_format.hpp"
-#include "common/free_form.hpp"
-#include "common/number_list.hpp"
-#include "common/program_stop.hpp"
-#include "common/text_helpers.hpp"
+#include "formats/day_numbers.hpp"
+#include "system/errors.hpp"
+#include "textio/field_format.hpp"
+#include "textio/free_form.hpp"
+#include "textio/number_list.hpp"
+#include "textio/text_helpers.hpp"
 
 namespace gw {
 
@@ -66,7 +66,7 @@ void read_period_lines(LineReader& reader, PostSettings& settings, bool& more) {
         float end[1] = {0.0f};
         if (numbers_of(end, line).missing > 0) break;
         if (settings.period_ends.size() == POST_MAX_PERIODS) {
-            stop_refused("the posting instructions " + reader.primary->name + " hold more than " +
+            refuse_input("the posting instructions " + reader.primary->name + " hold more than " +
                          std::to_string(POST_MAX_PERIODS) + " period lines");
         }
         settings.period_ends.push_back(end[0]);

@@ -23,8 +23,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/console.hpp"
-#include "common/line_reader.hpp"
+#include "cli/console.hpp"
+#include "formats/line_reader.hpp"
 
 namespace gw {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/unit_table.hpp"
 #include "testsupport/program_runner.hpp"
+#include "textio/unit_table.hpp"
 
 namespace gw {
 namespace {

@@ -4,11 +4,11 @@
 #include <cerrno>
 #include <ostream>
 
-#include "common/free_form.hpp"
-#include "common/line_reader.hpp"
-#include "common/program_stop.hpp"
-#include "common/text_helpers.hpp"
+#include "cli/program_stop.hpp"
+#include "formats/line_reader.hpp"
 #include "postobs/point_files.hpp"
+#include "textio/free_form.hpp"
+#include "textio/text_helpers.hpp"
 
 namespace gw {
 

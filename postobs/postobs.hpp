@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/console.hpp"
-#include "common/unit_table.hpp"
+#include "cli/console.hpp"
 #include "postobs/post_records.hpp"
 #include "postobs/post_settings.hpp"
+#include "textio/unit_table.hpp"
 
 namespace gw {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/layer_array.hpp"
+#include "formats/layer_array.hpp"
 
 namespace gw::testing {
 

@@ -2,8 +2,8 @@
 // Forms of the input-line reader and of the grid-file reader for the tests of the shared
 // readers: the defaults and the variations the readers offer, each in one set of options.
 
-#include "common/grid2d.hpp"
-#include "common/line_reader.hpp"
+#include "formats/grid2d.hpp"
+#include "formats/line_reader.hpp"
 
 namespace gw::testing {
 

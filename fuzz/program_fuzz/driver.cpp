@@ -51,9 +51,9 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-using progfuzz::below;
-using progfuzz::Dictionary;
-using progfuzz::Random;
+using gw::fuzz::below;
+using gw::fuzz::Dictionary;
+using gw::fuzz::Random;
 
 constexpr std::size_t OUTPUT_LIMIT = 256u << 20; // bytes a run may write to one file
 constexpr uid_t NOBODY = 65534;
@@ -166,7 +166,7 @@ Seed load_seed(const fs::path& folder, const std::string& program, const std::st
             if (!entry.is_regular_file()) continue;
             const std::string path = fs::relative(entry.path(), folder / "in").generic_string();
             seed.input.files[path] = read_file(entry.path());
-            if (progfuzz::is_binary(seed.input.files[path])) seed.binary.insert(path);
+            if (gw::fuzz::is_binary(seed.input.files[path])) seed.binary.insert(path);
         }
     }
     seed.input.answers = read_file(folder / "answers");
@@ -467,10 +467,10 @@ Mutated mutate(const Seed& seed, const Dictionary& dictionary, Random& random) {
         if (kind < 15 || all.empty()) {
             if (!m.input.args.empty() && (m.input.answers.empty() || below(random, 2) == 0)) {
                 m.said.push_back("arguments: " +
-                                 progfuzz::mutate_arguments(m.input.args, dictionary, random));
+                                 gw::fuzz::mutate_arguments(m.input.args, dictionary, random));
             } else {
                 m.said.push_back("answers: " +
-                                 progfuzz::mutate_text(m.input.answers, dictionary, random));
+                                 gw::fuzz::mutate_text(m.input.answers, dictionary, random));
             }
             continue;
         }
@@ -488,8 +488,8 @@ Mutated mutate(const Seed& seed, const Dictionary& dictionary, Random& random) {
         std::string& bytes = m.input.files[name];
         m.said.push_back(name + ": " +
                          (seed.binary.count(name) != 0
-                              ? progfuzz::mutate_binary(bytes, random)
-                              : progfuzz::mutate_text(bytes, dictionary, random)));
+                              ? gw::fuzz::mutate_binary(bytes, random)
+                              : gw::fuzz::mutate_text(bytes, dictionary, random)));
     }
     return m;
 }
@@ -644,14 +644,14 @@ int fuzz(const Options& options) {
     std::map<std::string, Dictionary> dictionaries;
     for (const auto& seed : seeds) {
         Dictionary& d = dictionaries[seed.program];
-        progfuzz::add_to_dictionary(d, seed.input.answers);
-        for (const auto& arg : seed.input.args) progfuzz::add_to_dictionary(d, arg);
+        gw::fuzz::add_to_dictionary(d, seed.input.answers);
+        for (const auto& arg : seed.input.args) gw::fuzz::add_to_dictionary(d, arg);
         for (const auto& [name, bytes] : seed.input.files) {
-            progfuzz::add_to_dictionary(d, name);
-            if (seed.binary.count(name) == 0) progfuzz::add_to_dictionary(d, bytes);
+            gw::fuzz::add_to_dictionary(d, name);
+            if (seed.binary.count(name) == 0) gw::fuzz::add_to_dictionary(d, bytes);
         }
     }
-    for (auto& [program, d] : dictionaries) progfuzz::settle(d);
+    for (auto& [program, d] : dictionaries) gw::fuzz::settle(d);
 
     // The runs happen in a folder of the system's temporary folder, which anyone can reach.
     std::string pattern = (fs::temp_directory_path() / "program_fuzz.XXXXXX").string();

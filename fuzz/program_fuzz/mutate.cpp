@@ -6,7 +6,7 @@
 #include <limits>
 #include <sstream>
 
-namespace progfuzz {
+namespace gw::fuzz {
 
 namespace {
 
@@ -444,4 +444,4 @@ std::string mutate_arguments(std::vector<std::string>& args, const Dictionary& d
            args[at].substr(0, 40) + "'";
 }
 
-} // namespace progfuzz
+} // namespace gw::fuzz

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace progfuzz {
+namespace gw::fuzz {
 
 using Random = std::mt19937_64;
 
@@ -38,4 +38,4 @@ std::string mutate_arguments(std::vector<std::string>& args, const Dictionary& d
 // A number in [0, n) (n > 0).
 std::size_t below(Random& random, std::size_t n);
 
-} // namespace progfuzz
+} // namespace gw::fuzz

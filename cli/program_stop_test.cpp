@@ -1,0 +1,72 @@
+// How a program's stops become its exit status.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+#include "cli/program_stop.hpp"
+#include "textio/unit_table.hpp"
+
+namespace {
+
+TEST(RunProgram, StopsBecomeExitStatuses) {
+    EXPECT_EQ(gw::run_program("t", [] {}), gw::EXIT_NORMAL);
+    EXPECT_EQ(gw::run_program("t", [] { gw::stop_normally(); }), gw::EXIT_NORMAL);
+    EXPECT_EQ(gw::run_program("t", [] { gw::refuse_input("too many lines"); }),
+              gw::EXIT_INPUT_STOP);
+    EXPECT_EQ(gw::run_program("t",
+                              [] {
+                                  gw::raise_io_error(gw::IoErrorKind::Read, {10, "f.txt"});
+                              }),
+              gw::EXIT_RUNTIME_ERROR);
+}
+
+// Every stop on bad input leaves one line on standard error: its own, or else the dialogue's
+// last message.
+TEST(RunProgram, AStopOnBadInputAlwaysSaysWhyOnStandardError) {
+    struct Case {
+        void (*stop)();
+        const char* err;
+    } cases[] = {
+        {[] {
+             gw::refuse_with_message("     Error in vertical discretization. ", "g.txt: a fault");
+         },
+         "t: g.txt: a fault\n"},
+        {[] { gw::refuse_with_message(" first line\n  There is nothing to contour. "); },
+         "t: stopped on bad input: There is nothing to contour.\n"},
+        {[] { gw::refuse_with_message(" "); }, "t: stopped on bad input\n"},
+        {[] { gw::stop_normally(" Normal end"); }, ""},
+    };
+    for (const Case& c : cases) {
+        ::testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
+        gw::run_program("t", c.stop);
+        (void)::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.err);
+    }
+}
+
+// Writing into a pipe that nobody reads any more is the run-time write error, not a process
+// killed by a signal.
+TEST(RunProgram, APipeWithoutReaderIsAWriteError) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    std::FILE* handle = fdopen(ends[1], "wb");
+    ASSERT_NE(handle, nullptr);
+    gw::UnitFile file;
+    file.unit = 20;
+    file.name = "pipe";
+    file.mode = gw::FileMode::WriteBinary;
+    file.handle = handle;
+    const int status = gw::run_program("t", [&file] {
+        gw::write_bytes(file, "x", 1);
+        if (std::fflush(file.handle) != 0)
+            gw::raise_io_error(gw::IoErrorKind::Write, gw::place_of(file));
+    });
+    std::fclose(handle);
+    EXPECT_EQ(status, gw::EXIT_RUNTIME_ERROR);
+}
+
+} // namespace

@@ -1,0 +1,294 @@
+#include "formats/layer_array.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <sys/stat.h>
+
+namespace gw {
+
+namespace {
+
+// Bytes read from the file at a time.
+constexpr std::size_t BLOCK_BYTES = std::size_t{1} << 20;
+// Values converted at a time when writing.
+constexpr std::size_t WRITE_CHUNK_VALUES = 4096;
+
+std::uint32_t load_le32(const unsigned char* p) {
+    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
+           (std::uint32_t{p[3]} << 24);
+}
+
+void store_le32(unsigned char* p, std::uint32_t v) {
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+    p[2] = static_cast<unsigned char>(v >> 16);
+    p[3] = static_cast<unsigned char>(v >> 24);
+}
+
+// Refills the block; false when nothing more could be read.
+bool refill(LayerArrayReader& reader) {
+    if (reader.at_end || reader.failed) return false;
+    const std::size_t got = std::fread(reader.block.data(), 1, reader.block.size(), reader.handle);
+    reader.block_pos = 0;
+    reader.block_end = got;
+    if (got < reader.block.size()) {
+        if (std::ferror(reader.handle))
+            reader.failed = true;
+        else
+            reader.at_end = true;
+    }
+    return got > 0;
+}
+
+// Reads `size` bytes; returns how many were read (fewer only at the end or on an error).
+std::size_t read_bytes(LayerArrayReader& reader, unsigned char* out, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        if (reader.block_pos == reader.block_end) {
+            // A large remainder goes straight into the caller's buffer.
+            const std::size_t rest = size - done;
+            if (rest >= reader.block.size() && !reader.at_end && !reader.failed) {
+                const std::size_t got = std::fread(out + done, 1, rest, reader.handle);
+                done += got;
+                if (got < rest) {
+                    if (std::ferror(reader.handle))
+                        reader.failed = true;
+                    else
+                        reader.at_end = true;
+                    break;
+                }
+                continue;
+            }
+            if (!refill(reader)) break;
+        }
+        const std::size_t take = std::min(size - done, reader.block_end - reader.block_pos);
+        std::memcpy(out + done, reader.block.data() + reader.block_pos, take);
+        reader.block_pos += take;
+        done += take;
+    }
+    reader.bytes_taken += static_cast<std::int64_t>(done);
+    return done;
+}
+
+LayerArrayStatus short_read_status(const LayerArrayReader& reader) {
+    return reader.failed ? LayerArrayStatus::Error : LayerArrayStatus::End;
+}
+
+void write_all(std::FILE* stream, const void* data, std::size_t size, const IoPlace& place) {
+    if (size == 0) return;
+    if (stream == nullptr || std::fwrite(data, 1, size, stream) != size) {
+        raise_io_error(IoErrorKind::Write, place, std::strerror(errno));
+    }
+}
+
+} // namespace
+
+LayerArrayReader::~LayerArrayReader() {
+    close_layer_array(*this);
+}
+
+std::int64_t layer_array_value_count(const LayerArrayRecord& record) {
+    if (record.NCOL < 0 || record.NROW < 0) return -1;
+    return std::int64_t{record.NCOL} * std::int64_t{record.NROW};
+}
+
+void set_layer_array_label(LayerArrayRecord& record, std::string_view label) {
+    if (label.size() > LAYER_ARRAY_LABEL_LENGTH) label = label.substr(0, LAYER_ARRAY_LABEL_LENGTH);
+    record.LABEL.fill(' ');
+    std::copy(label.begin(), label.end(),
+              record.LABEL.begin() + (LAYER_ARRAY_LABEL_LENGTH - label.size()));
+}
+
+std::string_view layer_array_label(const LayerArrayRecord& record) {
+    return std::string_view(record.LABEL.data(), record.LABEL.size());
+}
+
+bool open_layer_array(LayerArrayReader& reader, std::string_view name, int unit,
+                      std::size_t capacity) {
+    close_layer_array(reader);
+    reader.name = std::string(name);
+    reader.unit = unit;
+    reader.capacity = capacity;
+    reader.records_read = 0;
+    reader.block_pos = reader.block_end = 0;
+    reader.at_end = reader.failed = false;
+    reader.file_bytes = -1;
+    reader.bytes_taken = 0;
+    reader.short_bytes = 0;
+    if (reader.name.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    std::FILE* handle = std::fopen(reader.name.c_str(), "rb");
+    if (handle == nullptr) return false;
+    struct stat info {};
+    if (fstat(fileno(handle), &info) != 0 || S_ISDIR(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        std::fclose(handle);
+        errno = error;
+        return false;
+    }
+    if (S_ISREG(info.st_mode)) reader.file_bytes = static_cast<std::int64_t>(info.st_size);
+    // Reading goes through our own block; the stream needs no buffer of its own.
+    std::setvbuf(handle, nullptr, _IONBF, 0);
+    reader.handle = handle;
+    if (reader.block.size() != BLOCK_BYTES) reader.block.assign(BLOCK_BYTES, 0);
+    return true;
+}
+
+bool is_open(const LayerArrayReader& reader) {
+    return reader.handle != nullptr;
+}
+
+void close_layer_array(LayerArrayReader& reader) {
+    if (reader.handle != nullptr) {
+        std::fclose(reader.handle);
+        reader.handle = nullptr;
+    }
+    reader.block_pos = reader.block_end = 0;
+}
+
+LayerArrayStatus read_layer_array_header(LayerArrayReader& reader, LayerArrayRecord& record) {
+    if (reader.handle == nullptr) return LayerArrayStatus::End;
+    unsigned char bytes[LAYER_ARRAY_HEADER_BYTES];
+    const std::size_t got = read_bytes(reader, bytes, sizeof bytes);
+    if (got < sizeof bytes) {
+        reader.short_bytes = got;
+        return short_read_status(reader);
+    }
+    record.TS = static_cast<std::int32_t>(load_le32(bytes + 0));
+    record.SP = static_cast<std::int32_t>(load_le32(bytes + 4));
+    record.SPTIME = std::bit_cast<float>(load_le32(bytes + 8));
+    record.SIMTIME = std::bit_cast<float>(load_le32(bytes + 12));
+    std::memcpy(record.LABEL.data(), bytes + 16, LAYER_ARRAY_LABEL_LENGTH);
+    record.NCOL = static_cast<std::int32_t>(load_le32(bytes + 32));
+    record.NROW = static_cast<std::int32_t>(load_le32(bytes + 36));
+    record.LAYER = static_cast<std::int32_t>(load_le32(bytes + 40));
+    ++reader.records_read;
+    return LayerArrayStatus::Ok;
+}
+
+LayerArrayStatus read_layer_array_values(LayerArrayReader& reader, const LayerArrayRecord& record,
+                                         std::span<float> values) {
+    const std::int64_t count = layer_array_value_count(record);
+    const std::size_t room = std::min(reader.capacity, values.size());
+    // A record without values may still not name more columns or rows than a record may hold
+    // values: its rows would be written out one by one.
+    const auto beyond = [room](std::int32_t n) { return static_cast<std::uint64_t>(n) > room; };
+    if (count < 0 || static_cast<std::uint64_t>(count) > room || beyond(record.NCOL) ||
+        beyond(record.NROW)) {
+        // The bytes left after the header, when the file's size is known.
+        const std::int64_t left =
+            reader.file_bytes < 0
+                ? -1
+                : std::max<std::int64_t>(0, reader.file_bytes - reader.bytes_taken);
+        const bool overruns =
+            left >= 0 && count >= 0 &&
+            static_cast<std::uint64_t>(count) > static_cast<std::uint64_t>(left) / 4;
+        const bool not_heads = reader.records_read == 1 && (count < 0 || overruns);
+        std::string message =
+            not_heads ? reader.name + " is not a binary head file: record " +
+                            std::to_string(reader.records_read) + " (layer " +
+                            std::to_string(record.LAYER) + ") has " + std::to_string(record.NCOL) +
+                            " columns by " + std::to_string(record.NROW) + " rows"
+                      : "record " + std::to_string(reader.records_read) + " of " + reader.name +
+                            " (layer " + std::to_string(record.LAYER) + ") has " +
+                            std::to_string(record.NCOL) + " columns by " +
+                            std::to_string(record.NROW) + " rows";
+        if (count < 0) {
+            message += ": a record cannot have a negative number of columns or rows";
+        } else if (static_cast<std::uint64_t>(count) > room) {
+            message += ", " + std::to_string(count) + " values, more than the " +
+                       std::to_string(room) + " values a record may hold";
+        } else {
+            message += ": a record may have at most " + std::to_string(room) +
+                       " columns and at most " + std::to_string(room) + " rows";
+        }
+        if (overruns)
+            message += "; only " + std::to_string(left) + " bytes of the file follow its header";
+        refuse_input(message);
+    }
+    if (count == 0) return LayerArrayStatus::Ok;
+    if (reader.handle == nullptr) return LayerArrayStatus::End;
+    const std::size_t n = static_cast<std::size_t>(count);
+    unsigned char* out = reinterpret_cast<unsigned char*>(values.data());
+    const std::size_t got = read_bytes(reader, out, n * sizeof(float));
+    if (got < n * sizeof(float)) {
+        reader.short_bytes = got;
+        return short_read_status(reader);
+    }
+    if constexpr (std::endian::native != std::endian::little) {
+        // The file's bytes are little-endian; the values were copied as they lie.
+        for (std::size_t i = 0; i < n; ++i) {
+            values[i] = std::bit_cast<float>(load_le32(out + i * sizeof(float)));
+        }
+    }
+    return LayerArrayStatus::Ok;
+}
+
+namespace {
+void encode_header(const LayerArrayRecord& record, unsigned char* bytes) {
+    store_le32(bytes + 0, static_cast<std::uint32_t>(record.TS));
+    store_le32(bytes + 4, static_cast<std::uint32_t>(record.SP));
+    store_le32(bytes + 8, std::bit_cast<std::uint32_t>(record.SPTIME));
+    store_le32(bytes + 12, std::bit_cast<std::uint32_t>(record.SIMTIME));
+    std::memcpy(bytes + 16, record.LABEL.data(), LAYER_ARRAY_LABEL_LENGTH);
+    store_le32(bytes + 32, static_cast<std::uint32_t>(record.NCOL));
+    store_le32(bytes + 36, static_cast<std::uint32_t>(record.NROW));
+    store_le32(bytes + 40, static_cast<std::uint32_t>(record.LAYER));
+}
+} // namespace
+
+void append_layer_array_header(std::string& out, const LayerArrayRecord& record) {
+    unsigned char bytes[LAYER_ARRAY_HEADER_BYTES];
+    encode_header(record, bytes);
+    out.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+void append_layer_array_values(std::string& out, std::span<const float> values) {
+    const std::size_t start = out.size();
+    out.resize(start + values.size() * sizeof(float));
+    auto* p = reinterpret_cast<unsigned char*>(out.data() + start);
+    for (float v : values) {
+        store_le32(p, std::bit_cast<std::uint32_t>(v));
+        p += 4;
+    }
+}
+
+void write_layer_array_header(std::FILE* stream, const LayerArrayRecord& record,
+                              const IoPlace& place) {
+    unsigned char bytes[LAYER_ARRAY_HEADER_BYTES];
+    encode_header(record, bytes);
+    write_all(stream, bytes, sizeof bytes, place);
+}
+
+void write_layer_array_values(std::FILE* stream, std::span<const float> values,
+                              const IoPlace& place) {
+    if constexpr (std::endian::native == std::endian::little) {
+        write_all(stream, values.data(), values.size_bytes(), place);
+    } else {
+        unsigned char chunk[WRITE_CHUNK_VALUES * 4];
+        while (!values.empty()) {
+            const std::size_t n = std::min(values.size(), WRITE_CHUNK_VALUES);
+            for (std::size_t i = 0; i < n; ++i) {
+                store_le32(chunk + 4 * i, std::bit_cast<std::uint32_t>(values[i]));
+            }
+            write_all(stream, chunk, n * 4, place);
+            values = values.subspan(n);
+        }
+    }
+}
+
+void write_layer_array(std::FILE* stream, const LayerArrayRecord& record,
+                       std::span<const float> values, const IoPlace& place) {
+    if (layer_array_value_count(record) != static_cast<std::int64_t>(values.size())) {
+        throw std::invalid_argument("write_layer_array: the values do not match NCOL x NROW");
+    }
+    write_layer_array_header(stream, record, place);
+    write_layer_array_values(stream, values, place);
+}
+
+} // namespace gw
