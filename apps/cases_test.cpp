@@ -2,11 +2,12 @@
 // program PROGRAM, and one test (ProgramCases/Case.Run/PROGRAM_CASE):
 //
 //   about      what the case shows (not read by the test)
+//   arguments  the command-line arguments, one a line (none when missing)
 //   answers    standard input (none when missing)
 //   status     the exit status, as a number (0 when missing)
 //   stdout     the standard output expected (not compared when missing)
 //   stderr     the standard error expected (not compared when missing)
-//   generate   generators of binary input files, one name a line (see GENERATORS below)
+//   generate   generators of binary input files, one name a line (testsupport/case_inputs.hpp)
 //   in/        the input files, copied into the run's folder
 //   expected/  every file the run writes (a rewritten input included), compared byte for byte
 //
@@ -24,40 +25,15 @@
 #include <string>
 #include <vector>
 
-#include "testsupport/head_file_fixture.hpp"
+#include "testsupport/case_inputs.hpp"
 #include "testsupport/program_runner.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using gw::testing::HeadRecord;
 using gw::testing::read_file;
 using gw::testing::run_program_in;
 using gw::testing::TempDir;
-using gw::testing::write_head_file;
-
-// ---- Generators of binary inputs ---------------------------------------------------------
-
-// WXLM.hds: two 3 x 2 records, layer 1 rising from 1 to 6 and layer 2 falling from 6 to 1.
-void confill_rising_and_falling_heads(const fs::path& folder) {
-    write_head_file(folder / "WXLM.hds",
-                    {{3, 2, 1, {1, 2, 3, 4, 5, 6}}, {3, 2, 2, {6, 5, 4, 3, 2, 1}}});
-}
-
-// heads.bin: three 3 x 2 records of one time step: layer 1 with values of every written form,
-// layer 2 all 2 and layer 3 all 10.
-void headsplit_three_layers(const fs::path& folder) {
-    const HeadRecord layer1{3, 2, 1, {1.0f, 1.0e8f, 0.0f, -2.5f, 123.4567f, 1.0e-3f}};
-    const HeadRecord layer2{3, 2, 2, std::vector<float>(6, 2.0f)};
-    const HeadRecord layer3{3, 2, 3, std::vector<float>(6, 10.0f)};
-    write_head_file(folder / "heads.bin", {layer1, layer2, layer3});
-}
-
-using Generator = void (*)(const fs::path& folder);
-const std::map<std::string, Generator> GENERATORS = {
-    {"confill_rising_and_falling_heads", confill_rising_and_falling_heads},
-    {"headsplit_three_layers", headsplit_three_layers},
-};
 
 // ---- The cases ---------------------------------------------------------------------------
 
@@ -120,18 +96,22 @@ TEST_P(Case, Run) {
         fs::copy(c.folder / "in", dir.path, fs::copy_options::recursive);
     }
     if (has(c.folder / "generate")) {
+        const gw::testing::CaseInputs generators = gw::testing::case_inputs();
         for (const std::string& name : lines_of(read_file(c.folder / "generate"))) {
-            const auto generator = GENERATORS.find(name);
-            ASSERT_NE(generator, GENERATORS.end()) << "no generator " << name;
+            const auto generator = generators.find(name);
+            ASSERT_NE(generator, generators.end()) << "no generator " << name;
             generator->second(dir.path);
         }
     }
     const std::map<std::string, std::string> inputs = files_under(dir.path);
     const std::string answers = has(c.folder / "answers") ? read_file(c.folder / "answers") : "";
     const int status = has(c.folder / "status") ? std::stoi(read_file(c.folder / "status")) : 0;
+    const std::vector<std::string> arguments = has(c.folder / "arguments")
+                                                   ? lines_of(read_file(c.folder / "arguments"))
+                                                   : std::vector<std::string>{};
 
-    const auto run =
-        run_program_in(dir.path, std::string(TOOLKIT_BIN_DIR) + "/" + c.program, answers);
+    const auto run = run_program_in(dir.path, std::string(TOOLKIT_BIN_DIR) + "/" + c.program,
+                                    answers, arguments);
     EXPECT_EQ(run.status, status) << run.err;
     if (has(c.folder / "stdout")) {
         EXPECT_EQ(run.out, read_file(c.folder / "stdout"));
