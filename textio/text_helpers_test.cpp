@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/program_stop.hpp"
 
 namespace gw {
 namespace {
