@@ -1,6 +1,7 @@
-// Program tests of plotview: the pictures of what confill, conarc and postobs write are rendered
-// with rsvg-convert and checked by their pixels; the dialogue, the arguments and the refusals
-// are checked on their own.
+// Program tests of plotview that a case folder cannot hold: the pictures of what confill, conarc
+// and postobs write, rendered with rsvg-convert and checked by their pixels, the dialogue at a
+// terminal, and an open error that names a temporary file. The runs on files are the cases in
+// apps/cases/plotview.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -221,7 +222,7 @@ TEST(PlotviewPixels, LaterFilesAreDrawnOverEarlierOnes) {
     EXPECT_EQ(under.at_map(50, 50), (Rgba{255, 255, 0, 255}));
 }
 
-// ---- Dialogue, arguments and refusals ----------------------------------------------------
+// ---- The dialogue at a terminal and an open error -----------------------------------------
 
 const std::string SQUARE =
     "     DataType:Polygon     \n     FillPattern:SOLID\n"
@@ -231,34 +232,6 @@ const std::string SQUARE =
     "  10.000000      20.000000    \n  10.000000      0.0000000    \n"
     "  0.0000000      0.0000000    \n  10.000000      20.000000    \n"
     "\" END OF FILE        \"\n";
-
-TEST(Plotview, DefaultAnswersDrawTheDefaultFileBesideItself) {
-    ProgramFolder f(program("plotview"));
-    f.file("l001_sp0001_ts0001_hds.ci", SQUARE);
-    f.run("\n\n\n");
-    ASSERT_EQ(f.result.status, 0) << f.result.err;
-    EXPECT_EQ(f.result.out, "   Enter plot-attribute file .......\n"
-                            "  Polygon file l001_sp0001_ts0001_hds.ci: 1 polygon\n"
-                            "   Enter file to draw over it, blank after last ...\n"
-                            "   Enter SVG picture file .......\n"
-                            "  Picture is in file l001_sp0001_ts0001_hds.ci.svg\n");
-    EXPECT_TRUE(f.read("l001_sp0001_ts0001_hds.ci.svg").starts_with("<?xml"));
-}
-
-// Answers from a pipe: a file that does not open stops the run (the cases in apps/cases/plotview
-// show the messages); the end of the answers while a question waits is the run-time error.
-TEST(Plotview, AFileThatDoesNotOpenStopsARunWithPipedAnswers) {
-    ProgramFolder f(program("plotview"));
-    f.file("a.ci", SQUARE);
-    f.run("missing.ci\na.ci\n\nout.svg\n");
-    EXPECT_EQ(f.result.status, 1) << f.result.err;
-    EXPECT_FALSE(f.exists("out.svg"));
-    ProgramFolder ended(program("plotview"));
-    ended.file("a.ci", SQUARE);
-    ended.run("a.ci\n");
-    EXPECT_EQ(ended.result.status, 2);
-    EXPECT_NE(ended.result.err.find("end of file"), std::string::npos) << ended.result.err;
-}
 
 // Typed at a terminal, a name that does not open is asked for again.
 TEST(Plotview, AFileThatDoesNotOpenIsAskedForAgainAtATerminal) {
@@ -279,105 +252,16 @@ TEST(Plotview, AFileThatDoesNotOpenIsAskedForAgainAtATerminal) {
     EXPECT_TRUE(f.exists("out.svg"));
 }
 
-TEST(Plotview, ArgumentsNameTheFilesAndThePicture) {
+// The open error names a temporary file of a random name, which a case cannot hold.
+TEST(Plotview, APictureInAFolderThatDoesNotExistIsTheOpenError) {
     ProgramFolder f(program("plotview"));
     f.file("a.ci", SQUARE);
-    f.file("-b.ci", SQUARE);
-    auto run = [&](const std::vector<std::string>& arguments) {
-        return gw::testing::run_program_in(f.dir.path, f.program, "", arguments);
-    };
-    auto r = run({"a.ci"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "  Polygon file a.ci: 1 polygon\n  Picture is in file a.ci.svg\n");
-    const std::string picture = f.read("a.ci.svg");
-    r = run({"-o", "two.svg", "a.ci", "--", "-b.ci"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    // A picture that cannot be written is a run-time error.
-    r = run({"-o", "/dev/full", "a.ci"});
+    const auto r = gw::testing::run_program_in(f.dir.path, f.program, "",
+                                               {"-o", "no/such/folder.svg", "a.ci"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("write error on unit 20, file /dev/full"), std::string::npos) << r.err;
-    r = run({"-o", "no/such/folder.svg", "a.ci"});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("open error on unit 20"), std::string::npos) << r.err;
-    // Two copies of the square on the same frame.
-    const std::string two = f.read("two.svg");
-    EXPECT_EQ(two.size() - picture.size(),
-              two.find("</g>\n<g stroke") - picture.find("</g>\n<g stroke"));
-}
-
-TEST(Plotview, RefusedInputLeavesNoPicture) {
-    struct Case {
-        std::string name;
-        std::vector<std::string> arguments;
-        std::string file; // written as in.ci
-        int status;
-        std::string err;
-    };
-    const std::string usage =
-        "; usage: plotview [-o OUT.svg] [FILE...] | -h | --help | --version\n";
-    const std::vector<Case> cases = {
-        {"unknown option", {"-x", "in.ci"}, SQUARE, 1, "plotview: unknown option \"-x\"" + usage},
-        {"-o without a name",
-         {"in.ci", "-o"},
-         SQUARE,
-         1,
-         "plotview: -o needs the picture's file name" + usage},
-        {"no file", {"-o", "p.svg"}, SQUARE, 1, "plotview: no plot-attribute file named" + usage},
-        {"missing file",
-         {"nothing.ci"},
-         SQUARE,
-         1,
-         "plotview: nothing.ci: No such file or directory\n"},
-        {"folder", {"."}, SQUARE, 1, "plotview: .: Is a directory\n"},
-        {"unknown data type",
-         {"in.ci"},
-         " DataType:Mesh\n",
-         1,
-         "plotview: file in.ci, line 1: a data type other than Polygon, Arc or Points\n"},
-        {"text among vertices",
-         {"in.ci"},
-         " DataType:Polygon\n1 2\nsome text\n",
-         1,
-         "plotview: file in.ci, line 3: not a plot-attribute line\n"},
-        {"vertex of three numbers",
-         {"in.ci"},
-         " DataType:Arc\n1 2 3\n",
-         1,
-         "plotview: file in.ci, line 2: not a plot-attribute line\n"},
-        {"coordinate beyond range",
-         {"in.ci"},
-         " DataType:Polygon\n1 2\n1E39 2\n",
-         1,
-         "plotview: file in.ci, line 3: a coordinate beyond the single-precision range\n"},
-        {"not a number",
-         {"in.ci"},
-         " DataType:Polygon\nnan 2\n",
-         1,
-         "plotview: file in.ci, line 2: not a plot-attribute line\n"},
-        {"bad colour",
-         {"in.ci"},
-         " DataType:Polygon\n\" FillColor: red \"\n",
-         1,
-         "plotview: file in.ci, line 2: a colour that is not three numbers\n"},
-        {"label file without end",
-         {"in.ci"},
-         "15\n1,2\nnext\n",
-         1,
-         "plotview: file in.ci, line 3: not a point of a line (x, y)\n"},
-        {"point without two numbers",
-         {"in.ci"},
-         " DataType:Points\n 1.0 :text !! a\n",
-         1,
-         "plotview: file in.ci, line 2: not a plot-attribute line\n"},
-    };
-    for (const Case& c : cases) {
-        ProgramFolder f(program("plotview"));
-        f.file("in.ci", c.file);
-        const auto r = gw::testing::run_program_in(f.dir.path, f.program, "", c.arguments);
-        EXPECT_EQ(r.status, c.status) << c.name;
-        EXPECT_EQ(r.err, c.err) << c.name;
-        EXPECT_EQ(f.files_ending(".svg").size(), 0u) << c.name;
-    }
+    EXPECT_TRUE(r.err.starts_with(
+        "plotview: run-time error: open error on unit 20, file no/such/folder.svg ("))
+        << r.err;
 }
 
 } // namespace

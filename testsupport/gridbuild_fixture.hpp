@@ -1,6 +1,6 @@
 #pragma once
-// What the program tests of gridbuild share: the example grid file, its extent report, series
-// files of its size with the records they give, and level grids of any size.
+// What the program tests of gridbuild share: the example grid file, series files of its size with
+// the records they give, and level grids of any size.
 
 #include <string>
 #include <vector>
@@ -9,8 +9,6 @@
 #include "testsupport/program_folder.hpp"
 
 namespace gw::testing::gridbuild {
-
-inline const std::string QUESTION = "  Enter root TSIM file name ....\n";
 
 // The example grid: 4 columns of 100, 3 rows of 50, tops 100 and 80, bottoms 80 and 50.
 inline const std::string EXAMPLE_GRID = "# example model\n"
@@ -26,12 +24,6 @@ inline const std::string EXAMPLE_GRID = "# example model\n"
                                         "CONTACT\n"
                                         "50.0\n"
                                         "END\n";
-
-inline const std::string EXAMPLE_REPORT = "\n"
-                                          "  X-min =          0.00,   X-max =        400.00\n"
-                                          "  Y-min =          0.00,   Y-max =        150.00\n"
-                                          "  Z-min =         50.00,   Z-max =        100.00\n"
-                                          "\n";
 
 // A series file of the example grid's size, 4 columns, 3 rows and 2 layers, holding first,
 // first + 1, ... in file order.
