@@ -104,11 +104,11 @@ void restart_text(Console& console, const ContourProgram& program, TextSource& t
     text.last_line.clear();
 }
 
-// The next line of the text file; LINE_EOF once it has ended.
+// The next line of the text file; LineStatus::InputEnded once it has ended.
 LineStatus next_text_line(TextSource& text, std::string& line) {
-    if (text.ended) return LINE_EOF;
+    if (text.ended) return LineStatus::InputEnded;
     const LineStatus status = read_input_line(*text.reader, line);
-    if (status == LINE_EOF) text.ended = true;
+    if (status == LineStatus::InputEnded) text.ended = true;
     return status;
 }
 
@@ -225,9 +225,9 @@ bool read_stream_values(const ContourProgram& program, TextSource& text,
     std::string line;
     while (count < matrix.size()) {
         const LineStatus status = next_text_line(text, line);
-        if (status == LINE_EOF) return false;
+        if (status == LineStatus::InputEnded) return false;
         text.last_line = line;
-        if (status != LINE_OK) return false;
+        if (status != LineStatus::Ok) return false;
         if (!take_line_values(program, text, line, matrix, count)) return false;
     }
     return true;
@@ -262,9 +262,9 @@ bool next_text_matrix(const ContourProgram& program, TextSource& text, std::vect
         const long after_header = rows ? std::ftell(file.handle) : -1;
         const long lines_after_header = file.lines_read;
         const LineStatus status = next_text_line(text, line);
-        if (status == LINE_EOF) return false;
+        if (status == LineStatus::InputEnded) return false;
         text.last_line = line;
-        if (status != LINE_OK || !is_data_line(line)) continue;
+        if (status != LineStatus::Ok || !is_data_line(line)) continue;
         header = std::move(previous);
         // When the reader went over to or back from an auxiliary file, the header lies in
         // another file: the rows then start at the data line itself.
@@ -294,7 +294,7 @@ bool read_values_after_header(const ContourProgram& program, TextSource& text,
     const bool ended = text.ended;
     std::string line;
     const LineStatus status = next_text_line(text, line);
-    if (status != LINE_EOF && &current_input(*text.reader) != &file) {
+    if (status != LineStatus::InputEnded && &current_input(*text.reader) != &file) {
         text.last_line = line;
         return read_stream_values(program, text, &line, matrix);
     }
@@ -515,7 +515,7 @@ std::optional<MatricesEnd> read_selected_text_matrix(Console& console,
     std::string line;
     for (;;) {
         const LineStatus status = next_text_line(text, line);
-        if (status == LINE_EOF) return end_con_line(source, not_found);
+        if (status == LineStatus::InputEnded) return end_con_line(source, not_found);
         text.last_line = line;
         std::string key = blank_padded(line, SELECTION_NAME_LENGTH);
         to_upper_case(key);
