@@ -39,7 +39,7 @@ int run_program(std::string_view program_name, const std::function<ClosingMessag
 
 // The same for a body that ends with no closing message.
 template <typename Body>
-    requires std::is_void_v<std::invoke_result_t<Body&>>
+requires std::is_void_v<std::invoke_result_t<Body&>>
 int run_program(std::string_view program_name, Body&& body) {
     return run_program(program_name, std::function<ClosingMessage()>([&body] {
                            body();

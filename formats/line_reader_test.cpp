@@ -29,7 +29,8 @@ struct Read {
 };
 
 // The lines read from a file with their status, and the console the reader wrote to: run()
-// opens `file`, reads with `options` until LineStatus::InputEnded (at most 50 lines) and returns them.
+// opens `file`, reads with `options` until LineStatus::InputEnded (at most 50 lines) and returns
+// them.
 struct LinesRead {
     std::istringstream in;
     std::ostringstream out;
@@ -120,7 +121,8 @@ TEST(LineReader, InlineMarkerEndsNamesAndNumbers) {
         if (form == "quote-aware") {
             EXPECT_EQ(reads[0].line, "data!x.txt 3");
             EXPECT_EQ(trimmed(reads[1].line), "'a!!b' 5");
-            EXPECT_EQ(reads[1].status, LineStatus::Ok) << "the marker inside the comment has no effect";
+            EXPECT_EQ(reads[1].status, LineStatus::Ok)
+                << "the marker inside the comment has no effect";
         } else {
             EXPECT_EQ(trimmed(reads[0].line), "data");
             EXPECT_EQ(trimmed(reads[1].line), "'a");
