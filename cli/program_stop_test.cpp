@@ -73,13 +73,12 @@ TEST(RunProgram, APipeWithoutReaderIsAWriteError) {
     file.unit = 20;
     file.name = "pipe";
     file.mode = gw::FileMode::WriteBinary;
-    file.handle = handle;
+    file.handle.reset(handle);
     const int status = gw::run_program("t", [&file] {
         gw::write_bytes(file, "x", 1);
-        if (std::fflush(file.handle) != 0)
+        if (std::fflush(file.handle.get()) != 0)
             gw::raise_io_error(gw::IoErrorKind::Write, gw::place_of(file));
     });
-    std::fclose(handle);
     EXPECT_EQ(status, gw::EXIT_RUNTIME_ERROR);
 }
 

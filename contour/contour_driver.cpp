@@ -287,7 +287,7 @@ std::pair<std::FILE*, std::size_t> data_file_handle(const DataSource& source) {
     if (const BinarySource* binary = std::get_if<BinarySource>(&source.file))
         return {binary->reader.handle, binary->reader.block_end - binary->reader.block_pos};
     const TextSource& text = std::get<TextSource>(source.file);
-    return {text.file == nullptr ? nullptr : text.file->handle, 0};
+    return {text.file == nullptr ? nullptr : text.file->handle.get(), 0};
 }
 
 } // namespace

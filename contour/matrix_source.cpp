@@ -259,7 +259,7 @@ bool next_text_matrix(const ContourProgram& program, TextSource& text, std::vect
         // Row by row, the values are read again from the line after the header, so that a
         // line the reader passed over (a comment) is read as a row.
         UnitFile& file = current_input(*text.reader);
-        const long after_header = rows ? std::ftell(file.handle) : -1;
+        const long after_header = rows ? std::ftell(file.handle.get()) : -1;
         const long lines_after_header = file.lines_read;
         const LineStatus status = next_text_line(text, line);
         if (status == LineStatus::InputEnded) return false;
@@ -270,7 +270,7 @@ bool next_text_matrix(const ContourProgram& program, TextSource& text, std::vect
         // another file: the rows then start at the data line itself.
         const bool step_back = rows && after_header >= 0 && &current_input(*text.reader) == &file;
         if (step_back) {
-            if (std::fseek(file.handle, after_header, SEEK_SET) != 0) {
+            if (std::fseek(file.handle.get(), after_header, SEEK_SET) != 0) {
                 raise_io_error(IoErrorKind::Read, place_of(file), "cannot step back to the header");
             }
             file.lines_read = lines_after_header;
@@ -289,7 +289,7 @@ bool read_values_after_header(const ContourProgram& program, TextSource& text,
         return read_stream_values(program, text, nullptr, matrix);
     }
     UnitFile& file = current_input(*text.reader);
-    const long after_header = std::ftell(file.handle);
+    const long after_header = std::ftell(file.handle.get());
     const long lines_after_header = file.lines_read;
     const bool ended = text.ended;
     std::string line;
@@ -298,7 +298,7 @@ bool read_values_after_header(const ContourProgram& program, TextSource& text,
         text.last_line = line;
         return read_stream_values(program, text, &line, matrix);
     }
-    if (std::fseek(file.handle, after_header, SEEK_SET) != 0) {
+    if (std::fseek(file.handle.get(), after_header, SEEK_SET) != 0) {
         raise_io_error(IoErrorKind::Read, place_of(file), "cannot step back to the header");
     }
     file.lines_read = lines_after_header;
