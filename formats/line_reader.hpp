@@ -85,7 +85,7 @@ struct LineReaderOptions {
 // while a redirection is in force, the auxiliary file. The auxiliary file is closed when it
 // ends, at a RETURN CONTROL line, or when the reader goes.
 struct LineReader {
-    Console& console;            // where the reader's messages go
+    Console& console;            // where the SKIPLINES message goes
     UnitFile* primary = nullptr; // the caller's input; may be replaced between reads
     LineReaderOptions options;
     UnitTable auxiliary_units;     // holds the auxiliary file
