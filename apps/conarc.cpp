@@ -9,6 +9,6 @@ int main(int argc, char** argv) {
     if (auto status = gw::answer_program_arguments(CONARC_HELP, argc, argv)) return *status;
     return gw::run_program("conarc", [] {
         gw::Console console = gw::standard_console("conarc");
-        gw::run_conarc(console);
+        return gw::run_conarc(console);
     });
 }

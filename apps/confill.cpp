@@ -9,6 +9,6 @@ int main(int argc, char** argv) {
     if (auto status = gw::answer_program_arguments(CONFILL_HELP, argc, argv)) return *status;
     return gw::run_program("confill", [] {
         gw::Console console = gw::standard_console("confill");
-        gw::run_confill(console);
+        return gw::run_confill(console);
     });
 }

@@ -7,6 +7,6 @@ int main(int argc, char** argv) {
     if (auto status = gw::answer_program_arguments(POSTOBS_HELP, argc, argv)) return *status;
     return gw::run_program("postobs", [] {
         gw::Console console = gw::standard_console("postobs");
-        gw::run_postobs(console);
+        return gw::run_postobs(console);
     });
 }

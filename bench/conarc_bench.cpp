@@ -14,6 +14,7 @@
 
 #include "cli/program_stop.hpp"
 #include "contour/contour_driver.hpp"
+#include "contour/matrix_source.hpp"
 #include "testsupport/head_file_fixture.hpp"
 
 namespace {
@@ -57,13 +58,10 @@ void BM_ConarcFullGrid(benchmark::State& state) {
         std::istringstream in("\nBINARY\nhds\n\n");
         std::ostringstream out;
         gw::Console console{in, out};
-        int status = -1;
-        try {
-            gw::run_conarc(console);
-        } catch (const gw::NormalEnd&) {
-            status = gw::EXIT_NORMAL;
-        }
-        if (status != gw::EXIT_NORMAL) state.SkipWithError("conarc did not end normally");
+        // Every record of the file is processed: the run ends at the end of the file.
+        const gw::ClosingMessage end = gw::run_conarc(console);
+        if (end.console_text != " " + std::string(gw::END_OF_BINARY_MESSAGE) + "\n")
+            state.SkipWithError("conarc did not end at the end of its file");
         const std::string text = out.str();
         lines = 0;
         for (std::size_t p = text.find(" label = "); p != std::string::npos;

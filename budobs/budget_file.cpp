@@ -287,10 +287,6 @@ void reset_block(BudgetReader& r, std::uint64_t file_offset) {
 
 } // namespace
 
-BudgetReader::~BudgetReader() {
-    if (owns_handle && handle != nullptr) std::fclose(handle);
-}
-
 BudgetSource::~BudgetSource() {
     if (handle != nullptr) std::fclose(handle);
 }
@@ -327,17 +323,16 @@ bool attach_budget_file(BudgetReader& reader, FlowFiles& files, int unit) {
     if (unit <= 0) return false;
     UnitFile* file = find_unit(files.units, unit);
     if (file == nullptr || file->handle == nullptr) return false;
-    if (reader.owns_handle && reader.handle != nullptr) std::fclose(reader.handle);
+    reader.opened.reset();
     // The reader keeps its own block: the stream's buffer would only copy every byte once more.
-    std::setvbuf(file->handle, nullptr, _IONBF, 0);
-    reader.handle = file->handle;
-    reader.owns_handle = false;
+    std::setvbuf(file->handle.get(), nullptr, _IONBF, 0);
+    reader.handle = file->handle.get();
     reader.name = file->name;
     reader.unit = unit;
     reader.precision = BudgetPrecision::Invalid;
     reader.dimensions = {};
-    reader.file_size = static_cast<std::uint64_t>(open_file_size(file->handle));
-    const off_t position = ftello(file->handle);
+    reader.file_size = static_cast<std::uint64_t>(open_file_size(file->handle.get()));
+    const off_t position = ftello(file->handle.get());
     reset_block(reader, position > 0 ? static_cast<std::uint64_t>(position) : 0);
     return true;
 }
@@ -348,9 +343,8 @@ bool open_budget_file(BudgetReader& reader, std::string_view name, int unit) {
     std::FILE* handle = std::fopen(std::string(name).c_str(), "rb");
     if (handle == nullptr) return false;
     std::setvbuf(handle, nullptr, _IONBF, 0); // the reader keeps its own block
-    if (reader.owns_handle && reader.handle != nullptr) std::fclose(reader.handle);
+    reader.opened.reset(handle);
     reader.handle = handle;
-    reader.owns_handle = true;
     reader.name = std::string(name);
     reader.unit = unit;
     reader.precision = BudgetPrecision::Invalid;

@@ -40,6 +40,7 @@
 #include "flowinput/flow_files.hpp"
 #include "flowinput/model_grid.hpp"
 #include "system/errors.hpp"
+#include "system/file_handle.hpp"
 #include "textio/unit_table.hpp"
 
 namespace gw {
@@ -95,8 +96,8 @@ struct BudgetEntry {
 // The budget file as it is being read. It reads through the handle of a file that the name-file
 // layer opened (attach_budget_file) or that it opened itself (open_budget_file).
 struct BudgetReader {
-    std::FILE* handle = nullptr;
-    bool owns_handle = false;
+    std::FILE* handle = nullptr; // read through: the name-file layer's or `opened`
+    FileHandle opened;           // the file the reader opened itself
     std::string name;
     int unit = 0;
     BudgetPrecision precision = BudgetPrecision::Invalid;
@@ -124,7 +125,7 @@ struct BudgetReader {
     BudgetReader() = default;
     BudgetReader(const BudgetReader&) = delete;
     BudgetReader& operator=(const BudgetReader&) = delete;
-    ~BudgetReader(); // closes the handle when the reader opened it
+    ~BudgetReader() = default; // closes the file when the reader opened it
 };
 
 // The size of the budget file in bytes (0 when it is not known), and how many of them the

@@ -320,7 +320,7 @@ TEST(BudgetFile, AFileCutInsideAHeaderEndsNormallyAndInsideARecordIsTheReadError
         std::vector<double> values(12);
         BudgetEntry entries[4];
         int records = 0;
-        const gw::testing::Stop stop = stop_of([&] {
+        const gw::testing::Stop stop = gw::testing::outcome_of([&] {
             BudgetRecord r;
             while (read_budget_header(reader, r)) {
                 ++records;
@@ -328,7 +328,6 @@ TEST(BudgetFile, AFileCutInsideAHeaderEndsNormallyAndInsideARecordIsTheReadError
                 while (read_budget_entries(reader, r, entries) > 0) {
                 }
             }
-            stop_normally();
         });
         if (cut.read_error) {
             EXPECT_EQ(stop.status, EXIT_RUNTIME_ERROR);
@@ -336,7 +335,7 @@ TEST(BudgetFile, AFileCutInsideAHeaderEndsNormallyAndInsideARecordIsTheReadError
                       std::string::npos)
                 << stop.error_text;
         } else {
-            EXPECT_EQ(stop.status, EXIT_NORMAL) << stop.error_text;
+            EXPECT_LT(stop.status, 0) << stop.error_text; // the reading ends normally
         }
     }
 }

@@ -111,7 +111,7 @@ void read_definition_lines(Console& console, UnitFile& file, const ZoneArray& zo
     LinesOfAKind no_zone;
     std::vector<std::int32_t> unknown;
     std::vector<std::int32_t> said; // the unknown zone numbers warned of
-    while (read_input_line(reader, line) == LINE_OK) {
+    while (read_input_line(reader, line) == LineStatus::Ok) {
         upper = upper_case_copy(line);
         if (const std::size_t mark = upper.find("NAME:"); mark != std::string::npos) {
             start_definition(definitions, line, mark);

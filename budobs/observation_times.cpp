@@ -211,7 +211,7 @@ std::string read_observation_series(Console& console, FlowFiles& files, double n
     // The observations whose date is not a calendar date: the first one and their count.
     std::string first_fault;
     long faults = 0;
-    while (read_input_line(reader, line) == LINE_OK) {
+    while (read_input_line(reader, line) == LineStatus::Ok) {
         if (series.size() == MAX_OBSERVATIONS)
             refuse_input(name + ": more than " + std::to_string(MAX_OBSERVATIONS) +
                          " observations");

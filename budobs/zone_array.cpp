@@ -144,7 +144,7 @@ void read_zone_modifications(Console& console, FlowFiles& files, const ModelGrid
     long ignored = 0;
     while (true) {
         const LineStatus status = read_input_line(reader, line);
-        if (status != LINE_OK) break;
+        if (status != LineStatus::Ok) break;
         const long line_number = current_input(reader).lines_read;
         const UnitFile& from = current_input(reader);
         const std::string written(without_trailing_blanks(left_adjusted(line)));

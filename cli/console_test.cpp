@@ -119,7 +119,7 @@ TEST(Stops, StatusAndTexts) {
         void (*stop)();
         int status;
     } cases[] = {
-        {[] { stop_normally(); }, 0},
+        {[] {}, 0},
         {[] { refuse_with_message(" message"); }, 1},
         {[] { refuse_file("a.txt", "cannot be opened"); }, 1},
         {[] { refuse_input("too many lines"); }, 1},

@@ -11,13 +11,11 @@
 
 namespace gw {
 
-void stop_normally(std::string_view console_line) {
-    NormalEnd end;
-    if (!console_line.empty()) end.console_text = std::string(console_line) + "\n";
-    throw end;
+ClosingMessage closing_line(std::string_view line) {
+    return ClosingMessage{std::string(line) + "\n"};
 }
 
-int run_program(std::string_view program_name, const std::function<void()>& body) {
+int run_program(std::string_view program_name, const std::function<ClosingMessage()>& body) {
     std::ios::sync_with_stdio(false);
     // A pipe or FIFO whose reader has gone makes a write fail (the run-time write error)
     // instead of ending the process without a message.
@@ -27,9 +25,7 @@ int run_program(std::string_view program_name, const std::function<void()>& body
     std::string console_text;
     std::string error_text;
     try {
-        body();
-    } catch (const NormalEnd& end) {
-        console_text = end.console_text;
+        console_text = body().console_text;
     } catch (const InputRefused& refused) {
         status = EXIT_INPUT_STOP;
         console_text = refused.console_text;

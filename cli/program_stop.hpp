@@ -2,11 +2,18 @@
 // How a program ends: a normal end, a stop on bad or missing input, or a run-time error.
 // run_program() runs a program's body and turns the libraries' failures (system/errors.hpp)
 // into the program's messages and exit status: refused input is exit status 1, a run-time
-// error 2. Open files are closed and temporary files removed on the way out.
+// error 2. A body that returns ends normally (exit status 0), with the closing message it
+// returns, if any. Open files are closed and temporary files removed on the way out.
+//
+//   return gw::run_program("postobs", [] {
+//       gw::Console console = gw::standard_console("postobs");
+//       return gw::run_postobs(console); // ClosingMessage
+//   });
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "system/errors.hpp"
 
@@ -17,17 +24,27 @@ inline constexpr int EXIT_NORMAL = 0;
 inline constexpr int EXIT_INPUT_STOP = 1;
 inline constexpr int EXIT_RUNTIME_ERROR = 2;
 
-// A normal end before the run's body returns; `console_text` goes to standard output.
-struct NormalEnd {
+// What a program's run gives back at its normal end: the closing message that run_program
+// writes on standard output once the run has returned (whole lines; empty: none).
+struct [[nodiscard]] ClosingMessage {
     std::string console_text;
 };
 
-// Normal end (exit status 0); `console_line`, when given, is written to standard output
-// followed by a line end.
-[[noreturn]] void stop_normally(std::string_view console_line = {});
+// The closing message of one line: `line` followed by a line end.
+ClosingMessage closing_line(std::string_view line);
 
 // Runs a program's body and returns its exit status. Standard output is flushed before the
 // stop's own text is written.
-int run_program(std::string_view program_name, const std::function<void()>& body);
+int run_program(std::string_view program_name, const std::function<ClosingMessage()>& body);
+
+// The same for a body that ends with no closing message.
+template <typename Body>
+requires std::is_void_v<std::invoke_result_t<Body&>>
+int run_program(std::string_view program_name, Body&& body) {
+    return run_program(program_name, std::function<ClosingMessage()>([&body] {
+                           body();
+                           return ClosingMessage{};
+                       }));
+}
 
 } // namespace gw

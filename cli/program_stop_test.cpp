@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iostream>
 #include <unistd.h>
 
 #include "cli/program_stop.hpp"
@@ -12,7 +13,7 @@ namespace {
 
 TEST(RunProgram, StopsBecomeExitStatuses) {
     EXPECT_EQ(gw::run_program("t", [] {}), gw::EXIT_NORMAL);
-    EXPECT_EQ(gw::run_program("t", [] { gw::stop_normally(); }), gw::EXIT_NORMAL);
+    EXPECT_EQ(gw::run_program("t", [] { return gw::ClosingMessage{}; }), gw::EXIT_NORMAL);
     EXPECT_EQ(gw::run_program("t", [] { gw::refuse_input("too many lines"); }),
               gw::EXIT_INPUT_STOP);
     EXPECT_EQ(gw::run_program("t",
@@ -36,7 +37,6 @@ TEST(RunProgram, AStopOnBadInputAlwaysSaysWhyOnStandardError) {
         {[] { gw::refuse_with_message(" first line\n  There is nothing to contour. "); },
          "t: stopped on bad input: There is nothing to contour.\n"},
         {[] { gw::refuse_with_message(" "); }, "t: stopped on bad input\n"},
-        {[] { gw::stop_normally(" Normal end"); }, ""},
     };
     for (const Case& c : cases) {
         ::testing::internal::CaptureStderr();
@@ -45,6 +45,20 @@ TEST(RunProgram, AStopOnBadInputAlwaysSaysWhyOnStandardError) {
         (void)::testing::internal::GetCapturedStdout();
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.err);
     }
+}
+
+// The closing message a run returns comes after everything the run wrote, and a normal end
+// writes nothing on standard error.
+TEST(RunProgram, TheClosingMessageEndsStandardOutput) {
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    const int status = gw::run_program("t", [] {
+        std::cout << " dialogue\n";
+        return gw::closing_line(" Normal end");
+    });
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), " dialogue\n Normal end\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(status, gw::EXIT_NORMAL);
 }
 
 // Writing into a pipe that nobody reads any more is the run-time write error, not a process
@@ -59,13 +73,12 @@ TEST(RunProgram, APipeWithoutReaderIsAWriteError) {
     file.unit = 20;
     file.name = "pipe";
     file.mode = gw::FileMode::WriteBinary;
-    file.handle = handle;
+    file.handle.reset(handle);
     const int status = gw::run_program("t", [&file] {
         gw::write_bytes(file, "x", 1);
-        if (std::fflush(file.handle) != 0)
+        if (std::fflush(file.handle.get()) != 0)
             gw::raise_io_error(gw::IoErrorKind::Write, gw::place_of(file));
     });
-    std::fclose(handle);
     EXPECT_EQ(status, gw::EXIT_RUNTIME_ERROR);
 }
 

@@ -118,7 +118,7 @@ int read_color_table(Console& console, UnitTable& units, const LineReaderOptions
         std::string line;
         std::string why;
         while (table.count() < COLOR_TABLE_CAPACITY) {
-            if (read_input_line(lines, line) != LINE_OK) break;
+            if (read_input_line(lines, line) != LineStatus::Ok) break;
             if (std::optional<ColorEntry> entry = parse_color_line(line, &why)) {
                 table.entries.push_back(std::move(*entry));
             } else if (!why.empty()) {

@@ -274,11 +274,12 @@ void close_matrix_files(const ContourProgram& program, MatrixFiles& files) {
     if (program.label_file) finish_replacement(files.second);
 }
 
-[[noreturn]] void end_run(const MatricesEnd& end) {
+// The end of the run when the source has no more matrices: the normal end with its message, or
+// a stop with the dialogue's message on the console and what was missing on standard error.
+ClosingMessage end_run(const MatricesEnd& end) {
     const std::string message = " " + std::string(end.message);
-    if (end.normal) stop_normally(message);
-    // The dialogue's message on the console, what was missing on standard error.
-    refuse_with_message(message, end.reason);
+    if (!end.normal) refuse_with_message(message, end.reason);
+    return closing_line(message);
 }
 
 // The data file's handle and the bytes read ahead of what its reader has used.
@@ -286,12 +287,12 @@ std::pair<std::FILE*, std::size_t> data_file_handle(const DataSource& source) {
     if (const BinarySource* binary = std::get_if<BinarySource>(&source.file))
         return {binary->reader.handle, binary->reader.block_end - binary->reader.block_pos};
     const TextSource& text = std::get<TextSource>(source.file);
-    return {text.file == nullptr ? nullptr : text.file->handle, 0};
+    return {text.file == nullptr ? nullptr : text.file->handle.get(), 0};
 }
 
 } // namespace
 
-void run_contour_program(Console& console, const ContourProgram& program) {
+ClosingMessage run_contour_program(Console& console, const ContourProgram& program) {
     const TextSink show = shown_on(console);
     UnitTable units;
     const Grid2D grid = read_grid2d(console, units, program.grid);
@@ -317,7 +318,7 @@ void run_contour_program(Console& console, const ContourProgram& program) {
     for (;;) {
         if (const std::optional<MatricesEnd> end =
                 read_next_matrix(console, program, grid, source, matrix)) {
-            end_run(*end);
+            return end_run(*end);
         }
         const MatrixExtremes extremes =
             prepare_matrix(show, program, grid, params, source, matrix, surface, tracer.blocked);
@@ -339,15 +340,15 @@ void run_contour_program(Console& console, const ContourProgram& program) {
         report_progress(progress, bytes_used(handle, unread));
         if (source.finished || (!source.automatic && !program.repeat_selection)) break;
     }
-    stop_normally(" " + std::string(program.done_message));
+    return closing_line(" " + std::string(program.done_message));
 }
 
-void run_conarc(Console& console) {
-    run_contour_program(console, ContourProgram::Conarc);
+ClosingMessage run_conarc(Console& console) {
+    return run_contour_program(console, ContourProgram::Conarc);
 }
 
-void run_confill(Console& console) {
-    run_contour_program(console, ContourProgram::Confill);
+ClosingMessage run_confill(Console& console) {
+    return run_contour_program(console, ContourProgram::Confill);
 }
 
 } // namespace gw

@@ -18,20 +18,21 @@
 #include <string_view>
 
 #include "cli/console.hpp"
+#include "cli/program_stop.hpp"
 #include "contour/contour_program.hpp"
 
 namespace gw {
 
 inline constexpr std::string_view WORK_SPACE_MESSAGE = "   ***  x  must be dimensioned larger ***";
 
-// Runs the whole dialogue of the program. Ends by throwing (system/errors.hpp), or with a normal
-// end (cli/program_stop.hpp).
-void run_contour_program(Console& console, const ContourProgram& program);
+// Runs the whole dialogue of the program. A stop throws (system/errors.hpp); the normal end
+// returns its closing message, for run_program (cli/program_stop.hpp) to write.
+ClosingMessage run_contour_program(Console& console, const ContourProgram& program);
 
 // conarc: labelled contour lines.
-void run_conarc(Console& console);
+ClosingMessage run_conarc(Console& console);
 
 // confill: filled zones between the levels.
-void run_confill(Console& console);
+ClosingMessage run_confill(Console& console);
 
 } // namespace gw

@@ -44,7 +44,6 @@ LineReaderOptions confill_line_reader() {
     o.auxiliary_name_length = 256;
     o.auxiliary_name_columns = 256;
     o.blank_after_end_marker = false;
-    o.stop_status = LINE_STOP_CONFILL;
     o.end_line = EndLineForm::EofPadded;
     return o;
 }

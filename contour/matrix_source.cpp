@@ -4,12 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <iterator>
 #include <ostream>
-#include <stdexcept>
 #include <system_error>
 
-#include "cli/program_stop.hpp"
+#include "system/errors.hpp"
 #include "textio/field_format.hpp"
 #include "textio/field_read.hpp"
 #include "textio/free_form.hpp"
@@ -22,7 +20,6 @@ namespace gw {
 namespace {
 
 constexpr std::size_t ANSWER_LENGTH = 128;
-constexpr std::size_t SELECTION_NAME_LENGTH = 32;  // stored in the selection list
 constexpr std::size_t SELECTION_SHOWN_LENGTH = 16; // shown to the user
 constexpr std::size_t SELECTION_ANSWER_LENGTH = 64;
 
@@ -64,297 +61,10 @@ bool names_another_file(const std::string& name, const std::string& other) {
     return !std::filesystem::equivalent(name, other, error) && !error;
 }
 
-// "FILE, line N" for the line read last from the text file (at its end: "FILE").
-std::string text_place(TextSource& text) {
-    const UnitFile& file = current_input(*text.reader);
-    if (text.ended) return file.name;
-    return file.name + ", line " + std::to_string(file.lines_read);
-}
-
-void say_about_text(TextSource& text, const std::string& what) {
-    if (text.quiet || text.console == nullptr) return;
-    warn(*text.console, what);
-}
-
-// The header as messages quote it.
-std::string quoted_header(std::string_view header) {
-    std::string shown = trim_right(header.substr(0, 40));
-    return "\"" + shown + "\"";
-}
-
-// The numbers that the number-list parser finds in the whole of `line`.
-std::size_t count_numbers(std::string_view line) {
-    float v[64];
-    std::size_t total = 0;
-    while (!line.empty()) {
-        const NumberListResult r = parse_number_list(v, line, line.size() + 1);
-        total += static_cast<std::size_t>(r.found(std::size(v)));
-        if (r.missing > 0) break;
-        line.remove_prefix(std::min(line.size(), static_cast<std::size_t>(r.end_column)));
-    }
-    return total;
-}
-
-// Starts reading the text file from its first line.
-void restart_text(Console& console, const ContourProgram& program, TextSource& text) {
-    text.reader.reset();
-    rewind_unit(*text.file);
-    text.reader.emplace(console, *text.file, program.line_reader);
-    text.ended = false;
-    text.last_line.clear();
-}
-
-// The next line of the text file; LINE_EOF once it has ended.
-LineStatus next_text_line(TextSource& text, std::string& line) {
-    if (text.ended) return LINE_EOF;
-    const LineStatus status = read_input_line(*text.reader, line);
-    if (status == LINE_EOF) text.ended = true;
-    return status;
-}
-
-// A data line: asked for one number, the parser finds one and passes no word before it.
-bool is_data_line(std::string_view line) {
-    float v[1] = {0.0f};
-    const NumberListResult r = parse_number_list(v, line);
-    return r.missing == 0 && r.words_passed == 0;
-}
-
-// Takes the numbers of one line into the matrix; false when the line holds a word that is not
-// a number (the matrix then ends before them).
-bool take_line_values(const ContourProgram& program, TextSource& text, std::string_view line,
-                      std::vector<float>& matrix, std::size_t& count) {
-    text.line_values.resize(program.values_per_line);
-    const NumberListResult r = parse_number_list(text.line_values, line);
-    if (r.words_passed > 0) return false;
-    const std::size_t found = static_cast<std::size_t>(r.found(text.line_values.size()));
-    const std::size_t taken = std::min(found, matrix.size() - count);
-    if (taken < found) {
-        say_about_text(text, text_place(text) + ": " + std::to_string(found - taken) +
-                                 " numbers after the last of the matrix's " +
-                                 std::to_string(matrix.size()) + " values are passed over");
-    }
-    if (taken == program.values_per_line && count + taken < matrix.size()) {
-        // The matrix needs more values: numbers beyond the line's capacity would be lost.
-        float more[1] = {0.0f};
-        const std::size_t rest = std::min(static_cast<std::size_t>(r.end_column), line.size());
-        if (parse_number_list(more, line.substr(rest)).missing == 0) {
-            const UnitFile& file = current_input(*text.reader);
-            refuse_input(file.name + ": line " + std::to_string(file.lines_read) +
-                         " holds more than " + std::to_string(program.values_per_line) +
-                         " numbers; a line of a matrix may give at most " +
-                         std::to_string(program.values_per_line));
-        }
-    }
-    std::copy_n(text.line_values.begin(), taken, matrix.begin() + static_cast<long>(count));
-    count += taken;
-    text.values_read = count;
-    return true;
-}
-
-// Reads the values of one matrix row by row (confill), from the current position of the file
-// (from `first_line` first when given): each row is one free-form read of NCOL values that
-// starts on a new line and may continue over several. A row that meets a value that is not a
-// number leaves the matrix incomplete (false); the end of the file inside a row is the
-// run-time end-of-file error.
-bool read_row_values(TextSource& text, const std::string* first_line, std::vector<float>& matrix) {
-    UnitFile& file = current_input(*text.reader);
-    bool line_failed = false;
-    std::size_t row_numbers = 0; // numbers on the lines the row read has taken
-    const LineSource next_line = [&](std::string& line) {
-        if (first_line != nullptr) {
-            line = *first_line;
-            first_line = nullptr;
-        } else {
-            try {
-                if (!read_text_line(file, line)) return false;
-            } catch (...) {
-                line_failed = true;
-                throw;
-            }
-            text.last_line = line;
-        }
-        row_numbers += count_numbers(line);
-        return true;
-    };
-    bool left_over_said = false;
-    text.rows_read = 0;
-    const std::size_t ncol = text.row_length;
-    text.row_targets.resize(ncol);
-    for (std::size_t start = 0; start + ncol <= matrix.size() && ncol > 0; start += ncol) {
-        for (std::size_t c = 0; c < ncol; ++c)
-            text.row_targets[c] = single_target(matrix[start + c]);
-        ReadStatus status = ReadStatus::Ok;
-        row_numbers = 0;
-        try {
-            status = read_free_form(next_line, text.row_targets, place_of(file));
-        } catch (const IoError&) {
-            // A value that does not read ends the matrix; a failing file does not.
-            if (line_failed) throw;
-            return false;
-        }
-        if (status == ReadStatus::End) {
-            raise_io_error(IoErrorKind::EndOfFile, place_of(file), "inside a matrix row");
-        }
-        ++text.rows_read;
-        if (row_numbers > ncol && !left_over_said) {
-            // Each row starts on a new line: the rest of the row's last line is not read.
-            left_over_said = true;
-            say_about_text(text, file.name + ", line " + std::to_string(file.lines_read) +
-                                     ": row " + std::to_string(text.rows_read) +
-                                     " of a matrix of " + std::to_string(ncol) +
-                                     " columns ends on a line holding " +
-                                     std::to_string(row_numbers - ncol) +
-                                     " more numbers, which are passed over");
-        }
-    }
-    return true;
-}
-
-// Reads the values of one matrix as a stream, beginning with `first_line` when given; true
-// when all were read.
-bool read_stream_values(const ContourProgram& program, TextSource& text,
-                        const std::string* first_line, std::vector<float>& matrix) {
-    if (program.free_form == FreeFormReading::Rows) {
-        return read_row_values(text, first_line, matrix);
-    }
-    std::size_t count = 0;
-    text.values_read = 0;
-    if (first_line != nullptr && !take_line_values(program, text, *first_line, matrix, count)) {
-        return false;
-    }
-    std::string line;
-    while (count < matrix.size()) {
-        const LineStatus status = next_text_line(text, line);
-        if (status == LINE_EOF) return false;
-        text.last_line = line;
-        if (status != LINE_OK) return false;
-        if (!take_line_values(program, text, line, matrix, count)) return false;
-    }
-    return true;
-}
-
-// Says that the matrix under `header` is skipped, and where its reading stopped.
-void say_incomplete(const ContourProgram& program, TextSource& text, std::string_view header,
-                    std::size_t values) {
-    const std::string how =
-        program.free_form == FreeFormReading::Rows
-            ? std::to_string(text.rows_read) + " of its " +
-                  std::to_string(text.row_length == 0 ? 0 : values / text.row_length) + " rows"
-            : std::to_string(text.values_read) + " of its " + std::to_string(values) + " values";
-    say_about_text(
-        text, text_place(text) + ": the matrix under the header " + quoted_header(header) +
-                  " stops after " + how +
-                  (text.ended ? " at the end of the file" : " at a line that is not all numbers") +
-                  "; it is skipped");
-}
-
-// Finds and reads the next complete matrix from the current position; false at the end of the
-// file. `header` receives its header line.
-bool next_text_matrix(const ContourProgram& program, TextSource& text, std::vector<float>& matrix,
-                      std::string& header) {
-    std::string line;
-    const bool rows = program.free_form == FreeFormReading::Rows;
-    for (;;) {
-        std::string previous = text.last_line;
-        // Row by row, the values are read again from the line after the header, so that a
-        // line the reader passed over (a comment) is read as a row.
-        UnitFile& file = current_input(*text.reader);
-        const long after_header = rows ? std::ftell(file.handle) : -1;
-        const long lines_after_header = file.lines_read;
-        const LineStatus status = next_text_line(text, line);
-        if (status == LINE_EOF) return false;
-        text.last_line = line;
-        if (status != LINE_OK || !is_data_line(line)) continue;
-        header = std::move(previous);
-        // When the reader went over to or back from an auxiliary file, the header lies in
-        // another file: the rows then start at the data line itself.
-        const bool step_back = rows && after_header >= 0 && &current_input(*text.reader) == &file;
-        if (step_back) {
-            if (std::fseek(file.handle, after_header, SEEK_SET) != 0) {
-                raise_io_error(IoErrorKind::Read, place_of(file), "cannot step back to the header");
-            }
-            file.lines_read = lines_after_header;
-        }
-        if (read_stream_values(program, text, step_back ? nullptr : &line, matrix)) return true;
-        say_incomplete(program, text, header, matrix.size());
-    }
-}
-
-// Reads the values of the matrix whose header line was read last. Row by row (confill) they
-// start on the line after the header, unless the reader takes that line from another file
-// (a REDIRECT line follows the header): the rows then start at that line, as when searching.
-bool read_values_after_header(const ContourProgram& program, TextSource& text,
-                              std::vector<float>& matrix) {
-    if (program.free_form != FreeFormReading::Rows) {
-        return read_stream_values(program, text, nullptr, matrix);
-    }
-    UnitFile& file = current_input(*text.reader);
-    const long after_header = std::ftell(file.handle);
-    const long lines_after_header = file.lines_read;
-    const bool ended = text.ended;
-    std::string line;
-    const LineStatus status = next_text_line(text, line);
-    if (status != LINE_EOF && &current_input(*text.reader) != &file) {
-        text.last_line = line;
-        return read_stream_values(program, text, &line, matrix);
-    }
-    if (std::fseek(file.handle, after_header, SEEK_SET) != 0) {
-        raise_io_error(IoErrorKind::Read, place_of(file), "cannot step back to the header");
-    }
-    file.lines_read = lines_after_header;
-    text.ended = ended;
-    return read_stream_values(program, text, nullptr, matrix);
-}
-
-// The matrix name from its header line: up to the first blank, or up to the first pair of
-// blanks. A header that begins with a blank gives an empty name.
-std::string matrix_name(std::string_view header, bool to_double_blank) {
-    if (!header.empty() && header.front() == ' ') return {};
-    std::string line(header);
-    line += "  ";
-    return up_to(line, to_double_blank ? "  " : " ");
-}
-
-// The first 32 characters of a header in capitals (the first 40 are converted).
-std::string selection_name(std::string_view header) {
-    std::string name = blank_padded(header, 40);
-    to_upper_case(name, 40);
-    return name.substr(0, SELECTION_NAME_LENGTH);
-}
-
 void take_matrix(DataSource& source, std::string identifier) {
     source.identifier = std::move(identifier);
     set_title_identifier(source.title, source.identifier);
     ++source.matrices_taken;
-}
-
-// What is left at the end of the file when it ends inside a record: empty at a record's end.
-std::string binary_end_note(const BinarySource& bin, bool in_values) {
-    const LayerArrayReader& r = bin.reader;
-    if (!in_values && r.short_bytes == 0) return {};
-    if (in_values) {
-        return r.name + " ends inside the values of record " + std::to_string(r.records_read) +
-               " (layer " + std::to_string(bin.record.LAYER) + "), " +
-               std::to_string(r.short_bytes) + " of its " +
-               std::to_string(layer_array_value_count(bin.record) * 4) +
-               " bytes of values; that record is not read";
-    }
-    if (r.records_read == 0) {
-        return r.name + " holds only " + std::to_string(r.short_bytes) +
-               " bytes, too few for the " + std::to_string(LAYER_ARRAY_HEADER_BYTES) +
-               "-byte header of a record: it is not a binary head file";
-    }
-    return r.name + " ends with " + std::to_string(r.short_bytes) + " bytes after its record " +
-           std::to_string(r.records_read) + ", too few for the " +
-           std::to_string(LAYER_ARRAY_HEADER_BYTES) + "-byte header of a further record";
-}
-
-// The record asked for, in words, for the stop when the file does not hold it.
-std::string missing_record(const BinarySource& bin) {
-    std::string what = "no record for layer " + std::to_string(bin.wanted_layer);
-    if (bin.layer_met) what += ", stress period " + std::to_string(bin.wanted_period);
-    if (bin.period_met) what += ", time step " + std::to_string(bin.wanted_step);
-    return what + " in " + bin.reader.name;
 }
 
 MatricesEnd end_of_binary(Console& console, const DataSource& source, BinarySource& bin,
@@ -365,7 +75,7 @@ MatricesEnd end_of_binary(Console& console, const DataSource& source, BinarySour
     // A record asked for and never found leaves the run without a map.
     MatricesEnd end{END_OF_BINARY_MESSAGE, source.automatic || source.matrices_taken > 0, {}};
     if (!end.normal) {
-        end.reason = missing_record(bin);
+        end.reason = missing_binary_record(bin);
         if (!note.empty()) end.reason += " (" + note + ")";
         return end;
     }
@@ -380,45 +90,12 @@ MatricesEnd end_of_binary(Console& console, const DataSource& source, BinarySour
 std::optional<MatricesEnd> read_binary_matrix(Console& console, const ContourProgram& program,
                                               const Grid2D& grid, DataSource& source,
                                               BinarySource& bin, std::vector<float>& matrix) {
-    bin.record_values.resize(program.matrix_capacity);
-    for (;;) {
-        LayerArrayStatus status = read_layer_array_header(bin.reader, bin.record);
-        if (status == LayerArrayStatus::Error) {
-            raise_io_error(IoErrorKind::Read, place_of(bin.reader));
-        }
-        if (status == LayerArrayStatus::End) return end_of_binary(console, source, bin, false);
-        status = read_layer_array_values(bin.reader, bin.record, bin.record_values);
-        if (status == LayerArrayStatus::Error) {
-            raise_io_error(IoErrorKind::Read, place_of(bin.reader));
-        }
-        if (status == LayerArrayStatus::End) return end_of_binary(console, source, bin, true);
-        std::string id = record_identifier(bin.record.LAYER, bin.record.SP, bin.record.TS);
-        if (!source.automatic) {
-            if (bin.record.LAYER == bin.wanted_layer) {
-                bin.layer_met = true;
-                if (bin.record.SP == bin.wanted_period) bin.period_met = true;
-            }
-            if (id != bin.wanted) continue;
-        }
-        if (id.find('*') != std::string::npos) {
-            // Such records would all share one name and replace each other's map files.
-            refuse_input(source.file_name + ": record " + std::to_string(bin.reader.records_read) +
-                         " has layer " + std::to_string(bin.record.LAYER) + ", stress period " +
-                         std::to_string(bin.record.SP) + " and time step " +
-                         std::to_string(bin.record.TS) +
-                         ", beyond the 3, 4 and 4 digits of the map file names");
-        }
-        if (bin.record.NCOL != grid.NCOL || bin.record.NROW != grid.NROW) {
-            refuse_input(source.file_name + ": record " + std::to_string(bin.reader.records_read) +
-                         " (" + id + ") has " + std::to_string(bin.record.NCOL) + " columns and " +
-                         std::to_string(bin.record.NROW) + " rows; the grid has " +
-                         std::to_string(grid.NCOL) + " columns and " + std::to_string(grid.NROW) +
-                         " rows");
-        }
-        std::copy_n(bin.record_values.begin(), matrix.size(), matrix.begin());
-        take_matrix(source, std::move(id));
-        return std::nullopt;
-    }
+    bool in_values = false;
+    std::optional<std::string> id =
+        read_binary_record(program, grid, !source.automatic, bin, matrix, in_values);
+    if (!id) return end_of_binary(console, source, bin, in_values);
+    take_matrix(source, std::move(*id));
+    return std::nullopt;
 }
 
 // The end of the selection: the normal end of a run that has processed a matrix (confill shows
@@ -515,7 +192,7 @@ std::optional<MatricesEnd> read_selected_text_matrix(Console& console,
     std::string line;
     for (;;) {
         const LineStatus status = next_text_line(text, line);
-        if (status == LINE_EOF) return end_con_line(source, not_found);
+        if (status == LineStatus::InputEnded) return end_con_line(source, not_found);
         text.last_line = line;
         std::string key = blank_padded(line, SELECTION_NAME_LENGTH);
         to_upper_case(key);
@@ -537,16 +214,6 @@ std::string data_type_of(std::string_view answer) {
     const std::size_t period = answer.find('.');
     if (period != std::string_view::npos) answer.remove_prefix(period + 1);
     return trim_right(answer);
-}
-
-std::string record_identifier(int layer, int stress_period, int time_step) {
-    std::string id = "l";
-    append_integer_field(id, layer, 3, 3);
-    id += "_sp";
-    append_integer_field(id, stress_period, 4, 4);
-    id += "_ts";
-    append_integer_field(id, time_step, 4, 4);
-    return id;
 }
 
 void set_title_identifier(std::string& title, std::string_view identifier) {
@@ -614,7 +281,7 @@ void select_data_source(Console& console, const ContourProgram& program, DataSou
         break;
     }
     if (TextSource* text = std::get_if<TextSource>(&source.file)) {
-        text->console = &console;
+        text->note = [&console](std::string_view what) { warn(console, what); };
         restart_text(console, program, *text);
     }
     source.title = " File:" + up_to(source.file_name, " ") + "  Matrix:$";

@@ -1,13 +1,14 @@
 #pragma once
-// Where the matrices of a contour run come from: a binary layer-array (head) file, or a
-// free-format matrix text file, and which of its matrices are processed.
+// Where the matrices of a contour run come from, as the dialogue settles it: a binary
+// layer-array (head) file or a free-format matrix text file, and which of its matrices are
+// processed (automatically every one, or the record or matrix the user chooses). The questions,
+// the selection list and the messages on the console are here; the reading of the two kinds of
+// file is contour/matrix_files.hpp.
 //
-// A free-format matrix file holds matrices one after another, each a header line followed by
-// the NCOL x NROW values, row 1 (north) first. A data line is a line whose first word is a
-// number; the header of a matrix is the line read just before its first data line, and its
-// name is the header's text up to the first blank (automatic mode in conarc: up to the first
-// pair of blanks). A matrix whose values cannot all be read (a word that is not a number, a
-// marker line or the end of the file comes first) is incomplete and skipped.
+//   DataSource source;
+//   select_data_source(console, program, source);
+//   choose_processing_mode(console, source);
+//   while (!read_next_matrix(console, program, grid, source, matrix)) contour(matrix);
 
 #include <cstddef>
 #include <optional>
@@ -18,11 +19,8 @@
 
 #include "cli/console.hpp"
 #include "contour/contour_program.hpp"
+#include "contour/matrix_files.hpp"
 #include "formats/grid2d.hpp"
-#include "formats/layer_array.hpp"
-#include "formats/line_reader.hpp"
-#include "textio/layout.hpp"
-#include "textio/unit_table.hpp"
 
 namespace gw {
 
@@ -32,38 +30,6 @@ inline constexpr std::string_view END_OF_FREE_FORMAT_MESSAGE =
     "  End of Free Format file reached ......";
 inline constexpr std::string_view NOTHING_TO_CONTOUR_MESSAGE = " There is nothing to contour.";
 inline constexpr std::string_view END_CON_LINE_MESSAGE = "  End con_line .........";
-
-// A binary layer-array (head) file and where its reading stands.
-struct BinarySource {
-    LayerArrayReader reader;
-    LayerArrayRecord record;
-    std::vector<float> record_values;
-    std::string wanted; // selective mode: the identifier asked for
-    // Selective mode: the layer, stress period and time step asked for, and whether a record
-    // of that layer, and of that layer and period, has been met.
-    int wanted_layer = 0;
-    int wanted_period = 0;
-    int wanted_step = 0;
-    bool layer_met = false;
-    bool period_met = false;
-};
-
-// A free-format matrix file and where its reading stands.
-struct TextSource {
-    Console* console = nullptr; // where a matrix that is skipped or cut short is said
-    bool quiet = false;         // while the file is read again after its first pass
-    bool listed = false;        // the first pass (the selection list) is done
-    UnitTable units;
-    UnitFile* file = nullptr;
-    std::optional<LineReader> reader;
-    bool ended = false;
-    std::string last_line;          // the line read last (a header candidate)
-    std::vector<float> line_values; // numbers parsed from one line
-    std::size_t row_length = 0;     // NCOL: values of one row read (confill)
-    std::vector<FieldTarget> row_targets;
-    std::size_t values_read = 0; // of the matrix being read (Stream)
-    std::size_t rows_read = 0;   // of the matrix being read (Rows)
-};
 
 struct DataSource {
     std::string data_type;   // the file name's text after its first period; in every output name
@@ -97,9 +63,6 @@ struct MatricesEnd {
 // file's own name (after the last '/' or '\\') after its first period, or that whole name
 // without one, trailing blanks removed. "./runs/model.hds" gives "hds".
 std::string data_type_of(std::string_view answer);
-
-// The identifier of a binary record: l###_sp####_ts#### from LAYER, SP and TS.
-std::string record_identifier(int layer, int stress_period, int time_step);
 
 // Puts the identifier behind "Matrix:" in the title, followed by "$".
 void set_title_identifier(std::string& title, std::string_view identifier);

@@ -53,7 +53,7 @@ std::string listing_pointer(FlowFiles& files) {
 void flush_listing(FlowFiles& files) {
     if (files.LIST_UNIT <= 0) return;
     if (UnitFile* listing = find_unit(files.units, files.LIST_UNIT))
-        if (listing->handle != nullptr) std::fflush(listing->handle);
+        if (listing->handle != nullptr) std::fflush(listing->handle.get());
 }
 
 } // namespace

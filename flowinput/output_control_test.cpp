@@ -91,7 +91,7 @@ TEST(OutputControl, NumericFormFreeAndFixed) {
         EXPECT_EQ(f.oc.OC_PERIOD, -1);
         read_step_output_control(f.files, f.oc, 1, 1);
         EXPECT_EQ(f.oc.IOFLG[1], (std::array<std::int32_t, 5>{1, 0, 1, 0, 0}));
-        std::fflush(find_unit(f.files.units, 6)->handle);
+        std::fflush(find_unit(f.files.units, 6)->handle.get());
         EXPECT_EQ(f.work.read("listing"),
                   " \n OUTPUT CONTROL IS SPECIFIED EVERY TIME STEP\n" + CODES_AND_UNITS_30 +
                       " \n HEAD/DRAWDOWN PRINTOUT FLAG = 1     TOTAL BUDGET PRINTOUT FLAG = 0\n"

@@ -19,7 +19,7 @@ namespace {
 // "FILE, line N" for the line just read (at the end of the file: "FILE").
 std::string line_place(LineReader& reader, LineStatus status) {
     if (reader.primary == nullptr) return "grid file";
-    if (status == LINE_EOF) return reader.primary->name;
+    if (status == LineStatus::InputEnded) return reader.primary->name;
     const UnitFile& file = current_input(reader);
     return file.name + ", line " + std::to_string(file.lines_read);
 }
@@ -183,7 +183,7 @@ std::vector<float> read_grid_axis(LineReader& reader, char axis, const Grid2DOpt
         refuse_with_message(
             std::string(" ") + names.count + " dimension in grid array was not specified",
             axis_place + ": " +
-                (axis_status == LINE_EOF
+                (axis_status == LineStatus::InputEnded
                      ? std::string("the file ends before the ") + names.count + " line"
                      : std::string("no number on the ") + names.count + " line (" + names.count +
                            ", the number of " + names.things + ")"));
@@ -203,7 +203,7 @@ std::vector<float> read_grid_axis(LineReader& reader, char axis, const Grid2DOpt
         if (found == 0) break;
         list_place = line_place(reader, status);
         list.insert(list.end(), numbers.begin(), numbers.begin() + found);
-        if (status != LINE_OK) break;
+        if (status != LineStatus::Ok) break;
         if (r.words_passed > 0) break;
         if (static_cast<int>(list.size()) >= count) break;
     }

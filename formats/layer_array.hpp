@@ -116,7 +116,7 @@ void write_layer_array(std::FILE* stream, const LayerArrayRecord& record,
                        std::span<const float> values, const IoPlace& place);
 inline void write_layer_array(UnitFile& file, const LayerArrayRecord& record,
                               std::span<const float> values) {
-    write_layer_array(file.handle, record, values, place_of(file));
+    write_layer_array(file.handle.get(), record, values, place_of(file));
 }
 
 } // namespace gw

@@ -56,18 +56,14 @@ std::string end_of_input_line(const LineReaderOptions& o) {
     return line;
 }
 
-[[noreturn]] void stop_missing_auxiliary(Console& console, std::string_view name) {
-    say_empty(console);
-    say(console, "  ERROR opening auxillary input file  ");
-    say_empty(console);
-    // 2X,' The file:',2X,A40,' does not exist.' with the blank-padded name.
-    std::string text = "   The file:  " + std::string(name.substr(0, 40));
-    text.resize(14 + 40, ' ');
-    text += " does not exist.";
-    console.out << text << '\n';
-    say_empty(console);
-    refuse_with_message(" ",
-                        std::string(name) + ": the file named on a REDIRECT line cannot be opened");
+// The auxiliary file does not open: the dialogue's message (the name shown in 40 columns, as
+// 2X,' The file:',2X,A40,' does not exist.') and the reason for standard error.
+[[noreturn]] void refuse_missing_auxiliary(std::string_view name) {
+    std::string shown = "   The file:  " + std::string(name.substr(0, 40));
+    shown.resize(14 + 40, ' ');
+    throw InputRefused{"\n   ERROR opening auxillary input file  \n\n" + shown +
+                           " does not exist.\n\n \n",
+                       std::string(name) + ": the file named on a REDIRECT line cannot be opened"};
 }
 
 void close_auxiliary(LineReader& reader) {
@@ -103,7 +99,7 @@ void open_auxiliary(LineReader& reader, const std::string& line) {
     }
     reader.auxiliary =
         open_unit(reader.auxiliary_units, o.auxiliary_unit, name, FileMode::ReadText);
-    if (reader.auxiliary == nullptr) stop_missing_auxiliary(reader.console, name);
+    if (reader.auxiliary == nullptr) refuse_missing_auxiliary(name);
 }
 
 // SKIPLINES=n on a REDIRECT line: reads and discards n lines of the auxiliary file.
@@ -178,15 +174,15 @@ LineStatus read_input_line(LineReader& reader, std::string& line) {
                 close_auxiliary(reader);
                 continue;
             }
-            return LINE_EOF;
+            return LineStatus::InputEnded;
         }
-        LineStatus status = LINE_OK;
+        LineStatus status = LineStatus::Ok;
         const std::size_t end_marker = upper.find("<END>");
         if (end_marker != std::string::npos) {
-            status = LINE_END;
+            status = LineStatus::EndMarker;
             if (o.blank_after_end_marker) blank_range(line, end_marker + 5, line.size());
         }
-        if (upper.find("<STOP>") != std::string::npos) status = o.stop_status;
+        if (upper.find("<STOP>") != std::string::npos) status = LineStatus::StopMarker;
         return status;
     }
 }

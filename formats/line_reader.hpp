@@ -9,9 +9,9 @@
 //   LineReader reader(console, file, options);
 //   std::string line;
 //   while (true) {
-//       LineStatus status = read_input_line(reader, line);
-//       if (status == LINE_EOF) break;
-//       ...                                   // LINE_END / is_stop_status(status) as needed
+//       const LineStatus status = read_input_line(reader, line);
+//       if (status == LineStatus::InputEnded) break;
+//       ...                        // LineStatus::EndMarker / StopMarker as the file needs
 //   }
 //
 // The line returned keeps the case of the file and its own length (cut to the line length);
@@ -19,10 +19,11 @@
 // upper-case copy, after comments are removed, anywhere in the line; the colon of a REDIRECT
 // line and the comment markers are looked for in the line itself.
 //
-// Failures: an auxiliary file that cannot be opened writes
+// Failures: an auxiliary file that cannot be opened is refused (InputRefused) with the
+// dialogue's message
 //   (empty line) "   ERROR opening auxillary input file  " (empty line)
-//   "   The file:  <name, 40 columns> does not exist." (empty line)
-// on the console and stops (exit status 1). A REDIRECT line inside an auxiliary file, an
+//   "   The file:  <name, 40 columns> does not exist." (empty line) " "
+// for the console. A REDIRECT line inside an auxiliary file, an
 // auxiliary file name longer than the program allows, or a line with text beyond the line
 // length (other than an in-line comment blanked to the line's end) is refused with a message
 // on standard error (exit status 1); no more of such a line is read than the line length and
@@ -41,17 +42,13 @@
 
 namespace gw {
 
-// The status returned with every line.
-enum LineStatus : int {
-    LINE_OK = 0,            // an ordinary line
-    LINE_EOF = -1,          // the primary input has ended (or RETURN CONTROL on it)
-    LINE_END = 1,           // the line holds "<END>"
-    LINE_STOP = 2,          // the line holds "<STOP>"
-    LINE_STOP_CONFILL = -2, // the line holds "<STOP>", in confill's reader
+// What kind of line read_input_line returns.
+enum class LineStatus {
+    Ok,         // an ordinary line
+    InputEnded, // the primary input has ended (or RETURN CONTROL on it): nothing more to read
+    EndMarker,  // the line holds "<END>": the caller closes the block it reads
+    StopMarker, // the line holds "<STOP>" (it wins over "<END>"): the caller stops reading
 };
-inline bool is_stop_status(LineStatus status) {
-    return status == LINE_STOP || status == LINE_STOP_CONFILL;
-}
 
 // A column limit meaning "the whole line".
 inline constexpr std::size_t WHOLE_LINE = std::numeric_limits<std::size_t>::max();
@@ -80,7 +77,6 @@ struct LineReaderOptions {
     std::size_t auxiliary_name_columns = WHOLE_LINE; // the name is taken up to this column
     bool skiplines = false;             // "SKIPLINES=n" on a REDIRECT line skips n lines
     bool blank_after_end_marker = true; // text after "<END>" is blanked
-    LineStatus stop_status = LINE_STOP; // the status of a "<STOP>" line
     EndLineForm end_line = EndLineForm::Eof;
     int auxiliary_unit = 99; // the unit an auxiliary file is opened on (for error messages)
 };
@@ -89,7 +85,7 @@ struct LineReaderOptions {
 // while a redirection is in force, the auxiliary file. The auxiliary file is closed when it
 // ends, at a RETURN CONTROL line, or when the reader goes.
 struct LineReader {
-    Console& console;            // where the reader's messages go
+    Console& console;            // where the SKIPLINES message goes
     UnitFile* primary = nullptr; // the caller's input; may be replaced between reads
     LineReaderOptions options;
     UnitTable auxiliary_units;     // holds the auxiliary file
@@ -115,7 +111,7 @@ inline UnitFile& current_input(LineReader& reader) {
 }
 
 // Reads the next line for the caller into `line` and says what kind of line it is. At
-// LINE_EOF `line` holds the end-of-input line and nothing more is to be read.
+// LineStatus::InputEnded `line` holds the end-of-input line and nothing more is to be read.
 LineStatus read_input_line(LineReader& reader, std::string& line);
 
 } // namespace gw

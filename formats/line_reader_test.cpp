@@ -29,7 +29,8 @@ struct Read {
 };
 
 // The lines read from a file with their status, and the console the reader wrote to: run()
-// opens `file`, reads with `options` until LINE_EOF (at most 50 lines) and returns them.
+// opens `file`, reads with `options` until LineStatus::InputEnded (at most 50 lines) and returns
+// them.
 struct LinesRead {
     std::istringstream in;
     std::ostringstream out;
@@ -44,7 +45,7 @@ struct LinesRead {
             std::string line;
             const LineStatus status = read_input_line(reader, line);
             reads.push_back({status, line});
-            if (status == LINE_EOF) break;
+            if (status == LineStatus::InputEnded) break;
         }
         return reads;
     }
@@ -90,12 +91,12 @@ TEST(LineReader, CommentsAreHidden) {
         LinesRead s;
         auto& reads = s.run(file, reader_form(form));
         ASSERT_EQ(reads.size(), 3u);
-        EXPECT_EQ(reads[0].status, LINE_OK);
+        EXPECT_EQ(reads[0].status, LineStatus::Ok);
         EXPECT_EQ(reads[0].line,
                   form == "quote-aware" ? "5.0  ! remark" : "5.0" + std::string(10, ' '));
-        EXPECT_EQ(reads[1].status, LINE_OK);
+        EXPECT_EQ(reads[1].status, LineStatus::Ok);
         EXPECT_EQ(reads[1].line, "");
-        EXPECT_EQ(reads[2].status, LINE_EOF);
+        EXPECT_EQ(reads[2].status, LineStatus::InputEnded);
         EXPECT_EQ(trimmed(reads[2].line), "EOF");
     }
 }
@@ -120,11 +121,12 @@ TEST(LineReader, InlineMarkerEndsNamesAndNumbers) {
         if (form == "quote-aware") {
             EXPECT_EQ(reads[0].line, "data!x.txt 3");
             EXPECT_EQ(trimmed(reads[1].line), "'a!!b' 5");
-            EXPECT_EQ(reads[1].status, LINE_OK) << "the marker inside the comment has no effect";
+            EXPECT_EQ(reads[1].status, LineStatus::Ok)
+                << "the marker inside the comment has no effect";
         } else {
             EXPECT_EQ(trimmed(reads[0].line), "data");
             EXPECT_EQ(trimmed(reads[1].line), "'a");
-            EXPECT_EQ(reads[1].status, LINE_OK);
+            EXPECT_EQ(reads[1].status, LineStatus::Ok);
         }
     }
 }
@@ -164,17 +166,15 @@ TEST(LineReader, EndAndStopMarkers) {
     for (const std::string& form : ALL_FORMS) {
         SCOPED_TRACE(form);
         const bool quote_aware = form == "quote-aware";
-        const LineStatus stop = quote_aware ? LINE_STOP_CONFILL : LINE_STOP;
         LinesRead s;
         auto& reads = s.run(file, reader_form(form));
         ASSERT_EQ(reads.size(), 5u);
-        EXPECT_EQ(reads[0].status, LINE_END);
+        EXPECT_EQ(reads[0].status, LineStatus::EndMarker);
         EXPECT_EQ(reads[0].line, quote_aware ? "3.5 <END> 4.5" : "3.5 <END>    ");
-        EXPECT_EQ(reads[1].status, stop) << "<STOP> wins over <END>";
-        EXPECT_EQ(reads[2].status, stop);
+        EXPECT_EQ(reads[1].status, LineStatus::StopMarker) << "<STOP> wins over <END>";
+        EXPECT_EQ(reads[2].status, LineStatus::StopMarker);
         EXPECT_EQ(reads[2].line, "foo <STOP>");
-        EXPECT_TRUE(is_stop_status(reads[2].status));
-        EXPECT_EQ(reads[3].status, LINE_OK);
+        EXPECT_EQ(reads[3].status, LineStatus::Ok);
     }
 }
 
@@ -184,10 +184,10 @@ TEST(LineReader, ConarcFindsKeywordsInTheFirst200ColumnsOnly) {
         dir.write("a.txt", std::string(195, ' ') + "<END>\n" + std::string(196, ' ') + "<END>\n");
     LinesRead s;
     auto& reads = s.run(file, keyword_column_reader());
-    EXPECT_EQ(reads[0].status, LINE_END);
-    EXPECT_EQ(reads[1].status, LINE_OK);
+    EXPECT_EQ(reads[0].status, LineStatus::EndMarker);
+    EXPECT_EQ(reads[1].status, LineStatus::Ok);
     LinesRead t;
-    EXPECT_EQ(t.run(file, skipping_reader())[1].status, LINE_END);
+    EXPECT_EQ(t.run(file, skipping_reader())[1].status, LineStatus::EndMarker);
 }
 
 TEST(LineReader, RedirectReadsTheAuxiliaryFileThenGoesOn) {
@@ -204,8 +204,8 @@ TEST(LineReader, RedirectReadsTheAuxiliaryFileThenGoesOn) {
         EXPECT_EQ(reads[1].line, "aux one");
         EXPECT_EQ(reads[2].line, "aux two");
         EXPECT_EQ(reads[3].line, "last");
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(reads[i].status, LINE_OK);
-        EXPECT_EQ(reads[4].status, LINE_EOF);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(reads[i].status, LineStatus::Ok);
+        EXPECT_EQ(reads[4].status, LineStatus::InputEnded);
         EXPECT_EQ(s.out.str(), "");
     }
 }
@@ -241,7 +241,7 @@ TEST(LineReader, BlanksAfterTheColonAreSkipped) {
     LinesRead s;
     auto& reads = s.run(file, long_name_reader());
     EXPECT_EQ(reads[0].line, "inside");
-    EXPECT_EQ(reads[1].status, LINE_EOF);
+    EXPECT_EQ(reads[1].status, LineStatus::InputEnded);
 }
 
 TEST(LineReader, PostobsHasNoRedirection) {
@@ -253,7 +253,7 @@ TEST(LineReader, PostobsHasNoRedirection) {
     ASSERT_EQ(reads.size(), 3u);
     EXPECT_EQ(reads[0].line, "REDIRECT:" + aux);
     EXPECT_EQ(reads[1].line, "return control");
-    EXPECT_EQ(reads[1].status, LINE_OK);
+    EXPECT_EQ(reads[1].status, LineStatus::Ok);
 }
 
 TEST(LineReader, ReturnControl) {
@@ -268,7 +268,7 @@ TEST(LineReader, ReturnControl) {
         ASSERT_EQ(reads.size(), 3u);
         EXPECT_EQ(reads[0].line, "a1");
         EXPECT_EQ(reads[1].line, "m1");
-        EXPECT_EQ(reads[2].status, LINE_EOF);
+        EXPECT_EQ(reads[2].status, LineStatus::InputEnded);
     }
 }
 
@@ -311,14 +311,15 @@ TEST(LineReader, MissingAuxiliaryFile) {
     std::string said;
     const gw::testing::Stop stop = expect_stop(file, long_name_reader(), &said);
     EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
-    EXPECT_EQ(said, "\n   ERROR opening auxillary input file  \n\n   The file:  "
-                    "no_such_aux_file.txt                     does not exist.\n\n");
-    EXPECT_EQ(stop.console_text, " \n");
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(stop.console_text, "\n   ERROR opening auxillary input file  \n\n   The file:  "
+                                 "no_such_aux_file.txt                     does not exist.\n\n \n");
 
     // Only 40 characters of the name are shown.
     const std::string long_name = std::string(45, 'n');
-    std::string said_long;
-    expect_stop(dir.write("m2.txt", "REDIRECT:" + long_name + "\n"), skipping_reader(), &said_long);
+    const std::string said_long =
+        expect_stop(dir.write("m2.txt", "REDIRECT:" + long_name + "\n"), skipping_reader())
+            .console_text;
     EXPECT_NE(said_long.find("   The file:  " + std::string(40, 'n') + " does not exist."),
               std::string::npos);
 }
@@ -390,7 +391,7 @@ TEST(LineReader, LongLinesAreReadOnlyAsFarAsTheyMatter) {
     EXPECT_EQ(reads[0].line, "5.0" + std::string(2045, ' '));
     EXPECT_EQ(reads[1].line, "kept");
     EXPECT_EQ(reads[2].line, "after");
-    EXPECT_EQ(reads[3].status, LINE_EOF);
+    EXPECT_EQ(reads[3].status, LineStatus::InputEnded);
 }
 
 TEST(LineReader, ConfillTakesTheAuxiliaryNameFromTheFirst256Columns) {

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             gw::LineReader reader(console.console, file, options);
             std::string line;
             // Every call reads at least one line (or ends), so the input bounds the loop.
-            while (gw::read_input_line(reader, line) != gw::LINE_EOF) {
+            while (gw::read_input_line(reader, line) != gw::LineStatus::InputEnded) {
             }
         });
     }

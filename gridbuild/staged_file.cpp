@@ -80,7 +80,7 @@ StagedFile begin_staged_file(UnitTable& units, int unit, const std::string& name
 }
 
 std::FILE* staged_stream(UnitTable& units, const StagedFile& file) {
-    return find_unit(units, file.unit)->handle;
+    return find_unit(units, file.unit)->handle.get();
 }
 
 void mark_staged_complete(UnitTable& units, StagedFile& file) {
@@ -103,8 +103,7 @@ void finish_staged_file(UnitTable& units, StagedFile& file) {
 void finish_staged_file_after_failure(UnitTable& units, StagedFile& file) noexcept {
     UnitFile* open = find_unit(units, file.unit);
     if (open != nullptr) {
-        std::fclose(open->handle); // what it flushes beyond the complete part is cut below
-        open->handle = nullptr;
+        open->handle.reset(); // what it flushes beyond the complete part is cut below
         units.files.erase(file.unit);
     }
     if (file.temp.empty()) return;
@@ -115,8 +114,7 @@ void finish_staged_file_after_failure(UnitTable& units, StagedFile& file) noexce
 void abandon_staged_file(UnitTable& units, StagedFile& file) noexcept {
     UnitFile* open = find_unit(units, file.unit);
     if (open != nullptr) {
-        std::fclose(open->handle);
-        open->handle = nullptr;
+        open->handle.reset();
         units.files.erase(file.unit);
     }
     if (file.temp.empty()) return;

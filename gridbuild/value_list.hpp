@@ -24,7 +24,7 @@ struct GridLines {
     LineReader& reader;
     bool held = false; // a line was put back
     std::string held_line;
-    LineStatus held_status = LINE_OK;
+    LineStatus held_status = LineStatus::Ok;
     // Where the line last returned came from (the grid file or a redirected file), for messages.
     std::string last_file;
     long last_number = 0;
@@ -39,7 +39,7 @@ LineStatus next_grid_line(GridLines& lines, std::string& line);
 void put_back_grid_line(GridLines& lines, const std::string& line, LineStatus status);
 
 inline bool is_end_status(LineStatus status) {
-    return status != LINE_OK;
+    return status != LineStatus::Ok;
 }
 
 struct ValueList {

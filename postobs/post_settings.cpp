@@ -51,7 +51,7 @@ bool is_digit(char c) {
 // Reads the next line; false when the instructions end here (end of file or "<STOP>").
 bool next_setting_line(LineReader& reader, std::string& line) {
     const LineStatus status = read_input_line(reader, line);
-    return status != LINE_EOF && !is_stop_status(status);
+    return status != LineStatus::InputEnded && status != LineStatus::StopMarker;
 }
 
 void read_period_lines(LineReader& reader, PostSettings& settings, bool& more) {
@@ -60,8 +60,8 @@ void read_period_lines(LineReader& reader, PostSettings& settings, bool& more) {
     more = false;
     for (;;) {
         const LineStatus status = read_input_line(reader, line);
-        if (status == LINE_EOF || is_stop_status(status)) return;
-        if (status == LINE_END) break; // "<END>" closes the list
+        if (status == LineStatus::InputEnded || status == LineStatus::StopMarker) return;
+        if (status == LineStatus::EndMarker) break; // "<END>" closes the list
         replace_date_with_day_number(line);
         float end[1] = {0.0f};
         if (numbers_of(end, line).missing > 0) break;

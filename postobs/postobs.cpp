@@ -76,7 +76,7 @@ std::string post_file_answer(std::string_view answer, std::string_view default_n
     return name;
 }
 
-void run_postobs(Console& console) {
+ClosingMessage run_postobs(Console& console) {
     PostobsState state;
     // 1. The posting instructions; without them every setting keeps its default.
     const std::string instructions = post_file_answer(
@@ -139,7 +139,7 @@ void run_postobs(Console& console) {
                  counted(state.settings.period_ends.size(), "time period", "time periods") +
                  (have_instructions ? " of " + instructions : std::string()));
     }
-    stop_normally(POST_CLOSING_MESSAGE);
+    return closing_line(POST_CLOSING_MESSAGE);
 }
 
 } // namespace gw

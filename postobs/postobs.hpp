@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/console.hpp"
+#include "cli/program_stop.hpp"
 #include "postobs/post_records.hpp"
 #include "postobs/post_settings.hpp"
 #include "textio/unit_table.hpp"
@@ -39,7 +40,7 @@ struct PostobsState {
 // otherwise the answer without its trailing blanks.
 std::string post_file_answer(std::string_view answer, std::string_view default_name);
 
-// The whole program, on a state of its own; it ends with the closing message (a normal stop).
-void run_postobs(Console& console);
+// The whole program, on a state of its own; at its normal end it returns the closing message.
+ClosingMessage run_postobs(Console& console);
 
 } // namespace gw

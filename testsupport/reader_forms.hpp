@@ -30,8 +30,8 @@ inline LineReaderOptions keyword_column_reader() {
 }
 
 // Tabs kept, the in-line marker "!!" outside quotes within columns 1 to 254 blanking to column
-// 256, 256-column keyword search and auxiliary names, text after "<END>" kept, the stop status
-// LINE_STOP_CONFILL and a blank-padded end line.
+// 256, 256-column keyword search and auxiliary names, text after "<END>" kept and a
+// blank-padded end line.
 inline LineReaderOptions quote_aware_reader() {
     LineReaderOptions o;
     o.tabs_to_blanks = false;
@@ -43,7 +43,6 @@ inline LineReaderOptions quote_aware_reader() {
     o.auxiliary_name_length = 256;
     o.auxiliary_name_columns = 256;
     o.blank_after_end_marker = false;
-    o.stop_status = LINE_STOP_CONFILL;
     o.end_line = EndLineForm::EofPadded;
     return o;
 }

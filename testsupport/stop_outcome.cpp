@@ -5,8 +5,6 @@ namespace gw::testing {
 Stop outcome_of(const std::function<void()>& body) {
     try {
         body();
-    } catch (const NormalEnd& end) {
-        return Stop{EXIT_NORMAL, end.console_text, {}};
     } catch (const InputRefused& refused) {
         return Stop{EXIT_INPUT_STOP, refused.console_text, refused.reason};
     } catch (const IoError& error) {

@@ -20,8 +20,8 @@ struct Stop {
     std::string error_text;
 };
 
-// Runs `body` and turns the failures and the normal end that it throws into a Stop, as
-// run_program would; Stop::status is -1 when the body returns.
+// Runs `body` and turns the failure that it throws into a Stop, as run_program would;
+// Stop::status is -1 when the body returns (a normal end).
 Stop outcome_of(const std::function<void()>& body);
 
 // The same for a body that must stop: a test failure when it returns.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 
 namespace gw {
 
@@ -30,27 +31,28 @@ constexpr std::size_t FILE_BUFFER_BYTES = 1 << 16;
 
 UnitTable::~UnitTable() {
     for (auto& [unit, file] : files) {
-        if (file.handle != nullptr) std::fclose(file.handle);
+        file.handle.reset();
     }
 }
 
 UnitFile* open_unit(UnitTable& table, int unit, std::string_view name, FileMode mode) {
     close_unit(table, unit);
     std::string path(name);
-    std::FILE* handle = std::fopen(path.c_str(), mode_text(mode));
-    if (handle == nullptr) return nullptr;
+    FileHandle handle(std::fopen(path.c_str(), mode_text(mode)));
+    if (!handle) return nullptr;
     struct stat info {};
-    if (fstat(fileno(handle), &info) == 0 && S_ISDIR(info.st_mode)) { // a folder opens for reading
-        std::fclose(handle);
+    if (fstat(fileno(handle.get()), &info) == 0 &&
+        S_ISDIR(info.st_mode)) { // a folder opens for reading
+        handle.reset();
         errno = EISDIR;
         return nullptr;
     }
-    std::setvbuf(handle, nullptr, _IOFBF, FILE_BUFFER_BYTES);
+    std::setvbuf(handle.get(), nullptr, _IOFBF, FILE_BUFFER_BYTES);
     UnitFile& file = table.files[unit];
     file.unit = unit;
     file.name = std::move(path);
     file.mode = mode;
-    file.handle = handle;
+    file.handle = std::move(handle);
     file.lines_read = 0;
     return &file;
 }
@@ -70,10 +72,10 @@ UnitFile* find_unit(UnitTable& table, int unit) {
 void close_unit(UnitTable& table, int unit) {
     auto it = table.files.find(unit);
     if (it == table.files.end()) return;
-    std::FILE* handle = it->second.handle;
+    FileHandle handle = std::move(it->second.handle);
     const std::string name = it->second.name;
     table.files.erase(it);
-    if (handle != nullptr && std::fclose(handle) != 0)
+    if (!close_file(handle))
         raise_io_error(IoErrorKind::Write, IoPlace{unit, name}, std::strerror(errno));
 }
 
@@ -87,8 +89,9 @@ namespace {
 
 // A character or the end of the file; a read error is the run-time error of the unit.
 int next_char(UnitFile& file) {
-    const int c = getc_unlocked(file.handle);
-    if (c == EOF && std::ferror(file.handle)) raise_io_error(IoErrorKind::Read, place_of(file));
+    const int c = getc_unlocked(file.handle.get());
+    if (c == EOF && std::ferror(file.handle.get()))
+        raise_io_error(IoErrorKind::Read, place_of(file));
     return c;
 }
 
@@ -129,7 +132,7 @@ Scan scan_line(UnitFile& file, std::string& line, std::size_t keep, bool stop_at
                 flush();
                 return Scan::LineEnd;
             }
-            std::ungetc(after, file.handle);
+            std::ungetc(after, file.handle.get());
         }
         if (++file.line_chars > TEXT_LINE_CEILING) refuse_over_ceiling(file);
         if (line.size() + held < keep) {
@@ -147,7 +150,7 @@ LineHead read_head(UnitFile& file, std::string& line, std::size_t keep, bool sto
     file.line_chars = 0;
     const int first = next_char(file);
     if (first == EOF) return LineHead::End;
-    std::ungetc(first, file.handle);
+    std::ungetc(first, file.handle.get());
     ++file.lines_read;
     const Scan scan = scan_line(file, line, keep, stop_at_text);
     return scan == Scan::TextBeyond ? LineHead::Longer : LineHead::Whole;
@@ -174,19 +177,20 @@ void read_rest_of_line(UnitFile& file) {
 }
 
 void rewind_unit(UnitFile& file) {
-    std::rewind(file.handle);
+    std::rewind(file.handle.get());
     file.lines_read = 0;
 }
 
 void write_bytes(UnitFile& file, const void* data, std::size_t size) {
     if (size == 0) return;
-    if (std::fwrite(data, 1, size, file.handle) != size)
+    if (std::fwrite(data, 1, size, file.handle.get()) != size)
         raise_io_error(IoErrorKind::Write, place_of(file), std::strerror(errno));
 }
 
 std::size_t read_bytes(UnitFile& file, void* data, std::size_t size) {
-    const std::size_t got = std::fread(data, 1, size, file.handle);
-    if (got < size && std::ferror(file.handle)) raise_io_error(IoErrorKind::Read, place_of(file));
+    const std::size_t got = std::fread(data, 1, size, file.handle.get());
+    if (got < size && std::ferror(file.handle.get()))
+        raise_io_error(IoErrorKind::Read, place_of(file));
     return got;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "system/errors.hpp"
+#include "system/file_handle.hpp"
 
 namespace gw {
 
@@ -20,11 +21,12 @@ enum class FileMode {
     WriteBinary, // created, or replaced from its start, written as a byte stream
 };
 
+// An open file; the table it is in owns it (a UnitFile is moved, not copied).
 struct UnitFile {
     int unit = 0;
     std::string name;
     FileMode mode = FileMode::ReadText;
-    std::FILE* handle = nullptr;
+    FileHandle handle;
     long lines_read = 0;        // text lines read so far, for messages
     std::size_t line_chars = 0; // characters of the current line read so far
 };
@@ -39,7 +41,7 @@ struct UnitTable {
     UnitTable() = default;
     UnitTable(const UnitTable&) = delete;
     UnitTable& operator=(const UnitTable&) = delete;
-    ~UnitTable(); // closes every file still open
+    ~UnitTable(); // closes every file still open, in the order of their units
 };
 
 // Opens `name` on `unit`, closing whatever the unit held. Returns nullptr when the file cannot
