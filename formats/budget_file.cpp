@@ -125,6 +125,7 @@ bool precision_pass(BudgetReader& r, std::size_t width, bool check_dimensions, b
 }
 
 void reset_block(BudgetReader& r, std::uint64_t file_offset) {
+    r.block_bytes = BUDGET_BLOCK_BYTES;
     start_blocks(r, file_offset);
     r.pending_bytes = 0;
     r.next_cell = 0;
