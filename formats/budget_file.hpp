@@ -142,8 +142,8 @@ void rewind_budget_file(BudgetReader& reader);
 // then "FLOW RIGHT FACE ", and the first record is full or compact of type 0, 1 or 2 whose
 // values read (with 4-byte reals first, then with 8-byte reals). The first record's dimensions
 // must each lie in 1 to 1e8, as must NCOL x NROW, layers x NCOL and layers x NROW (else
-// invalid without the double pass). Sets reader.precision and leaves the file rewound. Never
-// stops the program: an unreadable file is invalid.
+// invalid without the double pass). Sets reader.precision and leaves the file rewound. Raises
+// nothing: an unreadable file is invalid.
 BudgetPrecision detect_budget_precision(BudgetReader& reader);
 
 // The dimensions of the first record (NCOL, NROW, |NLAY|); rewinds the file and keeps them in
@@ -153,7 +153,7 @@ BudgetDimensions read_budget_dimensions(BudgetReader& reader);
 // Reads the next header (and for a compact record its extension; type 5: VALUE_COUNT and the
 // auxiliary names, which are passed over; types 2 and 5: LIST_COUNT). Passes over first what
 // is left of the previous record. False at the end of the file before or inside the 36 bytes;
-// `record` then has COMPACT_TYPE = -1 and TS = SP = -1. Refused (exit status 1): a record whose
+// `record` then has COMPACT_TYPE = -1 and TS = SP = -1. Refused (InputRefused): a record whose
 // dimensions differ from reader.dimensions once those are known, a compact type outside 0 to
 // 5, a type-5 VALUE_COUNT below 1. A negative LIST_COUNT counts as no entry.
 bool read_budget_header(BudgetReader& reader, BudgetRecord& record);
@@ -234,7 +234,7 @@ std::string budget_dimension_text(std::int64_t layers, std::int64_t rows, std::i
 
 // Reads up to out.size() of the list record's entries that are not read yet (each entry is
 // read once); returns how many were read, 0 when none is left. A cell number outside 1 to
-// NCOL x NROW x layers is refused (exit status 1, the message names the record and the file).
+// NCOL x NROW x layers is refused (InputRefused, the message names the record and the file).
 std::size_t read_budget_entries(BudgetReader& reader, const BudgetRecord& record,
                                 std::span<BudgetEntry> out);
 
