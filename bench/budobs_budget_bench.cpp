@@ -21,7 +21,7 @@
 #include <sys/resource.h>
 #include <vector>
 
-#include "budobs/budget_file.hpp"
+#include "formats/budget_file.hpp"
 #include "budobs/zone_flows.hpp"
 #include "flowinput/budget_file_writer.hpp"
 #include "system/platform.hpp"

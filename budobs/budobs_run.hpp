@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "budobs/budget_file.hpp"
+#include "budobs/budget_setup.hpp"
 #include "budobs/observation_definitions.hpp"
 #include "budobs/observation_times.hpp"
 #include "budobs/zone_array.hpp"

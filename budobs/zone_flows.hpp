@@ -54,7 +54,7 @@
 #include <utility>
 #include <vector>
 
-#include "budobs/budget_file.hpp"
+#include "formats/budget_file.hpp"
 
 namespace gw {
 

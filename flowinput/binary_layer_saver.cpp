@@ -21,11 +21,7 @@ void ULASAV(FlowFiles& files, std::span<const float> BUF, std::string_view TEXT,
     record.NCOL = NCOL;
     record.NROW = NROW;
     record.LAYER = ILAY;
-    const std::size_t count =
-        NCOL > 0 && NROW > 0 ? static_cast<std::size_t>(NCOL) * static_cast<std::size_t>(NROW) : 0;
-    if (BUF.size() < count)
-        raise_io_error(IoErrorKind::Write, place_of(*file), "fewer values than the record holds");
-    write_layer_array(*file, record, BUF.first(count));
+    write_layer_array(*file, record, BUF);
 }
 
 } // namespace gw

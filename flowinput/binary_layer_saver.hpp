@@ -1,5 +1,6 @@
 #pragma once
-// Saving one layer array as a record of the binary layer-array file (heads, drawdowns).
+// Saving one layer array as a record of the binary layer-array file (heads, drawdowns), written
+// by the layer-array format (formats/layer_array.hpp).
 
 #include <span>
 #include <string_view>

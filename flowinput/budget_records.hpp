@@ -1,6 +1,7 @@
 #pragma once
 // The cell-by-cell budget writers of the flow model: one record of the budget file per call,
-// a 36-byte header (TS, SP, LABEL, NCOL, NROW, NLAY, little-endian) and its body.
+// written by the budget-file format (formats/budget_file.hpp), and the line each writes on the
+// listing file.
 //
 //   BudgetChannel channel{50, files.LIST_UNIT, BudgetReals::Single};
 //   UBUDSV(files, channel, 1, 1, "         STORAGE", values, ncol, nrow, nlay);
@@ -21,10 +22,9 @@
 #include <string_view>
 
 #include "flowinput/flow_files.hpp"
+#include "formats/budget_file.hpp"
 
 namespace gw {
-
-enum class BudgetReals { Single, Double }; // 4-byte or 8-byte reals
 
 struct BudgetChannel {
     int IBDCHN = 0; // the budget file's unit
@@ -33,29 +33,8 @@ struct BudgetChannel {
     std::string bytes; // the record being assembled, reused from call to call
 };
 
-// The times of the compact header.
-struct BudgetTimes {
-    double DELT = 0.0;   // length of the time step
-    double PERTIM = 0.0; // time since the start of the stress period
-    double TOTIM = 0.0;  // time since the start of the simulation
-};
-
-// One entry of a list record: the cell number (layer - 1) x NCOL x NROW + (row - 1) x NCOL +
-// column and the flow.
-struct BudgetListValue {
-    std::int32_t cell = 0;
-    double value = 0.0;
-};
-
-// The cell number of a cell (all counted from 1).
-inline std::int32_t budget_cell_number(int layer, int row, int column, int ncol, int nrow) {
-    return static_cast<std::int32_t>(
-        (static_cast<std::int64_t>(layer - 1) * nrow + (row - 1)) * ncol + column);
-}
-
-// The label right-justified in its 16 characters (cut to 16 when longer): "WELLS" gives
-// "           WELLS"; a label of 16 characters stays as it is.
-std::string budget_label(std::string_view text);
+// One entry of a list record: the cell number (budget_cell_number) and the flow.
+using BudgetListValue = BudgetEntry;
 
 // A full record: NCOL x NROW x NLAY values, column fastest, then row, then layer.
 void UBUDSV(FlowFiles& files, BudgetChannel& channel, int KSTP, int KPER, std::string_view TEXT,

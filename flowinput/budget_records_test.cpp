@@ -1,6 +1,6 @@
 #include "flowinput/budget_records.hpp"
 
-#include <cstring>
+#include <span>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,75 +17,46 @@ namespace {
 
 using testing::WorkFolder;
 
-// The bytes of the documented record forms, assembled field by field.
-struct Bytes {
-    std::string text;
-    Bytes& i(std::int32_t v) {
-        text.append(reinterpret_cast<const char*>(&v), 4);
-        return *this;
-    }
-    Bytes& f(float v) {
-        text.append(reinterpret_cast<const char*>(&v), 4);
-        return *this;
-    }
-    Bytes& d(double v) {
-        text.append(reinterpret_cast<const char*>(&v), 8);
-        return *this;
-    }
-    Bytes& s(std::string_view v) {
-        text += v;
-        return *this;
-    }
-};
-
-TEST(BudgetRecords, RecordsAreWrittenInTheFormsOfTheBudgetFile) {
+// Each writer writes the record of its form through the budget-file format (whose bytes its own
+// tests check field by field): the same bytes as the format's writers given the header.
+TEST(BudgetRecords, EachWriterWritesTheRecordOfItsForm) {
     WorkFolder folder;
-    BudgetFileWriter out("single.cbc", BudgetReals::Single);
     const std::vector<double> values = {1.5, -2.0, 0.0, 4.0, 5.0, -6.25};
     const BudgetTimes times{1.0, 2.0, 3.0};
-    UBUDSV(out.files, out.channel, 1, 2, "STORAGE", values, 3, 2, 1);
-    UBDSV1(out.files, out.channel, 1, 2, "   CONSTANT HEAD", values, 3, 1, 2, times);
     const BudgetListValue wells[] = {{2, -100.0}, {6, 7.5}};
-    UBDSV2(out.files, out.channel, 1, 2, "WELLS", 3, 2, 1, times, wells);
     const std::int32_t layers[] = {1, 2, 1};
-    UBDSV3(out.files, out.channel, 1, 2, "FLOW RIGHT FACE ", std::span(values).first(3), layers, 0,
-           3, 1, 2, times);
-    UBDSV3(out.files, out.channel, 1, 2, "RECHARGE", std::span(values).first(3), {}, 1, 3, 1, 2,
-           times);
     const std::string aux[] = {"IFACE", "A-VERY-LONG-AUXILIARY-NAME"};
     const std::int32_t cells[] = {4};
     const double entry[] = {-1.0, 6.0, 0.5};
-    UBDSV4(out.files, out.channel, 1, 2, "DRAINS", aux, 3, 2, 1, times, cells, entry);
-    out.close();
+    const std::span<const double> layer1 = std::span(values).first(3);
+    for (BudgetReals reals : {BudgetReals::Single, BudgetReals::Double}) {
+        BudgetFileWriter out("writers.cbc", reals);
+        UBUDSV(out.files, out.channel, 1, 2, "STORAGE", values, 3, 2, 1);
+        UBDSV1(out.files, out.channel, 1, 2, "   CONSTANT HEAD", values, 3, 1, 2, times);
+        UBDSV2(out.files, out.channel, 1, 2, "WELLS", 3, 2, 1, times, wells);
+        UBDSV3(out.files, out.channel, 1, 2, "FLOW RIGHT FACE ", layer1, layers, 0, 3, 1, 2, times);
+        UBDSV3(out.files, out.channel, 1, 2, "RECHARGE", layer1, {}, 1, 3, 1, 2, times);
+        UBDSV4(out.files, out.channel, 1, 2, "DRAINS", aux, 3, 2, 1, times, cells, entry);
+        out.close();
 
-    Bytes b;
-    const auto compact = [&](std::string_view label, int nlay, int type) {
-        b.i(1).i(2).s(label).i(3).i(nlay == 2 ? 1 : 2).i(-nlay).i(type).f(1).f(2).f(3);
-    };
-    b.i(1).i(2).s("         STORAGE").i(3).i(2).i(1);
-    for (double v : values) b.f(static_cast<float>(v));
-    compact("   CONSTANT HEAD", 2, 1);
-    for (double v : values) b.f(static_cast<float>(v));
-    compact("           WELLS", 1, 2);
-    b.i(2).i(2).f(-100).i(6).f(7.5f);
-    compact("FLOW RIGHT FACE ", 2, 3);
-    b.i(1).i(2).i(1).f(1.5f).f(-2).f(0);
-    compact("        RECHARGE", 2, 4);
-    b.f(1.5f).f(-2).f(0);
-    compact("          DRAINS", 1, 5);
-    b.i(3).s("IFACE           ").s("A-VERY-LONG-AUXI").i(1).i(4).f(-1).f(6).f(0.5f);
-    EXPECT_EQ(folder.read("single.cbc"), b.text);
-}
-
-TEST(BudgetRecords, DoublePrecisionWritesEveryRealInEightBytes) {
-    WorkFolder folder;
-    BudgetFileWriter out("double.cbc", BudgetReals::Double);
-    const BudgetListValue wells[] = {{1, 0.1}};
-    UBDSV2(out.files, out.channel, 3, 4, "           WELLS", 1, 1, 1, {0.5, 1.5, 2.5}, wells);
-    out.close();
-    Bytes b;
-    b.i(3).i(4).s("           WELLS").i(1).i(1).i(-1).i(2).d(0.5).d(1.5).d(2.5).i(1).i(1).d(0.1);
-    EXPECT_EQ(folder.read("double.cbc"), b.text);
+        UnitTable units;
+        std::string bytes;
+        const BudgetOutput format{
+            open_unit_or_raise(units, 50, "format.cbc", FileMode::WriteBinary), reals, bytes};
+        write_budget_array(format, full_budget_record(1, 2, "STORAGE", 3, 2, 1), values);
+        write_budget_array(format, compact_budget_record(1, 2, "CONSTANT HEAD", 3, 1, 2, 1, times),
+                           values);
+        write_budget_list(format, compact_budget_record(1, 2, "WELLS", 3, 2, 1, 2, times), wells);
+        write_budget_layer_array(format,
+                                 compact_budget_record(1, 2, "FLOW RIGHT FACE ", 3, 1, 2, 3, times),
+                                 layers, layer1);
+        write_budget_array(format, compact_budget_record(1, 2, "RECHARGE", 3, 1, 2, 4, times),
+                           layer1);
+        write_budget_aux_list(format, compact_budget_record(1, 2, "DRAINS", 3, 2, 1, 5, times), aux,
+                              cells, entry);
+        close_unit(units, 50);
+        EXPECT_EQ(folder.read("writers.cbc"), folder.read("format.cbc"));
+    }
 }
 
 TEST(BudgetRecords, EachWriterWritesItsListingLine) {

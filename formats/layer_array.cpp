@@ -16,63 +16,6 @@ constexpr std::size_t BLOCK_BYTES = std::size_t{1} << 20;
 // Values converted at a time when writing.
 constexpr std::size_t WRITE_CHUNK_VALUES = 4096;
 
-std::uint32_t load_le32(const unsigned char* p) {
-    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-           (std::uint32_t{p[3]} << 24);
-}
-
-void store_le32(unsigned char* p, std::uint32_t v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-    p[2] = static_cast<unsigned char>(v >> 16);
-    p[3] = static_cast<unsigned char>(v >> 24);
-}
-
-// Refills the block; false when nothing more could be read.
-bool refill(LayerArrayReader& reader) {
-    if (reader.at_end || reader.failed) return false;
-    const std::size_t got = std::fread(reader.block.data(), 1, reader.block.size(), reader.handle);
-    reader.block_pos = 0;
-    reader.block_end = got;
-    if (got < reader.block.size()) {
-        if (std::ferror(reader.handle))
-            reader.failed = true;
-        else
-            reader.at_end = true;
-    }
-    return got > 0;
-}
-
-// Reads `size` bytes; returns how many were read (fewer only at the end or on an error).
-std::size_t read_bytes(LayerArrayReader& reader, unsigned char* out, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        if (reader.block_pos == reader.block_end) {
-            // A large remainder goes straight into the caller's buffer.
-            const std::size_t rest = size - done;
-            if (rest >= reader.block.size() && !reader.at_end && !reader.failed) {
-                const std::size_t got = std::fread(out + done, 1, rest, reader.handle);
-                done += got;
-                if (got < rest) {
-                    if (std::ferror(reader.handle))
-                        reader.failed = true;
-                    else
-                        reader.at_end = true;
-                    break;
-                }
-                continue;
-            }
-            if (!refill(reader)) break;
-        }
-        const std::size_t take = std::min(size - done, reader.block_end - reader.block_pos);
-        std::memcpy(out + done, reader.block.data() + reader.block_pos, take);
-        reader.block_pos += take;
-        done += take;
-    }
-    reader.bytes_taken += static_cast<std::int64_t>(done);
-    return done;
-}
-
 LayerArrayStatus short_read_status(const LayerArrayReader& reader) {
     return reader.failed ? LayerArrayStatus::Error : LayerArrayStatus::End;
 }
@@ -113,10 +56,9 @@ bool open_layer_array(LayerArrayReader& reader, std::string_view name, int unit,
     reader.unit = unit;
     reader.capacity = capacity;
     reader.records_read = 0;
-    reader.block_pos = reader.block_end = 0;
-    reader.at_end = reader.failed = false;
-    reader.file_bytes = -1;
-    reader.bytes_taken = 0;
+    reader.file_size = 0;
+    reader.block_bytes = BLOCK_BYTES;
+    start_blocks(reader, 0);
     reader.short_bytes = 0;
     if (reader.name.empty()) {
         errno = ENOENT;
@@ -131,11 +73,10 @@ bool open_layer_array(LayerArrayReader& reader, std::string_view name, int unit,
         errno = error;
         return false;
     }
-    if (S_ISREG(info.st_mode)) reader.file_bytes = static_cast<std::int64_t>(info.st_size);
+    if (S_ISREG(info.st_mode)) reader.file_size = static_cast<std::uint64_t>(info.st_size);
     // Reading goes through our own block; the stream needs no buffer of its own.
     std::setvbuf(handle, nullptr, _IONBF, 0);
     reader.handle = handle;
-    if (reader.block.size() != BLOCK_BYTES) reader.block.assign(BLOCK_BYTES, 0);
     return true;
 }
 
@@ -159,14 +100,14 @@ LayerArrayStatus read_layer_array_header(LayerArrayReader& reader, LayerArrayRec
         reader.short_bytes = got;
         return short_read_status(reader);
     }
-    record.TS = static_cast<std::int32_t>(load_le32(bytes + 0));
-    record.SP = static_cast<std::int32_t>(load_le32(bytes + 4));
-    record.SPTIME = std::bit_cast<float>(load_le32(bytes + 8));
-    record.SIMTIME = std::bit_cast<float>(load_le32(bytes + 12));
+    record.TS = load_le<std::int32_t>(bytes + 0);
+    record.SP = load_le<std::int32_t>(bytes + 4);
+    record.SPTIME = load_le<float>(bytes + 8);
+    record.SIMTIME = load_le<float>(bytes + 12);
     std::memcpy(record.LABEL.data(), bytes + 16, LAYER_ARRAY_LABEL_LENGTH);
-    record.NCOL = static_cast<std::int32_t>(load_le32(bytes + 32));
-    record.NROW = static_cast<std::int32_t>(load_le32(bytes + 36));
-    record.LAYER = static_cast<std::int32_t>(load_le32(bytes + 40));
+    record.NCOL = load_le<std::int32_t>(bytes + 32);
+    record.NROW = load_le<std::int32_t>(bytes + 36);
+    record.LAYER = load_le<std::int32_t>(bytes + 40);
     ++reader.records_read;
     return LayerArrayStatus::Ok;
 }
@@ -182,9 +123,10 @@ LayerArrayStatus read_layer_array_values(LayerArrayReader& reader, const LayerAr
         beyond(record.NROW)) {
         // The bytes left after the header, when the file's size is known.
         const std::int64_t left =
-            reader.file_bytes < 0
+            reader.file_size == 0
                 ? -1
-                : std::max<std::int64_t>(0, reader.file_bytes - reader.bytes_taken);
+                : std::max<std::int64_t>(0, static_cast<std::int64_t>(reader.file_size) -
+                                                static_cast<std::int64_t>(bytes_taken(reader)));
         const bool overruns =
             left >= 0 && count >= 0 &&
             static_cast<std::uint64_t>(count) > static_cast<std::uint64_t>(left) / 4;
@@ -223,7 +165,7 @@ LayerArrayStatus read_layer_array_values(LayerArrayReader& reader, const LayerAr
     if constexpr (std::endian::native != std::endian::little) {
         // The file's bytes are little-endian; the values were copied as they lie.
         for (std::size_t i = 0; i < n; ++i) {
-            values[i] = std::bit_cast<float>(load_le32(out + i * sizeof(float)));
+            values[i] = load_le<float>(out + i * sizeof(float));
         }
     }
     return LayerArrayStatus::Ok;
@@ -231,14 +173,21 @@ LayerArrayStatus read_layer_array_values(LayerArrayReader& reader, const LayerAr
 
 namespace {
 void encode_header(const LayerArrayRecord& record, unsigned char* bytes) {
-    store_le32(bytes + 0, static_cast<std::uint32_t>(record.TS));
-    store_le32(bytes + 4, static_cast<std::uint32_t>(record.SP));
-    store_le32(bytes + 8, std::bit_cast<std::uint32_t>(record.SPTIME));
-    store_le32(bytes + 12, std::bit_cast<std::uint32_t>(record.SIMTIME));
+    store_le(bytes + 0, record.TS);
+    store_le(bytes + 4, record.SP);
+    store_le(bytes + 8, record.SPTIME);
+    store_le(bytes + 12, record.SIMTIME);
     std::memcpy(bytes + 16, record.LABEL.data(), LAYER_ARRAY_LABEL_LENGTH);
-    store_le32(bytes + 32, static_cast<std::uint32_t>(record.NCOL));
-    store_le32(bytes + 36, static_cast<std::uint32_t>(record.NROW));
-    store_le32(bytes + 40, static_cast<std::uint32_t>(record.LAYER));
+    store_le(bytes + 32, record.NCOL);
+    store_le(bytes + 36, record.NROW);
+    store_le(bytes + 40, record.LAYER);
+}
+
+void encode_values(std::span<const float> values, unsigned char* bytes) {
+    for (float v : values) {
+        store_le(bytes, v);
+        bytes += 4;
+    }
 }
 } // namespace
 
@@ -251,11 +200,7 @@ void append_layer_array_header(std::string& out, const LayerArrayRecord& record)
 void append_layer_array_values(std::string& out, std::span<const float> values) {
     const std::size_t start = out.size();
     out.resize(start + values.size() * sizeof(float));
-    auto* p = reinterpret_cast<unsigned char*>(out.data() + start);
-    for (float v : values) {
-        store_le32(p, std::bit_cast<std::uint32_t>(v));
-        p += 4;
-    }
+    encode_values(values, reinterpret_cast<unsigned char*>(out.data() + start));
 }
 
 void write_layer_array_header(std::FILE* stream, const LayerArrayRecord& record,
@@ -273,9 +218,7 @@ void write_layer_array_values(std::FILE* stream, std::span<const float> values,
         unsigned char chunk[WRITE_CHUNK_VALUES * 4];
         while (!values.empty()) {
             const std::size_t n = std::min(values.size(), WRITE_CHUNK_VALUES);
-            for (std::size_t i = 0; i < n; ++i) {
-                store_le32(chunk + 4 * i, std::bit_cast<std::uint32_t>(values[i]));
-            }
+            encode_values(values.first(n), chunk);
             write_all(stream, chunk, n * 4, place);
             values = values.subspan(n);
         }
@@ -289,6 +232,15 @@ void write_layer_array(std::FILE* stream, const LayerArrayRecord& record,
     }
     write_layer_array_header(stream, record, place);
     write_layer_array_values(stream, values, place);
+}
+
+void write_layer_array(UnitFile& file, const LayerArrayRecord& record,
+                       std::span<const float> values) {
+    const std::int64_t count = std::max<std::int64_t>(0, layer_array_value_count(record));
+    if (values.size() < static_cast<std::uint64_t>(count))
+        raise_io_error(IoErrorKind::Write, place_of(file), "fewer values than the record holds");
+    write_layer_array(file.handle.get(), record, values.first(static_cast<std::size_t>(count)),
+                      place_of(file));
 }
 
 } // namespace gw

@@ -10,6 +10,10 @@
 //       if (read_layer_array_values(heads, record, values) != LayerArrayStatus::Ok) ...;
 //   }
 //
+//   LayerArrayRecord out{.TS = 1, .SP = 1, .NCOL = 3, .NROW = 2, .LAYER = 1};
+//   set_layer_array_label(out, "HEAD");
+//   write_layer_array(unit_file, out, values);            // or header and values in pieces
+//
 // What the end of the file means is the caller's choice: the header reader returns End when the
 // file ends before or inside a header, the value reader when it ends inside the values. A read
 // error returns Error. A record holding more values than the reader's capacity is refused
@@ -24,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/binary_blocks.hpp"
 #include "system/errors.hpp"
 #include "textio/unit_table.hpp"
 
@@ -53,22 +58,13 @@ std::string_view layer_array_label(const LayerArrayRecord& record);
 
 enum class LayerArrayStatus { Ok, End, Error };
 
-// Reads a layer-array file forward in large blocks.
-struct LayerArrayReader {
-    std::FILE* handle = nullptr;
+// Reads a layer-array file forward in large blocks (the block reader of binary_blocks.hpp, whose
+// handle it opens and closes).
+struct LayerArrayReader : BlockReader {
     std::string name;
     int unit = 0;
-    std::size_t capacity = 0;         // values one record may hold
-    long records_read = 0;            // headers read so far (the current record's number)
-    std::vector<unsigned char> block; // read-ahead bytes
-    std::size_t block_pos = 0;
-    std::size_t block_end = 0;
-    bool at_end = false; // the file has no more bytes
-    bool failed = false; // a read error occurred
-    // The file's size in bytes when it is a regular file (-1 otherwise), and the bytes the
-    // records read so far have taken.
-    std::int64_t file_bytes = -1;
-    std::int64_t bytes_taken = 0;
+    std::size_t capacity = 0; // values one record may hold
+    long records_read = 0;    // headers read so far (the current record's number)
     // When a read returned End: the bytes of the header or of the values it did find (0 when
     // the file ended where a record would begin).
     std::size_t short_bytes = 0;
@@ -114,9 +110,9 @@ void write_layer_array_values(std::FILE* stream, std::span<const float> values,
                               const IoPlace& place);
 void write_layer_array(std::FILE* stream, const LayerArrayRecord& record,
                        std::span<const float> values, const IoPlace& place);
-inline void write_layer_array(UnitFile& file, const LayerArrayRecord& record,
-                              std::span<const float> values) {
-    write_layer_array(file.handle.get(), record, values, place_of(file));
-}
+// Writes the record with the first NCOL x NROW of `values` on a file of a unit table; fewer
+// values, or a failed write, is the run-time write error at the file.
+void write_layer_array(UnitFile& file, const LayerArrayRecord& record,
+                       std::span<const float> values);
 
 } // namespace gw

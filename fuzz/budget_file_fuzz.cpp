@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "budobs/budget_file.hpp"
+#include "formats/budget_file.hpp"
 #include "budobs/zone_flows.hpp"
 #include "fuzz/fuzz_support.hpp"
 

@@ -1,32 +1,34 @@
 #pragma once
-// Reading the cell-by-cell budget file: finding it in the name file, telling single from double
-// precision, learning the grid from its first record, and reading one record at a time.
+// The cell-by-cell budget file: its records read one at a time (the header, then an array's
+// values or a list's entries) and written one at a time.
 //
-//   int unit = find_budget_unit(name_file);              // 0: none
+// clang-format off
 //   BudgetReader budget;
-//   if (!attach_budget_file(budget, model.files, unit)) ... "Stopping because budget file is
-//   invalid" if (detect_budget_precision(budget) == BudgetPrecision::Invalid) ... the same stop
-//   listing << budget_precision_line(budget.precision);
-//   BudgetDimensions dims = read_budget_dimensions(budget);
-//   console << budget_dimension_lines(dims); listing << budget_dimension_lines(dims);
-//   check_budget_dimensions(budget, dims, model.grid);   // exit 1 when they differ
+//   if (!open_budget_file(budget, "model.cbc", 50)) ...       // or attach_budget_file
+//   if (detect_budget_precision(budget) == BudgetPrecision::Invalid) ...
+//   const BudgetDimensions dims = read_budget_dimensions(budget);
 //   BudgetRecord record;
-//   while (read_budget_header(budget, record)) { ... accumulate_record (zone_flows.hpp) ... }
+//   while (read_budget_header(budget, record)) {
+//       if (is_list_record(record))
+//           while (std::size_t n = read_budget_entries(budget, record, entries)) ...
+//       else
+//           read_budget_values(budget, record, values);       // or in pieces: next_budget_piece
+//   }
+//
+//   BudgetOutput out{unit_file, BudgetReals::Single, staging_bytes};
+//   write_budget_array(out, compact_budget_record(1, 1, "STORAGE", ncol, nrow, nlay, 1, times),
+//                      values);
+//   write_budget_list(out, compact_budget_record(1, 1, "WELLS", ncol, nrow, nlay, 2, times),
+//                     wells);
+// clang-format on
 //
 // The file is a byte stream of records: a 36-byte header (TS, SP, LABEL, NCOL, NROW, NLAY;
 // little-endian 4-byte integers), and for a negative NLAY (a compact record) COMPACT_TYPE,
 // DELT, SPTIME and SIMTIME, then the body of the type. Every real of a file has the same width,
-// 4 or 8 bytes (the precision).
-//
-// The reader reads the file forward through one block of about BUDGET_BLOCK_BYTES, small enough
-// to stay in the processor's cache while its values are used, and converts the values from the
-// block; the engine reads an array record's values where they stand in the block, a piece at a
-// time. Each read lands at an address congruent to its file offset modulo BUDGET_READ_ALIGNMENT
-// (on some machines the kernel copies into a destination of another alignment several times
-// more slowly).
-// The end of the file before or inside a header is the normal end (read_budget_header returns
-// false); the end inside a compact header's extension, a list's count or names, or a record's
-// values is the run-time read error naming the unit and the file (exit status 2).
+// 4 or 8 bytes (the precision). The end of the file before or inside a header is the normal
+// end (read_budget_header returns false); the end inside a record is the run-time read error
+// naming the unit and the file. A record that contradicts the file (other dimensions than the
+// first record's, an unknown compact type, a cell number outside the grid) is refused.
 
 #include <array>
 #include <cstddef>
@@ -37,8 +39,7 @@
 #include <string_view>
 #include <vector>
 
-#include "flowinput/flow_files.hpp"
-#include "flowinput/model_grid.hpp"
+#include "formats/binary_blocks.hpp"
 #include "system/errors.hpp"
 #include "system/file_handle.hpp"
 #include "textio/unit_table.hpp"
@@ -51,7 +52,6 @@ inline constexpr std::size_t BUDGET_HEADER_BYTES = 36;
 inline constexpr std::size_t BUDGET_LABEL_LENGTH = 16;
 inline constexpr std::int64_t BUDGET_DIMENSION_LIMIT = 100'000'000;
 inline constexpr std::size_t BUDGET_BLOCK_BYTES = std::size_t{256} << 10; // the usual block
-inline constexpr std::size_t BUDGET_READ_ALIGNMENT = 4096;
 
 // One record's header, with the compact extension and the list counts.
 struct BudgetRecord {
@@ -93,25 +93,15 @@ struct BudgetEntry {
     double value = 0.0;
 };
 
-// The budget file as it is being read. It reads through the handle of a file that the name-file
-// layer opened (attach_budget_file) or that it opened itself (open_budget_file).
-struct BudgetReader {
-    std::FILE* handle = nullptr; // read through: the name-file layer's or `opened`
-    FileHandle opened;           // the file the reader opened itself
+// The budget file as it is being read, through the block reader of binary_blocks.hpp: the
+// handle of a file that a unit table opened (attach_budget_file) or that it opened itself
+// (open_budget_file, held in `opened`).
+struct BudgetReader : BlockReader {
+    FileHandle opened; // the file the reader opened itself
     std::string name;
     int unit = 0;
     BudgetPrecision precision = BudgetPrecision::Invalid;
     BudgetDimensions dimensions; // once known, every record must have them (0: not yet)
-
-    std::vector<unsigned char> block; // read-ahead bytes
-    std::size_t block_pos = 0;
-    std::size_t block_end = 0;
-    std::uint64_t file_offset = 0; // the file offset of block_end
-    bool at_end = false;
-    // The size of a regular file (0 for another kind): bytes passed over beyond the block are
-    // then sought past instead of read, and a record's values may be read by their offset.
-    std::uint64_t file_size = 0;
-    bool after_seek = false; // the next read is a short one
 
     // The body of the record whose header was read last and that is not read yet: bytes of
     // values (array records) or entries (list records); read_budget_header passes over what
@@ -137,17 +127,10 @@ inline IoPlace place_of(const BudgetReader& reader) {
     return IoPlace{reader.unit, reader.name};
 }
 
-// The unit of the budget file: the first line of the name file (read from its start as plain
-// text, comment lines too) whose upper-case form holds "CBC" or "CELL-BY-CELL" and a number;
-// the first number rounded to the nearest integer. A line holding the words but no number is
-// passed over. 0 when no line qualifies. Leaves the name file at its end.
-int find_budget_unit(UnitFile& name_file);
-
-// Reads through the file open on `unit` in files.units (its stream is made unbuffered: the
-// reader keeps its own block, and nothing else reads the file). False when the unit is 0 or
-// less, or no file is open on it (a listed data file that was not there): the budget file is
-// invalid.
-bool attach_budget_file(BudgetReader& reader, FlowFiles& files, int unit);
+// Reads through the file of a unit table, open as a byte stream (its stream is made
+// unbuffered: the reader keeps its own block, and nothing else reads the file), from where it
+// stands.
+void attach_budget_file(BudgetReader& reader, UnitFile& file);
 
 // Opens an existing file (not a folder) on `unit` as a budget file; false when it cannot.
 bool open_budget_file(BudgetReader& reader, std::string_view name, int unit);
@@ -160,30 +143,18 @@ void rewind_budget_file(BudgetReader& reader);
 // then "FLOW RIGHT FACE ", and the first record is full or compact of type 0, 1 or 2 whose
 // values read (with 4-byte reals first, then with 8-byte reals). The first record's dimensions
 // must each lie in 1 to 1e8, as must NCOL x NROW, layers x NCOL and layers x NROW (else
-// invalid without the double pass). Sets reader.precision and leaves the file rewound. Never
-// stops the program: an unreadable file is invalid.
+// invalid without the double pass). Sets reader.precision and leaves the file rewound. Raises
+// nothing: an unreadable file is invalid.
 BudgetPrecision detect_budget_precision(BudgetReader& reader);
-
-// " Single precision budget file" or " Double precision budget file" as a free-form line.
-std::string budget_precision_line(BudgetPrecision precision);
 
 // The dimensions of the first record (NCOL, NROW, |NLAY|); rewinds the file and keeps them in
 // reader.dimensions. The file must have passed detect_budget_precision.
 BudgetDimensions read_budget_dimensions(BudgetReader& reader);
 
-// An empty free-form line and 1X,I3,' layers',I10,' rows',I10,' columns': the lines that go to
-// the console and to the listing file.
-std::string budget_dimension_lines(const BudgetDimensions& dims);
-
-// Refuses (exit status 1, the message naming both and the file) budget-file dimensions that
-// differ from the discretization's.
-void check_budget_dimensions(const BudgetReader& reader, const BudgetDimensions& dims,
-                             const ModelGrid& grid);
-
 // Reads the next header (and for a compact record its extension; type 5: VALUE_COUNT and the
 // auxiliary names, which are passed over; types 2 and 5: LIST_COUNT). Passes over first what
 // is left of the previous record. False at the end of the file before or inside the 36 bytes;
-// `record` then has COMPACT_TYPE = -1 and TS = SP = -1. Refused (exit status 1): a record whose
+// `record` then has COMPACT_TYPE = -1 and TS = SP = -1. Refused (InputRefused): a record whose
 // dimensions differ from reader.dimensions once those are known, a compact type outside 0 to
 // 5, a type-5 VALUE_COUNT below 1. A negative LIST_COUNT counts as no entry.
 bool read_budget_header(BudgetReader& reader, BudgetRecord& record);
@@ -256,13 +227,74 @@ bool open_budget_source(BudgetSource& source, const BudgetReader& reader);
 const unsigned char* read_budget_range(BudgetSource& source, std::uint64_t offset,
                                        std::size_t size);
 
+// "L layers, R rows and C columns", as the messages about dimensions say them.
+std::string budget_dimension_text(std::int64_t layers, std::int64_t rows, std::int64_t columns);
+
 // The run-time read error of a file that ends inside the record.
 [[noreturn]] void raise_budget_cut(const BudgetReader& reader, const BudgetRecord& record);
 
 // Reads up to out.size() of the list record's entries that are not read yet (each entry is
 // read once); returns how many were read, 0 when none is left. A cell number outside 1 to
-// NCOL x NROW x layers is refused (exit status 1, the message names the record and the file).
+// NCOL x NROW x layers is refused (InputRefused, the message names the record and the file).
 std::size_t read_budget_entries(BudgetReader& reader, const BudgetRecord& record,
                                 std::span<BudgetEntry> out);
+
+// Writing. The reals of a file are all single or all double precision.
+enum class BudgetReals { Single, Double }; // 4-byte or 8-byte reals
+
+// The times of a compact header.
+struct BudgetTimes {
+    double DELT = 0.0;   // length of the time step
+    double PERTIM = 0.0; // time since the start of the stress period
+    double TOTIM = 0.0;  // time since the start of the simulation
+};
+
+// The cell number of a cell of a list entry (all counted from 1):
+// (layer - 1) x NCOL x NROW + (row - 1) x NCOL + column.
+inline std::int32_t budget_cell_number(int layer, int row, int column, int ncol, int nrow) {
+    return static_cast<std::int32_t>(
+        (static_cast<std::int64_t>(layer - 1) * nrow + (row - 1)) * ncol + column);
+}
+
+// The label right-justified in its 16 characters (cut to 16 when longer): "WELLS" gives
+// "           WELLS"; a label of 16 characters stays as it is.
+std::string justified_budget_label(std::string_view text);
+
+// The header of a full record (NLAY as given) or of a compact record of `type` (1 to 5, NLAY
+// written as -nlay), its label justified.
+BudgetRecord full_budget_record(int ts, int sp, std::string_view label, int ncol, int nrow,
+                                int nlay);
+BudgetRecord compact_budget_record(int ts, int sp, std::string_view label, int ncol, int nrow,
+                                   int nlay, int type, const BudgetTimes& times);
+
+// Where the records go: the file of a unit table (written as a byte stream), the width of the
+// reals, and the bytes of the record being assembled, kept by the caller from call to call.
+// Values given for fewer cells than the record holds, or a failed write, are the run-time write
+// error on the file's unit.
+struct BudgetOutput {
+    UnitFile& file;
+    BudgetReals reals;
+    std::string& bytes;
+};
+
+// An array record: full, or compact of type 1 (NCOL x NROW x layers values, column fastest,
+// then row, then layer) or of type 4 (the NCOL x NROW values of layer 1).
+void write_budget_array(BudgetOutput out, const BudgetRecord& record,
+                        std::span<const double> values);
+
+// A compact record of type 3: the layer of each of the NCOL x NROW cells, then its value.
+void write_budget_layer_array(BudgetOutput out, const BudgetRecord& record,
+                              std::span<const std::int32_t> layers, std::span<const double> values);
+
+// A compact record of type 2: the entry count, then each entry's cell number and flow.
+void write_budget_list(BudgetOutput out, const BudgetRecord& record,
+                       std::span<const BudgetEntry> entries);
+
+// A compact record of type 5: the values an entry (names.size() + 1), the auxiliary names (16
+// characters each), the entry count, then each entry's cell number and its values, the flow
+// first (`values` holds them entry by entry).
+void write_budget_aux_list(BudgetOutput out, const BudgetRecord& record,
+                           std::span<const std::string> names, std::span<const std::int32_t> cells,
+                           std::span<const double> values);
 
 } // namespace gw

@@ -1,13 +1,14 @@
-#include "budobs/budget_file.hpp"
+#include "formats/budget_file.hpp"
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "testsupport/stop_outcome.hpp"
 
-#include "flowinput/budget_file_writer.hpp"
 #include "testsupport/flow_files_fixture.hpp"
 
 namespace gw {
@@ -24,22 +25,52 @@ std::vector<double> ramp(std::size_t n, double start) {
     return v;
 }
 
+// A budget file written record by record on unit 50 of its own unit table.
+struct BudgetFileOut {
+    UnitTable units;
+    UnitFile& file;
+    BudgetReals reals;
+    std::string bytes;
+
+    BudgetFileOut(std::string_view path, BudgetReals r)
+        : file(open_unit_or_raise(units, 50, path, FileMode::WriteBinary)), reals(r) {}
+    BudgetOutput out() { return BudgetOutput{file, reals, bytes}; }
+    void full(std::string_view label, std::span<const double> values, int c, int r, int l) {
+        write_budget_array(out(), full_budget_record(1, 1, label, c, r, l), values);
+    }
+    // A compact record of type 1 or 4.
+    void compact(std::string_view label, int type, std::span<const double> values, int c, int r,
+                 int l) {
+        write_budget_array(out(), compact_budget_record(1, 1, label, c, r, l, type, TIMES), values);
+    }
+    void list(std::string_view label, std::span<const BudgetEntry> entries, int c, int r, int l) {
+        write_budget_list(out(), compact_budget_record(1, 1, label, c, r, l, 2, TIMES), entries);
+    }
+    void aux_list(std::string_view label, std::span<const std::string> names,
+                  std::span<const std::int32_t> cells, std::span<const double> values, int c, int r,
+                  int l) {
+        write_budget_aux_list(out(), compact_budget_record(1, 1, label, c, r, l, 5, TIMES), names,
+                              cells, values);
+    }
+    void close() { close_unit(units, 50); }
+};
+
 // One time step of a 3 x 2 x 2 grid in every record form.
 void write_every_form(std::string_view path, BudgetReals reals) {
-    BudgetFileWriter out(path, reals);
-    auto& f = out.files;
-    auto& c = out.channel;
-    UBUDSV(f, c, 1, 1, "STORAGE", ramp(12, 1.0), 3, 2, 2);
-    UBDSV1(f, c, 1, 1, "CONSTANT HEAD", ramp(12, -3.0), 3, 2, 2, TIMES);
+    BudgetFileOut f(path, reals);
+    f.full("STORAGE", ramp(12, 1.0), 3, 2, 2);
+    f.compact("CONSTANT HEAD", 1, ramp(12, -3.0), 3, 2, 2);
     const std::int32_t indicators[] = {1, 2, 2, 1, 3, 0};
-    UBDSV3(f, c, 1, 1, "FLOW RIGHT FACE ", ramp(6, 10.0), indicators, 0, 3, 2, 2, TIMES);
-    UBDSV3(f, c, 1, 1, "RECHARGE", ramp(6, 20.0), {}, 1, 3, 2, 2, TIMES);
-    const BudgetListValue wells[] = {{1, -100.0}, {12, 2.5}, {7, 0.25}};
-    UBDSV2(f, c, 1, 1, "WELLS", 3, 2, 2, TIMES, wells);
+    write_budget_layer_array(f.out(),
+                             compact_budget_record(1, 1, "FLOW RIGHT FACE ", 3, 2, 2, 3, TIMES),
+                             indicators, ramp(6, 10.0));
+    f.compact("RECHARGE", 4, ramp(6, 20.0), 3, 2, 2);
+    const BudgetEntry wells[] = {{1, -100.0}, {12, 2.5}, {7, 0.25}};
+    f.list("WELLS", wells, 3, 2, 2);
     const std::string aux[] = {"IFACE", "CONDFACT"};
-    UBDSV4(f, c, 1, 1, "DRAINS", aux, 3, 2, 2, TIMES, std::vector<std::int32_t>{5, 9},
-           std::vector<double>{-1.5, 0.0, 9.0, -2.5, 1.0, 9.0});
-    out.close();
+    f.aux_list("DRAINS", aux, std::vector<std::int32_t>{5, 9},
+               std::vector<double>{-1.5, 0.0, 9.0, -2.5, 1.0, 9.0}, 3, 2, 2);
+    f.close();
 }
 
 std::vector<BudgetEntry> all_entries(BudgetReader& reader, const BudgetRecord& record) {
@@ -180,28 +211,26 @@ struct Detection {
 };
 
 void write_detection_file(const Detection& d) {
-    BudgetFileWriter out("test.cbc", d.reals);
-    auto& f = out.files;
-    auto& c = out.channel;
+    BudgetFileOut f("test.cbc", d.reals);
     const std::size_t cells = static_cast<std::size_t>(d.ncol) * static_cast<std::size_t>(d.nrow);
-    const BudgetListValue entries[] = {{1, 1.0}, {2, -1.0}};
+    const BudgetEntry entries[] = {{1, 1.0}, {2, -1.0}};
     switch (d.first_form) {
     case 0:
-        UBUDSV(f, c, 1, 1, d.first, ramp(cells, 1.0), d.ncol, d.nrow, 1);
+        f.full(d.first, ramp(cells, 1.0), d.ncol, d.nrow, 1);
         break;
     case 1:
-        UBDSV1(f, c, 1, 1, d.first, ramp(cells, 1.0), d.ncol, d.nrow, 1, TIMES);
+        f.compact(d.first, 1, ramp(cells, 1.0), d.ncol, d.nrow, 1);
         break;
     case 2:
-        UBDSV2(f, c, 1, 1, d.first, d.ncol, d.nrow, 1, TIMES, entries);
+        f.list(d.first, entries, d.ncol, d.nrow, 1);
         break;
     default:
-        UBDSV4(f, c, 1, 1, d.first, {}, d.ncol, d.nrow, 1, TIMES, std::vector<std::int32_t>{1},
-               std::vector<double>{1.0});
+        f.aux_list(d.first, {}, std::vector<std::int32_t>{1}, std::vector<double>{1.0}, d.ncol,
+                   d.nrow, 1);
         break;
     }
-    if (!d.second.empty()) UBUDSV(f, c, 1, 1, d.second, ramp(cells, 1.0), d.ncol, d.nrow, 1);
-    out.close();
+    if (!d.second.empty()) f.full(d.second, ramp(cells, 1.0), d.ncol, d.nrow, 1);
+    f.close();
 }
 
 constexpr auto S = BudgetReals::Single;
@@ -234,11 +263,11 @@ TEST(BudgetFile, PrecisionIsTakenFromTheFirstTwoRecords) {
         WorkFolder folder;
         if (d.ncol * static_cast<long>(d.nrow) > 1000) {
             // The second record of the large grids is not written out: its header suffices.
-            BudgetFileWriter out("test.cbc", d.reals);
-            const BudgetListValue entries[] = {{1, 1.0}};
-            UBDSV2(out.files, out.channel, 1, 1, d.first, d.ncol, d.nrow, 1, TIMES, entries);
-            UBDSV2(out.files, out.channel, 1, 1, d.second, d.ncol, d.nrow, 1, TIMES, entries);
-            out.close();
+            BudgetFileOut f("test.cbc", d.reals);
+            const BudgetEntry entries[] = {{1, 1.0}};
+            f.list(d.first, entries, d.ncol, d.nrow, 1);
+            f.list(d.second, entries, d.ncol, d.nrow, 1);
+            f.close();
         } else {
             write_detection_file(d);
         }
@@ -257,11 +286,11 @@ TEST(BudgetFile, PrecisionIsTakenFromTheFirstTwoRecords) {
 TEST(BudgetFile, ACellNumberOutsideTheGridInTheFirstListMakesTheFileInvalid) {
     WorkFolder folder;
     for (BudgetReals reals : {S, D}) {
-        BudgetFileWriter out("test.cbc", reals);
-        const BudgetListValue entries[] = {{1, 1.0}, {7, 1.0}}; // 3 x 2 x 1 cells
-        UBDSV2(out.files, out.channel, 1, 1, "STORAGE", 3, 2, 1, TIMES, entries);
-        UBUDSV(out.files, out.channel, 1, 1, "CONSTANT HEAD", ramp(6, 1.0), 3, 2, 1);
-        out.close();
+        BudgetFileOut f("test.cbc", reals);
+        const BudgetEntry entries[] = {{1, 1.0}, {7, 1.0}}; // 3 x 2 x 1 cells
+        f.list("STORAGE", entries, 3, 2, 1);
+        f.full("CONSTANT HEAD", ramp(6, 1.0), 3, 2, 1);
+        f.close();
         BudgetReader reader;
         ASSERT_TRUE(open_budget_file(reader, "test.cbc", 50));
         EXPECT_EQ(detect_budget_precision(reader), INVALID);
@@ -340,60 +369,16 @@ TEST(BudgetFile, AFileCutInsideAHeaderEndsNormallyAndInsideARecordIsTheReadError
     }
 }
 
-TEST(BudgetFile, TheUnitIsTheFirstNumberOfTheFirstLineNamingTheBudgetFile) {
-    struct Case {
-        const char* text;
-        int unit;
-    };
-    const Case cases[] = {
-        {"LIST 6 run.lst\nBAS6 1 run.ba6\nDATA(BINARY) 50 model.cbc\n", 50},
-        {"# the CBC file is on unit 7\nLIST 6 run.lst\nDATA(BINARY) 50 model.cbc\n", 7},
-        {"# CBC output below\nDATA(BINARY)  51.6 budget.Cell-By-Cell\n", 52},
-        {"LIST 6 run.lst\nDATA(BINARY) 40 heads.hds\n", 0},
-        {"", 0},
-    };
-    WorkFolder folder;
-    for (const Case& c : cases) {
-        folder.write("run.nam", c.text);
-        UnitTable table;
-        UnitFile& name_file = open_unit_or_raise(table, 99, "run.nam", FileMode::ReadText);
-        EXPECT_EQ(find_budget_unit(name_file), c.unit) << c.text;
-    }
-}
-
-TEST(BudgetFile, DimensionsAreReportedAndCheckedAgainstTheGrid) {
-    WorkFolder folder;
-    write_every_form("every.cbc", S);
-    BudgetReader reader;
-    ASSERT_TRUE(open_budget_file(reader, "every.cbc", 50));
-    ASSERT_EQ(detect_budget_precision(reader), SINGLE);
-    const BudgetDimensions dims = read_budget_dimensions(reader);
-    EXPECT_EQ(budget_dimension_lines(dims), "\n   2 layers         2 rows         3 columns\n");
-    EXPECT_EQ(budget_precision_line(SINGLE), "  Single precision budget file\n");
-    EXPECT_EQ(budget_precision_line(DOUBLE), "  Double precision budget file\n");
-
-    ModelGrid grid;
-    grid.COLUMN_COUNT = 3;
-    grid.ROW_COUNT = 2;
-    grid.LAYER_COUNT = 2;
-    check_budget_dimensions(reader, dims, grid);
-    grid.ROW_COUNT = 4;
-    const gw::testing::Stop stop = stop_of([&] { check_budget_dimensions(reader, dims, grid); });
-    EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
-    EXPECT_EQ(stop.error_text, "budget file every.cbc has 2 layers, 2 rows and 3 columns, the "
-                               "discretization 2 layers, 4 rows and 3 columns");
-}
-
 TEST(BudgetFile, BadRecordsAreRefused) {
     WorkFolder folder;
     {
-        BudgetFileWriter out("bad.cbc", S);
-        UBUDSV(out.files, out.channel, 1, 1, "STORAGE", ramp(6, 1.0), 3, 2, 1);
-        UBUDSV(out.files, out.channel, 1, 1, "CONSTANT HEAD", ramp(6, 1.0), 3, 2, 1);
-        UBUDSV(out.files, out.channel, 1, 1, "WELLS", ramp(4, 1.0), 2, 2, 1);
-        const BudgetListValue outside[] = {{7, 1.0}};
-        UBDSV2(out.files, out.channel, 1, 1, "RIVER LEAKAGE", 3, 2, 1, TIMES, outside);
-        out.close();
+        BudgetFileOut f("bad.cbc", S);
+        f.full("STORAGE", ramp(6, 1.0), 3, 2, 1);
+        f.full("CONSTANT HEAD", ramp(6, 1.0), 3, 2, 1);
+        f.full("WELLS", ramp(4, 1.0), 2, 2, 1);
+        const BudgetEntry outside[] = {{7, 1.0}};
+        f.list("RIVER LEAKAGE", outside, 3, 2, 1);
+        f.close();
     }
     BudgetReader reader;
     ASSERT_TRUE(open_budget_file(reader, "bad.cbc", 50));
@@ -427,9 +412,9 @@ TEST(BudgetFile, BadRecordsAreRefused) {
 TEST(BudgetFile, AnUnknownCompactTypeIsRefused) {
     WorkFolder folder;
     {
-        BudgetFileWriter out("bad.cbc", S);
-        UBDSV1(out.files, out.channel, 1, 1, "STORAGE", ramp(1, 1.0), 1, 1, 1, TIMES);
-        out.close();
+        BudgetFileOut f("bad.cbc", S);
+        f.compact("STORAGE", 1, ramp(1, 1.0), 1, 1, 1);
+        f.close();
     }
     std::string bytes = folder.read("bad.cbc");
     bytes[36] = 6; // the compact type
@@ -443,17 +428,107 @@ TEST(BudgetFile, AnUnknownCompactTypeIsRefused) {
     EXPECT_NE(stop.error_text.find("unknown compact type 6"), std::string::npos);
 }
 
-TEST(BudgetFile, AttachesToTheFileOfTheNameFileUnit) {
+// The bytes of the documented record forms, assembled field by field.
+struct Bytes {
+    std::string text;
+    Bytes& i(std::int32_t v) {
+        text.append(reinterpret_cast<const char*>(&v), 4);
+        return *this;
+    }
+    Bytes& f(float v) {
+        text.append(reinterpret_cast<const char*>(&v), 4);
+        return *this;
+    }
+    Bytes& d(double v) {
+        text.append(reinterpret_cast<const char*>(&v), 8);
+        return *this;
+    }
+    Bytes& s(std::string_view v) {
+        text += v;
+        return *this;
+    }
+};
+
+TEST(BudgetFileWriting, RecordsAreWrittenInTheFormsOfTheBudgetFile) {
     WorkFolder folder;
-    write_every_form("every.cbc", D);
-    FlowFiles files;
-    open_unit_or_raise(files.units, 50, "every.cbc", FileMode::ReadBinary);
-    BudgetReader reader;
-    EXPECT_FALSE(attach_budget_file(reader, files, 0));
-    EXPECT_FALSE(attach_budget_file(reader, files, 51));
-    ASSERT_TRUE(attach_budget_file(reader, files, 50));
-    EXPECT_EQ(detect_budget_precision(reader), DOUBLE);
-    EXPECT_EQ(place_of(reader).file, "every.cbc");
+    BudgetFileOut f("single.cbc", BudgetReals::Single);
+    const std::vector<double> values = {1.5, -2.0, 0.0, 4.0, 5.0, -6.25};
+    const BudgetTimes times{1.0, 2.0, 3.0};
+    write_budget_array(f.out(), full_budget_record(1, 2, "STORAGE", 3, 2, 1), values);
+    write_budget_array(f.out(), compact_budget_record(1, 2, "   CONSTANT HEAD", 3, 1, 2, 1, times),
+                       values);
+    const BudgetEntry wells[] = {{2, -100.0}, {6, 7.5}};
+    write_budget_list(f.out(), compact_budget_record(1, 2, "WELLS", 3, 2, 1, 2, times), wells);
+    const std::int32_t layers[] = {1, 2, 1};
+    write_budget_layer_array(f.out(),
+                             compact_budget_record(1, 2, "FLOW RIGHT FACE ", 3, 1, 2, 3, times),
+                             layers, std::span(values).first(3));
+    write_budget_array(f.out(), compact_budget_record(1, 2, "RECHARGE", 3, 1, 2, 4, times),
+                       std::span(values).first(3));
+    const std::string aux[] = {"IFACE", "A-VERY-LONG-AUXILIARY-NAME"};
+    const std::int32_t cells[] = {4};
+    const double entry[] = {-1.0, 6.0, 0.5};
+    write_budget_aux_list(f.out(), compact_budget_record(1, 2, "DRAINS", 3, 2, 1, 5, times), aux,
+                          cells, entry);
+    f.close();
+
+    Bytes b;
+    const auto compact = [&](std::string_view label, int nlay, int type) {
+        b.i(1).i(2).s(label).i(3).i(nlay == 2 ? 1 : 2).i(-nlay).i(type).f(1).f(2).f(3);
+    };
+    b.i(1).i(2).s("         STORAGE").i(3).i(2).i(1);
+    for (double v : values) b.f(static_cast<float>(v));
+    compact("   CONSTANT HEAD", 2, 1);
+    for (double v : values) b.f(static_cast<float>(v));
+    compact("           WELLS", 1, 2);
+    b.i(2).i(2).f(-100).i(6).f(7.5f);
+    compact("FLOW RIGHT FACE ", 2, 3);
+    b.i(1).i(2).i(1).f(1.5f).f(-2).f(0);
+    compact("        RECHARGE", 2, 4);
+    b.f(1.5f).f(-2).f(0);
+    compact("          DRAINS", 1, 5);
+    b.i(3).s("IFACE           ").s("A-VERY-LONG-AUXI").i(1).i(4).f(-1).f(6).f(0.5f);
+    EXPECT_EQ(folder.read("single.cbc"), b.text);
+}
+
+TEST(BudgetFileWriting, DoublePrecisionWritesEveryRealInEightBytes) {
+    WorkFolder folder;
+    BudgetFileOut f("double.cbc", BudgetReals::Double);
+    const BudgetEntry wells[] = {{1, 0.1}};
+    write_budget_list(f.out(),
+                      compact_budget_record(3, 4, "           WELLS", 1, 1, 1, 2, {0.5, 1.5, 2.5}),
+                      wells);
+    f.close();
+    Bytes b;
+    b.i(3).i(4).s("           WELLS").i(1).i(1).i(-1).i(2).d(0.5).d(1.5).d(2.5).i(1).i(1).d(0.1);
+    EXPECT_EQ(folder.read("double.cbc"), b.text);
+}
+
+TEST(BudgetFileWriting, FewerValuesThanTheRecordHoldsAreTheWriteError) {
+    WorkFolder folder;
+    BudgetFileOut f("short.cbc", BudgetReals::Single);
+    const std::vector<double> five(5, 1.0);
+    const std::int32_t layers[] = {1, 1};
+    const std::vector<std::function<void()>> writes = {
+        [&] { write_budget_array(f.out(), full_budget_record(1, 1, "STORAGE", 3, 2, 1), five); },
+        [&] {
+            write_budget_layer_array(f.out(), compact_budget_record(1, 1, "ET", 3, 2, 2, 3, TIMES),
+                                     layers, std::vector<double>(6, 1.0));
+        },
+        [&] {
+            write_budget_aux_list(f.out(), compact_budget_record(1, 1, "DRAINS", 3, 2, 1, 5, TIMES),
+                                  std::vector<std::string>{"IFACE"},
+                                  std::vector<std::int32_t>{1, 2}, std::vector<double>(3, 1.0));
+        },
+    };
+    for (const auto& write : writes) {
+        const gw::testing::Stop stop = stop_of(write);
+        EXPECT_EQ(stop.status, EXIT_RUNTIME_ERROR);
+        EXPECT_NE(stop.error_text.find("write error on unit 50"), std::string::npos)
+            << stop.error_text;
+    }
+    f.close();
+    EXPECT_EQ(folder.read("short.cbc"), ""); // nothing of a refused record is written
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "budobs/budget_file.hpp"
+#include "formats/budget_file.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -9,162 +9,18 @@
 #include <limits>
 
 #include "cli/progress.hpp"
-#include "flowinput/flow_settings.hpp"
-#include "textio/field_format.hpp"
-#include "textio/free_form.hpp"
-#include "textio/layout.hpp"
-#include "textio/number_list.hpp"
-#include "textio/text_helpers.hpp"
 
 namespace gw {
 namespace {
 
-template <typename T>
-T load_le(const unsigned char* bytes) {
-    T value;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(&value, bytes, sizeof(T));
-    } else {
-        unsigned char swapped[sizeof(T)];
-        for (std::size_t i = 0; i < sizeof(T); ++i) swapped[i] = bytes[sizeof(T) - 1 - i];
-        std::memcpy(&value, swapped, sizeof(T));
-    }
-    return value;
-}
+// The reader reads the file forward through one block of about BUDGET_BLOCK_BYTES, small enough
+// to stay in the processor's cache while its values are used, and converts the values from the
+// block; the engine reads an array record's values where they stand in the block, a piece at a
+// time. Each read lands at an address congruent to its file offset modulo BLOCK_READ_ALIGNMENT
+// (binary_blocks.cpp); so do the reads of a BudgetSource.
 
 std::size_t real_width(BudgetPrecision precision) {
     return precision == BudgetPrecision::Double ? 8 : 4;
-}
-
-std::size_t available(const BudgetReader& r) {
-    return r.block_end - r.block_pos;
-}
-
-// Reads on behind the bytes still in the block until `want` bytes are there; false when
-// nothing more came. The bytes kept move to the front, to where the next read lands at an
-// address congruent to its file offset; the block grows when `want` asks for more.
-bool refill(BudgetReader& r, std::size_t want) {
-    if (r.at_end || r.handle == nullptr) return false;
-    const std::size_t kept = available(r);
-    const std::size_t capacity = std::max(BUDGET_BLOCK_BYTES, want) + BUDGET_READ_ALIGNMENT;
-    std::vector<unsigned char> larger;
-    if (r.block.size() < capacity) larger.resize(capacity);
-    unsigned char* const to = larger.empty() ? r.block.data() : larger.data();
-    const std::size_t start = static_cast<std::size_t>(
-        (static_cast<std::uintptr_t>(r.file_offset - kept) - reinterpret_cast<std::uintptr_t>(to)) %
-        BUDGET_READ_ALIGNMENT);
-    if (kept > 0) std::memmove(to + start, r.block.data() + r.block_pos, kept);
-    if (!larger.empty()) r.block.swap(larger);
-    r.block_pos = start;
-    r.block_end = start + kept;
-    // Behind a seek past values that others read, the next record is often a header and a
-    // short list before the next such values: the first read takes a page or what is wanted.
-    std::size_t room = r.block.size() - r.block_end;
-    if (r.after_seek) {
-        const std::size_t wanted = want > kept ? want - kept : 0;
-        const std::size_t to_page =
-            BUDGET_READ_ALIGNMENT - static_cast<std::size_t>(r.file_offset % BUDGET_READ_ALIGNMENT);
-        room = std::min(room, std::max(wanted, to_page + BUDGET_READ_ALIGNMENT));
-        r.after_seek = false;
-    }
-    const std::size_t got = std::fread(r.block.data() + r.block_end, 1, room, r.handle);
-    r.block_end += got;
-    r.file_offset += got;
-    if (got == 0) {
-        r.at_end = true;
-        return false;
-    }
-    return true;
-}
-
-// Makes `n` bytes readable at block_pos; false when the file ends first.
-bool need(BudgetReader& r, std::size_t n) {
-    while (available(r) < n) {
-        if (!refill(r, n)) return false;
-    }
-    return true;
-}
-
-const unsigned char* here(const BudgetReader& r) {
-    return r.block.data() + r.block_pos;
-}
-
-bool take_int(BudgetReader& r, std::int32_t& value) {
-    if (!need(r, 4)) return false;
-    value = load_le<std::int32_t>(here(r));
-    r.block_pos += 4;
-    return true;
-}
-
-double load_real(const unsigned char* bytes, std::size_t width) {
-    return width == 8 ? load_le<double>(bytes) : static_cast<double>(load_le<float>(bytes));
-}
-
-bool take_real(BudgetReader& r, std::size_t width, double& value) {
-    if (!need(r, width)) return false;
-    value = load_real(here(r), width);
-    r.block_pos += width;
-    return true;
-}
-
-// Moves the reading on to `offset` of a regular file beyond the block; false when the file
-// does not reach it.
-bool seek_to(BudgetReader& r, std::uint64_t offset) {
-    if (offset > r.file_size) return false;
-    if (fseeko(r.handle, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
-    r.block_pos = 0;
-    r.block_end = 0;
-    r.file_offset = offset;
-    r.at_end = false;
-    r.after_seek = true;
-    return true;
-}
-
-bool skip_bytes(BudgetReader& r, std::uint64_t n) {
-    if (r.file_size > 0 && r.handle != nullptr && n > available(r) + BUDGET_BLOCK_BYTES)
-        return seek_to(r, r.file_offset + (n - available(r)));
-    while (n > 0) {
-        if (available(r) == 0 && !refill(r, 1)) return false;
-        const std::size_t k = static_cast<std::size_t>(std::min<std::uint64_t>(n, available(r)));
-        r.block_pos += k;
-        n -= k;
-    }
-    return true;
-}
-
-// Converts `count` reals of `width` bytes from the file into `out`, a block at a time.
-bool take_reals(BudgetReader& r, std::size_t width, double* out, std::size_t count) {
-    while (count > 0) {
-        if (available(r) < width && !need(r, width)) return false;
-        const std::size_t k = std::min(count, available(r) / width);
-        const unsigned char* p = here(r);
-        if (width == 8) {
-            if constexpr (std::endian::native == std::endian::little)
-                std::memcpy(out, p, k * 8);
-            else
-                for (std::size_t i = 0; i < k; ++i) out[i] = load_le<double>(p + 8 * i);
-        } else {
-            for (std::size_t i = 0; i < k; ++i)
-                out[i] = static_cast<double>(load_le<float>(p + 4 * i));
-        }
-        r.block_pos += k * width;
-        out += k;
-        count -= k;
-    }
-    return true;
-}
-
-bool take_ints(BudgetReader& r, std::int32_t* out, std::size_t count) {
-    while (count > 0) {
-        if (available(r) < 4 && !need(r, 4)) return false;
-        const std::size_t k = std::min(count, available(r) / 4);
-        const unsigned char* p = here(r);
-        for (std::size_t i = 0; i < k; ++i) out[i] = load_le<std::int32_t>(p + 4 * i);
-        r.block_pos += k * 4;
-        out += k;
-        count -= k;
-    }
-    return true;
 }
 
 // a x b, held at the largest value when it would pass it.
@@ -202,7 +58,7 @@ bool take_header(BudgetReader& r, BudgetRecord& record) {
 
 // COMPACT_TYPE, DELT, SPTIME and SIMTIME.
 bool take_extension(BudgetReader& r, std::size_t width, BudgetRecord& record) {
-    return take_int(r, record.COMPACT_TYPE) && take_real(r, width, record.DELT) &&
+    return take_int32(r, record.COMPACT_TYPE) && take_real(r, width, record.DELT) &&
            take_real(r, width, record.SPTIME) && take_real(r, width, record.SIMTIME);
 }
 
@@ -218,11 +74,6 @@ std::string record_text(const BudgetRecord& record) {
 [[noreturn]] void refuse_record(const BudgetReader& r, const BudgetRecord& record,
                                 const std::string& why) {
     refuse_input("budget file " + r.name + ", " + record_text(record) + ": " + why);
-}
-
-std::string dimension_text(std::int64_t layers, std::int64_t rows, std::int64_t columns) {
-    return std::to_string(layers) + " layers, " + std::to_string(rows) + " rows and " +
-           std::to_string(columns) + " columns";
 }
 
 // One pass of the precision test with reals of `width` bytes. The single pass also checks the
@@ -253,11 +104,11 @@ bool precision_pass(BudgetReader& r, std::size_t width, bool check_dimensions, b
         break;
     case 2: {
         std::int32_t count = 0;
-        if (!take_int(r, count)) return false;
+        if (!take_int32(r, count)) return false;
         for (std::int32_t e = 0; e < count; ++e) {
             std::int32_t cell = 0;
             double value = 0.0;
-            if (!take_int(r, cell) || !take_real(r, width, value)) return false;
+            if (!take_int32(r, cell) || !take_real(r, width, value)) return false;
             if (cell < 1 || static_cast<std::uint64_t>(cell) > cells) return false;
         }
         break;
@@ -274,15 +125,12 @@ bool precision_pass(BudgetReader& r, std::size_t width, bool check_dimensions, b
 }
 
 void reset_block(BudgetReader& r, std::uint64_t file_offset) {
-    r.block_pos = 0;
-    r.block_end = 0;
-    r.file_offset = file_offset;
-    r.at_end = false;
+    r.block_bytes = BUDGET_BLOCK_BYTES;
+    start_blocks(r, file_offset);
     r.pending_bytes = 0;
     r.next_cell = 0;
     r.pending_entries = 0;
     r.entry_values = 1;
-    r.after_seek = false;
 }
 
 } // namespace
@@ -291,24 +139,14 @@ BudgetSource::~BudgetSource() {
     if (handle != nullptr) std::fclose(handle);
 }
 
+std::string budget_dimension_text(std::int64_t layers, std::int64_t rows, std::int64_t columns) {
+    return std::to_string(layers) + " layers, " + std::to_string(rows) + " rows and " +
+           std::to_string(columns) + " columns";
+}
+
 void raise_budget_cut(const BudgetReader& reader, const BudgetRecord& record) {
     raise_io_error(IoErrorKind::Read, place_of(reader),
                    "the file ends inside the " + record_text(record));
-}
-
-int find_budget_unit(UnitFile& name_file) {
-    rewind_unit(name_file);
-    std::string line;
-    while (read_text_line(name_file, line, NAME_LINE_LENGTH, LongLine::Cut)) {
-        const std::string upper = upper_case_copy(line);
-        if (upper.find("CBC") == std::string::npos &&
-            upper.find("CELL-BY-CELL") == std::string::npos)
-            continue;
-        float value[1] = {0.0f};
-        const NumberListResult found = parse_number_list(value, line, NAME_LINE_LENGTH);
-        if (found.found(1) == 1) return nearest_int(value[0]);
-    }
-    return 0;
 }
 
 std::int64_t budget_file_size(const BudgetReader& reader) {
@@ -319,22 +157,18 @@ std::int64_t budget_bytes_read(const BudgetReader& reader) {
     return bytes_used(reader.handle, reader.block_end - reader.block_pos);
 }
 
-bool attach_budget_file(BudgetReader& reader, FlowFiles& files, int unit) {
-    if (unit <= 0) return false;
-    UnitFile* file = find_unit(files.units, unit);
-    if (file == nullptr || file->handle == nullptr) return false;
+void attach_budget_file(BudgetReader& reader, UnitFile& file) {
     reader.opened.reset();
     // The reader keeps its own block: the stream's buffer would only copy every byte once more.
-    std::setvbuf(file->handle.get(), nullptr, _IONBF, 0);
-    reader.handle = file->handle.get();
-    reader.name = file->name;
-    reader.unit = unit;
+    std::setvbuf(file.handle.get(), nullptr, _IONBF, 0);
+    reader.handle = file.handle.get();
+    reader.name = file.name;
+    reader.unit = file.unit;
     reader.precision = BudgetPrecision::Invalid;
     reader.dimensions = {};
-    reader.file_size = static_cast<std::uint64_t>(open_file_size(file->handle.get()));
-    const off_t position = ftello(file->handle.get());
+    reader.file_size = static_cast<std::uint64_t>(open_file_size(file.handle.get()));
+    const off_t position = ftello(file.handle.get());
     reset_block(reader, position > 0 ? static_cast<std::uint64_t>(position) : 0);
-    return true;
 }
 
 bool open_budget_file(BudgetReader& reader, std::string_view name, int unit) {
@@ -375,12 +209,6 @@ BudgetPrecision detect_budget_precision(BudgetReader& reader) {
     return result;
 }
 
-std::string budget_precision_line(BudgetPrecision precision) {
-    return free_form_line(
-        {text_value(precision == BudgetPrecision::Double ? " Double precision budget file"
-                                                         : " Single precision budget file")});
-}
-
 BudgetDimensions read_budget_dimensions(BudgetReader& reader) {
     rewind_budget_file(reader);
     BudgetRecord first;
@@ -391,25 +219,6 @@ BudgetDimensions read_budget_dimensions(BudgetReader& reader) {
                          static_cast<std::int32_t>(std::min<std::int64_t>(
                              budget_layer_count(first), std::numeric_limits<std::int32_t>::max()))};
     return reader.dimensions;
-}
-
-std::string budget_dimension_lines(const BudgetDimensions& dims) {
-    static const Layout layout = compile_layout("(1X,I3,' layers',I10,' rows',I10,' columns')");
-    std::string out = free_form_line({});
-    const FieldValue values[] = {int_value(dims.layers), int_value(dims.rows),
-                                 int_value(dims.columns)};
-    format_values(layout, values, out);
-    return out;
-}
-
-void check_budget_dimensions(const BudgetReader& reader, const BudgetDimensions& dims,
-                             const ModelGrid& grid) {
-    if (dims.columns == grid.COLUMN_COUNT && dims.rows == grid.ROW_COUNT &&
-        dims.layers == grid.LAYER_COUNT)
-        return;
-    refuse_input("budget file " + reader.name + " has " +
-                 dimension_text(dims.layers, dims.rows, dims.columns) + ", the discretization " +
-                 dimension_text(grid.LAYER_COUNT, grid.ROW_COUNT, grid.COLUMN_COUNT));
 }
 
 bool read_budget_header(BudgetReader& reader, BudgetRecord& record) {
@@ -442,15 +251,16 @@ bool read_budget_header(BudgetReader& reader, BudgetRecord& record) {
                            budget_layer_count(record) != d.layers))
         refuse_record(
             reader, record,
-            "it has " + dimension_text(budget_layer_count(record), record.NROW, record.NCOL) +
-                ", the file's first record " + dimension_text(d.layers, d.rows, d.columns));
+            "it has " +
+                budget_dimension_text(budget_layer_count(record), record.NROW, record.NCOL) +
+                ", the file's first record " + budget_dimension_text(d.layers, d.rows, d.columns));
     if (record.NLAY < 0) {
         if (!take_extension(reader, width, record)) raise_cut(reader, record);
         if (record.COMPACT_TYPE < 0 || record.COMPACT_TYPE > 5)
             refuse_record(reader, record,
                           "unknown compact type " + std::to_string(record.COMPACT_TYPE));
         if (record.COMPACT_TYPE == 5) {
-            if (!take_int(reader, record.VALUE_COUNT)) raise_cut(reader, record);
+            if (!take_int32(reader, record.VALUE_COUNT)) raise_cut(reader, record);
             if (record.VALUE_COUNT < 1)
                 refuse_record(reader, record,
                               "a list of " + std::to_string(record.VALUE_COUNT) +
@@ -459,7 +269,7 @@ bool read_budget_header(BudgetReader& reader, BudgetRecord& record) {
                                           BUDGET_LABEL_LENGTH)))
                 raise_cut(reader, record);
         }
-        if (is_list_record(record) && !take_int(reader, record.LIST_COUNT))
+        if (is_list_record(record) && !take_int32(reader, record.LIST_COUNT))
             raise_cut(reader, record);
     }
     const std::uint64_t layer = layer_cells(record);
@@ -499,7 +309,7 @@ std::span<const std::int32_t> read_budget_layer_values(BudgetReader& reader,
         return {};
     }
     reader.indicators.resize(n2);
-    if (!take_ints(reader, reader.indicators.data(), n2) ||
+    if (!take_int32s(reader, reader.indicators.data(), n2) ||
         !take_reals(reader, width, values.data(), n2))
         raise_cut(reader, record);
     return reader.indicators;
@@ -593,12 +403,12 @@ bool open_budget_source(BudgetSource& source, const BudgetReader& reader) {
 
 const unsigned char* read_budget_range(BudgetSource& source, std::uint64_t offset,
                                        std::size_t size) {
-    if (source.buffer.size() < size + BUDGET_READ_ALIGNMENT)
-        source.buffer.resize(size + BUDGET_READ_ALIGNMENT);
+    if (source.buffer.size() < size + BLOCK_READ_ALIGNMENT)
+        source.buffer.resize(size + BLOCK_READ_ALIGNMENT);
     unsigned char* const base = source.buffer.data();
     const std::size_t start = static_cast<std::size_t>(
         (static_cast<std::uintptr_t>(offset) - reinterpret_cast<std::uintptr_t>(base)) %
-        BUDGET_READ_ALIGNMENT);
+        BLOCK_READ_ALIGNMENT);
     if (source.handle == nullptr ||
         fseeko(source.handle, static_cast<off_t>(offset), SEEK_SET) != 0 ||
         std::fread(base + start, 1, size, source.handle) != size)
@@ -628,6 +438,161 @@ std::size_t read_budget_entries(BudgetReader& reader, const BudgetRecord& record
                               std::to_string(cells) + " cells of the grid");
     }
     return n;
+}
+
+// Writing. Values are staged in pieces of this many bytes, so a large record is not held twice.
+namespace {
+
+constexpr std::size_t STAGE_BYTES = std::size_t{1} << 20;
+
+void append_real(std::string& out, BudgetReals reals, double value) {
+    if (reals == BudgetReals::Single)
+        append_le(out, static_cast<float>(value));
+    else
+        append_le(out, value);
+}
+
+void flush_stage(BudgetOutput& out) {
+    write_bytes(out.file, out.bytes.data(), out.bytes.size());
+    out.bytes.clear();
+}
+
+void stage_if_full(BudgetOutput& out) {
+    if (out.bytes.size() >= STAGE_BYTES) flush_stage(out);
+}
+
+// The header, and for a compact record its type and times.
+void start_record(BudgetOutput& out, const BudgetRecord& record) {
+    out.bytes.clear();
+    append_le(out.bytes, record.TS);
+    append_le(out.bytes, record.SP);
+    out.bytes.append(record.LABEL.data(), record.LABEL.size());
+    append_le(out.bytes, record.NCOL);
+    append_le(out.bytes, record.NROW);
+    append_le(out.bytes, record.NLAY);
+    if (record.COMPACT_TYPE == 0) return;
+    append_le(out.bytes, record.COMPACT_TYPE);
+    append_real(out.bytes, out.reals, record.DELT);
+    append_real(out.bytes, out.reals, record.SPTIME);
+    append_real(out.bytes, out.reals, record.SIMTIME);
+}
+
+// Appends the values, writing the staged bytes whenever they pass STAGE_BYTES.
+void stage_reals(BudgetOutput& out, std::span<const double> values) {
+    for (double v : values) {
+        append_real(out.bytes, out.reals, v);
+        stage_if_full(out);
+    }
+}
+
+// The cells of the record's array: those of layer 1 for types 3 and 4, else of all its layers
+// (NLAY as given to the writer); 0 for a dimension of 0 or less.
+std::size_t array_cells(const BudgetRecord& record) {
+    const std::int64_t layers = record.COMPACT_TYPE == 3 || record.COMPACT_TYPE == 4 ? 1
+                                : record.COMPACT_TYPE == 0                           ? record.NLAY
+                                                           : -std::int64_t{record.NLAY};
+    if (record.NCOL <= 0 || record.NROW <= 0 || layers <= 0) return 0;
+    return static_cast<std::size_t>(record.NCOL) * static_cast<std::size_t>(record.NROW) *
+           static_cast<std::size_t>(layers);
+}
+
+// The values a writer was given must cover its record.
+void require_values(const BudgetOutput& out, std::size_t have, std::size_t need) {
+    if (have < need)
+        raise_io_error(IoErrorKind::Write, IoPlace{out.file.unit, "budget file"},
+                       "fewer values than the record holds");
+}
+
+BudgetRecord budget_record(int ts, int sp, std::string_view label, int ncol, int nrow, int nlay) {
+    BudgetRecord record;
+    record.TS = ts;
+    record.SP = sp;
+    const std::string text = justified_budget_label(label);
+    std::copy(text.begin(), text.end(), record.LABEL.begin());
+    record.NCOL = ncol;
+    record.NROW = nrow;
+    record.NLAY = nlay;
+    return record;
+}
+
+} // namespace
+
+std::string justified_budget_label(std::string_view text) {
+    if (text.size() >= BUDGET_LABEL_LENGTH) return std::string(text.substr(0, BUDGET_LABEL_LENGTH));
+    return std::string(BUDGET_LABEL_LENGTH - text.size(), ' ') + std::string(text);
+}
+
+BudgetRecord full_budget_record(int ts, int sp, std::string_view label, int ncol, int nrow,
+                                int nlay) {
+    return budget_record(ts, sp, label, ncol, nrow, nlay);
+}
+
+BudgetRecord compact_budget_record(int ts, int sp, std::string_view label, int ncol, int nrow,
+                                   int nlay, int type, const BudgetTimes& times) {
+    BudgetRecord record = budget_record(ts, sp, label, ncol, nrow, -nlay);
+    record.COMPACT_TYPE = type;
+    record.DELT = times.DELT;
+    record.SPTIME = times.PERTIM;
+    record.SIMTIME = times.TOTIM;
+    return record;
+}
+
+void write_budget_array(BudgetOutput out, const BudgetRecord& record,
+                        std::span<const double> values) {
+    const std::size_t count = array_cells(record);
+    require_values(out, values.size(), count);
+    start_record(out, record);
+    stage_reals(out, values.first(count));
+    flush_stage(out);
+}
+
+void write_budget_layer_array(BudgetOutput out, const BudgetRecord& record,
+                              std::span<const std::int32_t> layers,
+                              std::span<const double> values) {
+    const std::size_t count = array_cells(record);
+    require_values(out, values.size(), count);
+    require_values(out, layers.size(), count);
+    start_record(out, record);
+    for (std::size_t i = 0; i < count; ++i) {
+        append_le(out.bytes, layers[i]);
+        stage_if_full(out);
+    }
+    stage_reals(out, values.first(count));
+    flush_stage(out);
+}
+
+void write_budget_list(BudgetOutput out, const BudgetRecord& record,
+                       std::span<const BudgetEntry> entries) {
+    start_record(out, record);
+    append_le(out.bytes, static_cast<std::int32_t>(entries.size()));
+    for (const BudgetEntry& entry : entries) {
+        append_le(out.bytes, entry.cell);
+        append_real(out.bytes, out.reals, entry.value);
+        stage_if_full(out);
+    }
+    flush_stage(out);
+}
+
+void write_budget_aux_list(BudgetOutput out, const BudgetRecord& record,
+                           std::span<const std::string> names, std::span<const std::int32_t> cells,
+                           std::span<const double> values) {
+    const std::size_t per_entry = names.size() + 1;
+    require_values(out, values.size(), cells.size() * per_entry);
+    start_record(out, record);
+    append_le(out.bytes, static_cast<std::int32_t>(per_entry));
+    for (const std::string& name : names) {
+        std::string field = name.substr(0, std::min(name.size(), BUDGET_LABEL_LENGTH));
+        field.resize(BUDGET_LABEL_LENGTH, ' ');
+        out.bytes += field;
+    }
+    append_le(out.bytes, static_cast<std::int32_t>(cells.size()));
+    for (std::size_t e = 0; e < cells.size(); ++e) {
+        append_le(out.bytes, cells[e]);
+        for (std::size_t v = 0; v < per_entry; ++v)
+            append_real(out.bytes, out.reals, values[e * per_entry + v]);
+        stage_if_full(out);
+    }
+    flush_stage(out);
 }
 
 } // namespace gw
