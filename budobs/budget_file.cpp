@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "cli/progress.hpp"
-#include "flowinput/flow_settings.hpp"
+#include "flowinput/flow_limits_and_units.hpp"
 #include "textio/field_format.hpp"
 #include "textio/free_form.hpp"
 #include "textio/layout.hpp"

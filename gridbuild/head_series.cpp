@@ -7,7 +7,7 @@
 
 #include "formats/layer_array.hpp"
 #include "gridbuild/free_values.hpp"
-#include "gridbuild/gridbuild_settings.hpp"
+#include "gridbuild/gridbuild_limits_and_units.hpp"
 #include "gridbuild/staged_file.hpp"
 #include "system/errors.hpp"
 #include "textio/free_form.hpp"
