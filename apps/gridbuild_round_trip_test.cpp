@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "flowinput/flow_settings.hpp"
+#include "flowinput/flow_limits_and_units.hpp"
 #include "flowinput/model_grid.hpp"
 #include "flowinput/name_file.hpp"
 #include "formats/layer_array.hpp"

@@ -22,6 +22,13 @@
 #include "textio/field_format.hpp"
 #include "textio/text_helpers.hpp"
 
+// The rows are formatted by a small pool of threads, in pieces of about 16,000 values, while
+// the next records are read. Each unbroken run of records for one file is written in order by
+// one of a few writing threads; a run's file is selected only after the run before it had its
+// own selected and once no other run has the same file open, and nothing after a failure is
+// written. So the text files, and what is written before a record that fails, are the same for
+// any number of threads.
+
 namespace gw {
 
 namespace {

@@ -1,6 +1,6 @@
 #include "budobs/budget_setup.hpp"
 
-#include "flowinput/flow_settings.hpp"
+#include "flowinput/flow_limits_and_units.hpp"
 #include "system/errors.hpp"
 #include "textio/field_format.hpp"
 #include "textio/free_form.hpp"

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "budobs/budobs_settings.hpp"
+#include "budobs/budobs_limits_and_units.hpp"
 #include "textio/free_form.hpp"
 #include "textio/text_helpers.hpp"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "budobs/budobs_limits_and_units.hpp"
 #include "budobs/budobs_questions.hpp"
-#include "budobs/budobs_settings.hpp"
 #include "budobs/interpolation.hpp"
-#include "flowinput/flow_settings.hpp"
+#include "flowinput/flow_limits_and_units.hpp"
 #include "flowinput/name_file.hpp"
 #include "system/platform.hpp"
 #include "system/replace_file.hpp"

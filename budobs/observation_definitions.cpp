@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "budobs/budobs_limits_and_units.hpp"
 #include "budobs/budobs_questions.hpp"
-#include "budobs/budobs_settings.hpp"
 #include "budobs/name_search.hpp"
 #include "formats/line_reader.hpp"
 #include "textio/field_format.hpp"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "budobs/budobs_limits_and_units.hpp"
 #include "budobs/budobs_questions.hpp"
-#include "budobs/budobs_settings.hpp"
 #include "budobs/name_search.hpp"
 #include "flowinput/flow_files.hpp"
 #include "formats/day_numbers.hpp"

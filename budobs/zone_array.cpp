@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "budobs/budobs_limits_and_units.hpp"
 #include "budobs/budobs_questions.hpp"
-#include "budobs/budobs_settings.hpp"
 #include "budobs/name_search.hpp"
 #include "flowinput/array_print.hpp"
 #include "flowinput/name_file.hpp"

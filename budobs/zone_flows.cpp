@@ -1,5 +1,36 @@
 #include "budobs/zone_flows.hpp"
 
+// How the zone-flow engine sums.
+//
+// The tables are dense and made once; a record is one pass over the grid or its list, without
+// allocation. What does not change during the run is worked out once from IZONE (zone_runs):
+// the zoned cells, and for each direction the faces between two zones, as segments of one
+// table element within fixed blocks of cells (BlockPlan). An array record is summed block by
+// block into partial sums, which go into the tables in block order (SUM_BLOCK_CELLS); a face
+// record visits only the faces between zones, and passes over those between two constant-head
+// cells. The constant-head term is summed after its face record, over the constant-head cells
+// in grid order. List records and compact records of type 3 are summed entry by entry (cell by
+// cell) by the thread that reads the records. Table elements that no face reaches stay 0 and
+// are neither closed nor cleared.
+//
+// Each step's tables carry their own term labels and constant-head term: term_flow looks a
+// package's label up among the terms of the tables it reads, so the previous step is read by
+// its own labels even when the steps saved different records. The constant-head cells are
+// those of the step's own "   CONSTANT HEAD" record; a step without one has none.
+//
+// The order of the sums. A record's cells are taken in blocks of SUM_BLOCK_CELLS; within a
+// block the values of each table element are added up in FLOW_LANES running sums (the run's
+// cells in turn), which are added together at the end of the run into the block's partial sum
+// of the element, and the partial sums go into the tables block by block. The order depends
+// on the grid and its zones alone, never on how many threads sum the blocks: the tables come
+// out the same bit for bit.
+//
+// The workers read a record's values by their offset a chunk of blocks (CHUNK_BLOCKS) at a
+// time, each through a reader of its own, while the run's thread reads on. Up to
+// WORKER_RECORDS records are summed at once; their partial sums go into the tables in record
+// order. The reading thread sums chunks too while it waits. Errors met by a worker (a file
+// that ends inside a record, once read) stop the run when the record's turn comes.
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -18,9 +49,18 @@
 namespace gw {
 namespace {
 
+constexpr std::size_t ENTRY_CHUNK = 4096;             // list entries read at a time
+constexpr std::size_t FLOW_LANES = 4;                 // running sums of a segment
+constexpr std::size_t CHUNK_BLOCKS = 8;               // the blocks read and summed at a time
+constexpr std::chrono::microseconds WORKER_SPIN{300}; // a waiting thread stays awake so long
+
 constexpr std::string_view CONSTANT_HEAD = "   CONSTANT HEAD";
 constexpr std::array<std::string_view, 3> FACE_LABELS = {"FLOW RIGHT FACE ", "FLOW FRONT FACE ",
                                                          "FLOW LOWER FACE "};
+
+Axis face_axis(const ZoneFlowState& state, int direction) {
+    return gw::face_axis(state.columns, state.rows, state.layers, direction);
+}
 
 // The element (Q, P) of element (P, Q).
 std::size_t mirror(std::int32_t element, int zone_count) {
@@ -156,10 +196,6 @@ void add_segment(const unsigned char* p, std::size_t count, double* plus, double
     }
 }
 
-std::size_t blocks_of(std::size_t cells) {
-    return (cells + SUM_BLOCK_CELLS - 1) / SUM_BLOCK_CELLS;
-}
-
 // The array of a record's values, made at the first record that needs it.
 std::vector<double>& value_array(ZoneFlowState& state) {
     if (state.values.size() != state.IZONE.size()) state.values.assign(state.IZONE.size(), 0.0);
@@ -178,25 +214,6 @@ void record_array(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord
     while (const std::size_t n = read_budget_entries(reader, record, state.entries)) {
         for (std::size_t e = 0; e < n; ++e)
             values[static_cast<std::size_t>(state.entries[e].cell - 1)] += state.entries[e].value;
-    }
-}
-
-// The position of a cell along a direction (column, row or layer, from 0) and its extent.
-struct Axis {
-    std::size_t stride;
-    std::size_t extent;
-};
-
-Axis face_axis(const ZoneFlowState& state, int direction) {
-    const std::size_t c = static_cast<std::size_t>(state.columns);
-    const std::size_t r = static_cast<std::size_t>(state.rows);
-    switch (direction) {
-    case 0:
-        return {1, c};
-    case 1:
-        return {c, r};
-    default:
-        return {c * r, static_cast<std::size_t>(state.layers)};
     }
 }
 
@@ -283,12 +300,12 @@ void sum_cells(ZoneFlowState& state, const JobShape& shape, RecordSums& sums, st
         break;
     }
     case SumJob::Term:
-        sum_blocks(state, state.zone_plan, nullptr, 0, shape.cells, b0, b1, values,
+        sum_blocks(state, state.runs.zone_plan, nullptr, 0, shape.cells, b0, b1, values,
                    sums.partials.data());
         break;
     case SumJob::Face: {
         const std::size_t stride = face_axis(state, shape.direction).stride;
-        const BlockPlan& plan = state.faces[static_cast<std::size_t>(shape.direction)];
+        const BlockPlan& plan = state.runs.faces[static_cast<std::size_t>(shape.direction)];
         const std::uint8_t* flags =
             state.ch_cells.empty() ? nullptr : state.CONSTANT_HEAD_FLAGS.data();
         sum_blocks(state, plan, flags, stride, shape.cells, b0, b1, values, sums.partials.data());
@@ -398,8 +415,8 @@ void add_partials(ZoneFlowState& state, const JobShape& shape, int term, const R
         return;
     }
     const BlockPlan& plan = shape.kind == SumJob::Face
-                                ? state.faces[static_cast<std::size_t>(shape.direction)]
-                                : state.zone_plan;
+                                ? state.runs.faces[static_cast<std::size_t>(shape.direction)]
+                                : state.runs.zone_plan;
     const std::size_t slots =
         plan.slot_begin[std::min(blocks_of(shape.cells), plan.slot_begin.size() - 1)];
     const FlowPair* p = sums.partials.data();
@@ -431,8 +448,8 @@ void add_partials(ZoneFlowState& state, const JobShape& shape, int term, const R
 void size_sums(const ZoneFlowState& state, const JobShape& shape, RecordSums& sums) {
     if (shape.kind == SumJob::ConstantHead) return;
     const BlockPlan& plan = shape.kind == SumJob::Face
-                                ? state.faces[static_cast<std::size_t>(shape.direction)]
-                                : state.zone_plan;
+                                ? state.runs.faces[static_cast<std::size_t>(shape.direction)]
+                                : state.runs.zone_plan;
     if (sums.partials.size() < plan.slot_element.size())
         sums.partials.resize(plan.slot_element.size());
     const std::size_t ch = shape.keep_ch ? state.ch_cells.size() : 0;
@@ -657,8 +674,8 @@ void face_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord&
     if (face_axis(state, direction).extent < 2) return; // the reader passes over the values
     const JobShape shape{SumJob::Face, direction, state.IZONE.size(),
                          keeps_constant_heads(state, SumJob::Face)};
-    if (state.faces[static_cast<std::size_t>(direction)].slot_element.empty() && !shape.keep_ch &&
-        budget_values_in_pieces(record)) {
+    if (state.runs.faces[static_cast<std::size_t>(direction)].slot_element.empty() &&
+        !shape.keep_ch && budget_values_in_pieces(record)) {
         // No face between two zones, no constant-head term: the values add nothing, and the
         // reader passes over them.
     } else if (record.COMPACT_TYPE != 4 && for_workers(w, reader, record)) {
@@ -708,7 +725,7 @@ void term_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord&
             while (read_budget_entries(reader, record, state.entries) != 0) {
             }
         }
-    } else if (state.zone_plan.slot_element.empty() && budget_values_in_pieces(record)) {
+    } else if (state.runs.zone_plan.slot_element.empty() && budget_values_in_pieces(record)) {
         // No zoned cell: the values add nothing, and the reader passes over them.
     } else if (for_workers(w, reader, record)) {
         submit(*w, reader, record, SumJob::Term, 0, term, cells);
@@ -740,123 +757,6 @@ void term_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord&
         sum_array(state, JobShape{SumJob::Term, 0, state.IZONE.size(), false}, term);
     }
     enter_term(state, record);
-}
-
-// Gathers the cells of a plan, in grid order, into segments of one table element and kind
-// within each block, and numbers the partial sums of each block in the order they first show.
-struct PlanBuilder {
-    BlockPlan& plan;
-    std::size_t block = 0;
-    SumSegment open{0, 0, -1};
-    std::int64_t open_key = -1;
-    std::vector<std::pair<std::int64_t, std::int32_t>> keys; // of the block: key, slot
-
-    explicit PlanBuilder(BlockPlan& p, std::size_t cells) : plan(p) {
-        plan = BlockPlan{};
-        plan.segment_begin.reserve(blocks_of(cells) + 1);
-        plan.slot_begin.reserve(blocks_of(cells) + 1);
-        plan.segment_begin.push_back(0);
-        plan.slot_begin.push_back(0);
-    }
-    std::int32_t slot_of(std::int64_t key, std::int32_t element, std::uint8_t swap) {
-        for (auto it = keys.rbegin(); it != keys.rend(); ++it)
-            if (it->first == key) return it->second;
-        const std::int32_t slot = static_cast<std::int32_t>(plan.slot_element.size());
-        plan.slot_element.push_back(element);
-        plan.slot_swap.push_back(swap);
-        keys.emplace_back(key, slot);
-        return slot;
-    }
-    void close_segment() {
-        if (open.count > 0) plan.segments.push_back(open);
-        open.count = 0;
-        open_key = -1;
-    }
-    void close_blocks_to(std::size_t b) {
-        while (block < b) {
-            close_segment();
-            keys.clear();
-            plan.segment_begin.push_back(static_cast<std::uint32_t>(plan.segments.size()));
-            plan.slot_begin.push_back(static_cast<std::uint32_t>(plan.slot_element.size()));
-            ++block;
-        }
-    }
-    // Cells first .. first + count - 1 of one element and kind, split at the blocks.
-    void add(std::size_t first, std::size_t count, std::int32_t element, std::uint8_t swap) {
-        const std::int64_t key = static_cast<std::int64_t>(element) * 2 + swap;
-        while (count > 0) {
-            const std::size_t b = first / SUM_BLOCK_CELLS;
-            const std::size_t n = std::min(count, (b + 1) * SUM_BLOCK_CELLS - first);
-            close_blocks_to(b);
-            const std::int32_t c = static_cast<std::int32_t>(first);
-            if (open.count > 0 && key == open_key && open.first + open.count == c) {
-                open.count += static_cast<std::int32_t>(n);
-            } else {
-                close_segment();
-                open = SumSegment{c, static_cast<std::int32_t>(n), slot_of(key, element, swap)};
-                open_key = key;
-            }
-            first += n;
-            count -= n;
-        }
-    }
-    void finish(std::size_t cells) { close_blocks_to(blocks_of(cells)); }
-};
-
-void build_faces(ZoneFlowState& state, int direction) {
-    const Axis axis = face_axis(state, direction);
-    BlockPlan& plan = state.faces[static_cast<std::size_t>(direction)];
-    const std::size_t cells = state.IZONE.size();
-    PlanBuilder builder(plan, cells);
-    if (axis.extent >= 2) {
-        const std::int32_t side = state.zone_count + 1;
-        const std::size_t block = axis.stride * axis.extent;
-        const std::int32_t* zone = state.IZONE.data();
-        // Every cell but those in the last position along the axis, in grid order, in runs
-        // of one zone pair.
-        for (std::size_t base = 0; base < cells; base += block) {
-            const std::size_t end = base + block - axis.stride;
-            std::size_t a = base;
-            while (a < end) {
-                const std::int32_t za = zone[a];
-                const std::int32_t zb = zone[a + axis.stride];
-                std::size_t b = a + 1;
-                while (b < end && zone[b] == za && zone[b + axis.stride] == zb) ++b;
-                if (zb < za)
-                    builder.add(a, b - a, zb * side + za, 0);
-                else if (za < zb)
-                    builder.add(a, b - a, za * side + zb, 1);
-                a = b;
-            }
-        }
-    }
-    builder.finish(cells);
-}
-
-// The zone pairs (P < Q) that any face can reach: the only elements of ZONE_FLOWS a step
-// fills, with their mirrors (Q, P).
-void collect_zone_pairs(ZoneFlowState& state) {
-    state.zone_pairs.clear();
-    for (const BlockPlan& plan : state.faces)
-        state.zone_pairs.insert(state.zone_pairs.end(), plan.slot_element.begin(),
-                                plan.slot_element.end());
-    std::sort(state.zone_pairs.begin(), state.zone_pairs.end());
-    state.zone_pairs.erase(std::unique(state.zone_pairs.begin(), state.zone_pairs.end()),
-                           state.zone_pairs.end());
-}
-
-void build_zone_plan(ZoneFlowState& state) {
-    PlanBuilder builder(state.zone_plan, state.IZONE.size());
-    const std::int32_t* zone = state.IZONE.data();
-    const std::size_t n = state.IZONE.size();
-    std::size_t a = 0;
-    while (a < n) {
-        std::size_t b = a + 1;
-        while (b < n && zone[b] == zone[a]) ++b;
-        if (zone[a] != 0) builder.add(a, b - a, zone[a] - 1, 0);
-        a = b;
-    }
-    builder.finish(state.IZONE.size());
 }
 
 void accumulate(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord& record,
@@ -909,18 +809,7 @@ void start_zone_flows(ZoneFlowState& state, int columns, int rows, int layers,
     state.CONSTANT_HEAD_FLAGS.assign(cells, 0);
     state.ch_cells.clear();
     state.ch_blocks.assign(blocks_of(cells), 0);
-    {
-        // The four plans side by side when there are threads for them.
-        std::vector<std::jthread> builders;
-        for (int direction = 0; direction < 3; ++direction) {
-            if (threads > 1 + builders.size())
-                builders.emplace_back([&state, direction] { build_faces(state, direction); });
-            else
-                build_faces(state, direction);
-        }
-        build_zone_plan(state);
-    }
-    collect_zone_pairs(state);
+    build_zone_runs(state.runs, state.IZONE, columns, rows, layers, zone_count, threads);
     make_tables(state.current, zone_count);
     make_tables(state.previous, zone_count);
     state.values.clear(); // made when a record needs it
@@ -1000,7 +889,7 @@ void finish_records(ZoneFlowWorkers& workers) {
 
 void close_time_step(ZoneFlowState& state) {
     ZoneFlowTables& t = state.current;
-    for (std::int32_t element : state.zone_pairs) {
+    for (std::int32_t element : state.runs.zone_pairs) {
         const FlowPair& pq = t.zone_flows[static_cast<std::size_t>(element)];
         t.zone_flows[mirror(element, t.zone_count)] = FlowPair{pq.out, pq.in};
     }
@@ -1008,7 +897,7 @@ void close_time_step(ZoneFlowState& state) {
 
 void start_time_step(ZoneFlowState& state) {
     std::swap(state.previous, state.current);
-    clear_tables(state.current, state.zone_pairs);
+    clear_tables(state.current, state.runs.zone_pairs);
     clear_constant_heads(state);
 }
 

@@ -17,49 +17,33 @@
 //   double f2 = term_flow(flows.current, F, B, D, package_label);
 //   double f1 = term_flow(flows.previous, F, B, D, package_label);
 //
-// (accumulate_record without workers sums each record before it returns.)
-//
-// IZONE holds the zone ordinal of every cell (0: no zone, else 1 to zone_count), column
-// fastest, then row, then layer. The tables are dense and made once; a record is one pass
-// over the grid or its list, without allocation. What does not change during the run is
-// worked out once from IZONE: the zoned cells, and for each direction the faces between two
-// zones, as segments of one table element within fixed blocks of cells (BlockPlan). An array
-// record is summed block by block into partial sums, which go into the tables in block order
-// (SUM_BLOCK_CELLS); a face record visits only the faces between zones, and passes over those
-// between two constant-head cells. The constant-head term is summed after its face record, over
-// the constant-head cells in grid order. List records and compact records of type 3 are summed
-// entry by entry (cell by cell) by the thread that reads the records. Table elements that no
-// face reaches stay 0 and are neither closed nor cleared.
-//
-// Each step's tables carry their own term labels and constant-head term: term_flow looks a
-// package's label up among the terms of the tables it reads, so the previous step is read by
-// its own labels even when the steps saved different records. The constant-head cells are
-// those of the step's own "   CONSTANT HEAD" record; a step without one has none.
+// accumulate_record without workers sums each record before it returns. IZONE holds the zone
+// ordinal of every cell (0: no zone, else 1 to zone_count), column fastest, then row, then
+// layer. Each step's tables carry their own term labels and constant-head term, so that
+// term_flow reads the previous step by the records it saved. The tables come out the same bit
+// for bit whatever the number of threads.
 
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <span>
 #include <string>
 #include <string_view>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "formats/budget_file.hpp"
+#include "budobs/zeroed_allocator.hpp"
+#include "budobs/zone_runs.hpp"
 
 namespace gw {
 
-inline constexpr int MAX_BUDGET_TERMS = 50;      // terms per time step (face records not counted)
-inline constexpr std::size_t ENTRY_CHUNK = 4096; // list entries read at a time
+inline constexpr int MAX_BUDGET_TERMS = 50; // terms per time step (face records not counted)
 
 // Non-negative magnitudes of the flow in and out.
 struct FlowPair {
@@ -68,30 +52,6 @@ struct FlowPair {
 };
 
 using TermLabel = std::array<char, BUDGET_LABEL_LENGTH>;
-
-// Allocates zeroed memory (calloc: a large block's pages are filled by the system only when
-// first touched) and constructs an element without arguments as those zeros: for a dense
-// table of pairs most of which stay 0, and whose zero bytes are the value 0.0.
-template <typename T>
-struct ZeroedAllocator {
-    using value_type = T;
-    ZeroedAllocator() = default;
-    template <typename U>
-    ZeroedAllocator(const ZeroedAllocator<U>&) {}
-    T* allocate(std::size_t n) {
-        void* p = std::calloc(n, sizeof(T));
-        if (p == nullptr) throw std::bad_alloc();
-        return static_cast<T*>(p);
-    }
-    void deallocate(T* p, std::size_t) { std::free(p); }
-    template <typename U>
-    void construct(U*) {}
-    template <typename U, typename... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-    friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
-};
 
 using ZonePairTable = std::vector<FlowPair, ZeroedAllocator<FlowPair>>;
 
@@ -120,39 +80,6 @@ inline const FlowPair& term_pair(const ZoneFlowTables& t, int term, int zone) {
                     static_cast<std::size_t>(zone - 1)];
 }
 
-// The order of the sums. A record's cells are taken in blocks of SUM_BLOCK_CELLS; within a
-// block the values of each table element are added up in FLOW_LANES running sums (the run's
-// cells in turn), which are added together at the end of the run into the block's partial sum
-// of the element, and the partial sums go into the tables block by block. The order depends
-// on the grid and its zones alone, never on how many threads sum the blocks: the tables come
-// out the same bit for bit.
-inline constexpr std::size_t SUM_BLOCK_CELLS = 4096;
-inline constexpr std::size_t FLOW_LANES = 4;
-inline constexpr std::size_t CHUNK_BLOCKS = 8; // the blocks read and summed at a time
-
-// Consecutive cells of one block whose values go to one partial sum: cells first .. first +
-// count - 1 (for faces, the cells whose neighbour is a direction's stride further on).
-struct SumSegment {
-    std::int32_t first = 0;
-    std::int32_t count = 0;
-    std::int32_t slot = 0; // the partial sum
-};
-
-// What does not change during the run, worked out once from IZONE for the boundary terms
-// (the zoned cells) and for each direction of faces (the faces between two zones): block by
-// block, the segments in cell order and the partial sums they go to, each the sum of one table
-// element (numbered block by block, in the order their segments first show them).
-struct BlockPlan {
-    std::vector<std::uint32_t> segment_begin; // per block, and one more at the end
-    std::vector<SumSegment> segments;
-    std::vector<std::uint32_t> slot_begin; // per block, and one more at the end
-    std::vector<std::int32_t> slot_element;
-    // For faces: 1 when the partial sum is of faces whose lower cell has the smaller zone (A < B,
-    // element (A, B): a positive value is flow out of A), 0 when it has the larger (B < A,
-    // element (B, A): a positive value is flow into B).
-    std::vector<std::uint8_t> slot_swap;
-};
-
 // The partial sums of one record as they are summed, and a face record's values beside the
 // constant-head cells (at the cell, and at the cell before it along the direction).
 struct RecordSums {
@@ -168,16 +95,14 @@ struct ZoneFlowState {
     int zone_count = 0;
     std::vector<std::int32_t> IZONE;
     std::vector<std::uint8_t> CONSTANT_HEAD_FLAGS;
-    std::vector<std::int32_t> ch_cells;   // the flagged cells of the step, in grid order
-    std::vector<std::uint8_t> ch_blocks;  // per block: 1 when it holds a flagged cell
-    std::array<BlockPlan, 3> faces;       // right, front, lower
-    BlockPlan zone_plan;                  // the zoned cells (element z - 1 of a term's row)
-    std::vector<std::int32_t> zone_pairs; // the elements (P, Q), P < Q, that faces reach
+    std::vector<std::int32_t> ch_cells;  // the flagged cells of the step, in grid order
+    std::vector<std::uint8_t> ch_blocks; // per block: 1 when it holds a flagged cell
+    ZoneRuns runs;                       // the faces between zones and the zoned cells
     ZoneFlowTables current;
     ZoneFlowTables previous;
     std::vector<double> values;       // one array record, made when a record is not read in pieces
     std::vector<double> layer_values; // one layer's values of a record of compact type 3
-    std::vector<BudgetEntry> entries; // ENTRY_CHUNK entries of a list record
+    std::vector<BudgetEntry> entries; // a chunk of the entries of a list record
     RecordSums sums;                  // of a record summed without workers
     // The terms summed (sum_terms_of): every one, or those whose label begins with one of
     // summed_terms; ch_term_summed tells whether the constant-head term is one of them.
@@ -204,19 +129,16 @@ void sum_terms_of(ZoneFlowState& state, std::span<const std::string_view> packag
 
 // Adds one record into the current tables, reading its values or entries from `reader` (the
 // header was just read by read_budget_header). A record of other dimensions than the engine's
-// is refused (exit status 1), as is a term beyond MAX_BUDGET_TERMS in one step (the message
+// is refused (InputRefused), as is a term beyond MAX_BUDGET_TERMS in one step (the message
 // names the step and the file). Face records enter no term; a face record of a direction in
 // which the grid has one cell is passed over.
 void accumulate_record(ZoneFlowState& state, BudgetReader& reader, const BudgetRecord& record);
 
 // Threads that read and sum the array records of a budget file beside the thread that reads
-// its records (the run's), each through a reader of its own: a record's values are read by
-// their offset a chunk of blocks at a time, while the run's thread reads on. Up to
-// WORKER_RECORDS records are summed at once; their partial sums go into the tables in record
-// order. The reading thread sums chunks too while it waits. Errors met by a worker (a file
-// that ends inside a record, once read) stop the run when the record's turn comes.
-inline constexpr std::size_t WORKER_RECORDS = 4;
-inline constexpr std::chrono::microseconds WORKER_SPIN{300}; // awake before sleeping
+// its records (the run's), each through a reader of its own. An error met by a worker (a file
+// that ends inside a record, say) is thrown by the call that puts that record into the tables,
+// in the order of the records.
+inline constexpr std::size_t WORKER_RECORDS = 4; // records summed at once
 
 struct SumJob {
     enum Kind { Term, Face, ConstantHead } kind = Term;

@@ -4,128 +4,20 @@
 #include <cmath>
 #include <cstdint>
 
+#include "contour/point_sequence.hpp"
+
 namespace gw {
 
 namespace {
 
 // How holes are joined.
 // A zone may hold tens of thousands of holes (scattered cells of other values inside one
-// range). The merge list of an outline is therefore kept as a tree ordered by position, so that
-// a hole is spliced in without moving the points after it, with a grid of buckets over its
-// points, so that the point nearest to a hole point is found among its neighbours only. The
-// pair chosen is the one the plain search over all pairs would choose: the smallest distance,
-// and among equal distances the first hole point, then the first merge-list point.
-
-// The merge list: points in a treap whose in-order sequence is the list.
-struct MergeTree {
-    std::vector<PolygonPoint> point;
-    std::vector<int> left;
-    std::vector<int> right;
-    std::vector<int> parent;
-    std::vector<int> size;
-    std::vector<std::uint32_t> priority;
-    int root = -1;
-    std::uint32_t seed = 2463534242U;
-};
-
-void clear_tree(MergeTree& t) {
-    t.point.clear();
-    t.left.clear();
-    t.right.clear();
-    t.parent.clear();
-    t.size.clear();
-    t.priority.clear();
-    t.root = -1;
-}
-
-int tree_size(const MergeTree& t, int n) {
-    return n < 0 ? 0 : t.size[static_cast<std::size_t>(n)];
-}
-
-int new_node(MergeTree& t, const PolygonPoint& p) {
-    // xorshift32: a fixed sequence, so every run builds the same tree.
-    t.seed ^= t.seed << 13;
-    t.seed ^= t.seed >> 17;
-    t.seed ^= t.seed << 5;
-    t.point.push_back(p);
-    t.left.push_back(-1);
-    t.right.push_back(-1);
-    t.parent.push_back(-1);
-    t.size.push_back(1);
-    t.priority.push_back(t.seed);
-    return static_cast<int>(t.point.size()) - 1;
-}
-
-void update_node(MergeTree& t, int n) {
-    const auto k = static_cast<std::size_t>(n);
-    t.size[k] = 1 + tree_size(t, t.left[k]) + tree_size(t, t.right[k]);
-    if (t.left[k] >= 0) t.parent[static_cast<std::size_t>(t.left[k])] = n;
-    if (t.right[k] >= 0) t.parent[static_cast<std::size_t>(t.right[k])] = n;
-}
-
-// The sequence a followed by the sequence b.
-int merge_trees(MergeTree& t, int a, int b) {
-    if (a < 0) return b;
-    if (b < 0) return a;
-    if (t.priority[static_cast<std::size_t>(a)] > t.priority[static_cast<std::size_t>(b)]) {
-        const auto k = static_cast<std::size_t>(a);
-        t.right[k] = merge_trees(t, t.right[k], b);
-        update_node(t, a);
-        return a;
-    }
-    const auto k = static_cast<std::size_t>(b);
-    t.left[k] = merge_trees(t, a, t.left[k]);
-    update_node(t, b);
-    return b;
-}
-
-// Splits the sequence of tree n into its first `count` points (first) and the rest (second).
-void split_tree(MergeTree& t, int n, int count, int& first, int& second) {
-    if (n < 0) {
-        first = second = -1;
-        return;
-    }
-    const auto k = static_cast<std::size_t>(n);
-    t.parent[k] = -1;
-    if (tree_size(t, t.left[k]) >= count) {
-        split_tree(t, t.left[k], count, first, t.left[k]);
-        update_node(t, n);
-        second = n;
-    } else {
-        split_tree(t, t.right[k], count - tree_size(t, t.left[k]) - 1, t.right[k], second);
-        update_node(t, n);
-        first = n;
-    }
-    if (first >= 0) t.parent[static_cast<std::size_t>(first)] = -1;
-    if (second >= 0) t.parent[static_cast<std::size_t>(second)] = -1;
-}
-
-// Position of node n in the list, from 0.
-int tree_position(const MergeTree& t, int n) {
-    int position = tree_size(t, t.left[static_cast<std::size_t>(n)]);
-    for (int p = t.parent[static_cast<std::size_t>(n)]; p >= 0;
-         n = p, p = t.parent[static_cast<std::size_t>(p)]) {
-        if (t.right[static_cast<std::size_t>(p)] == n) {
-            position += tree_size(t, t.left[static_cast<std::size_t>(p)]) + 1;
-        }
-    }
-    return position;
-}
-
-void append_in_order(const MergeTree& t, std::vector<PolygonPoint>& out, std::vector<int>& stack) {
-    stack.clear();
-    int n = t.root;
-    while (n >= 0 || !stack.empty()) {
-        while (n >= 0) {
-            stack.push_back(n);
-            n = t.left[static_cast<std::size_t>(n)];
-        }
-        n = stack.back();
-        stack.pop_back();
-        out.push_back(t.point[static_cast<std::size_t>(n)]);
-        n = t.right[static_cast<std::size_t>(n)];
-    }
-}
+// range). The merge list of an outline is therefore kept as a tree ordered by position
+// (point_sequence.hpp), so that a hole is spliced in without moving the points after it, with a
+// grid of buckets over its points, so that the point nearest to a hole point is found among its
+// neighbours only. The pair chosen is the one the plain search over all pairs would choose: the
+// smallest distance, and among equal distances the first hole point, then the first merge-list
+// point.
 
 // The geometry of a grid of buckets over a box.
 struct BucketGrid {
@@ -223,7 +115,7 @@ struct NodeBuckets {
     std::vector<int> next; // next node of the same bucket, by node
 };
 
-void add_to_buckets(NodeBuckets& b, const MergeTree& t, int n) {
+void add_to_buckets(NodeBuckets& b, const PointSequence& t, int n) {
     const std::size_t cell = bucket_of(b.grid, t.point[static_cast<std::size_t>(n)]);
     if (b.next.size() <= static_cast<std::size_t>(n))
         b.next.resize(static_cast<std::size_t>(n) + 1);
@@ -234,7 +126,7 @@ void add_to_buckets(NodeBuckets& b, const MergeTree& t, int n) {
 // The merge-list node nearest to q (the first in the list among equally near ones) and its
 // squared distance. Rings of buckets around q's bucket are searched until no point beyond them
 // can be as near.
-int nearest_node(const NodeBuckets& buckets, const MergeTree& t, const PolygonPoint& q,
+int nearest_node(const NodeBuckets& buckets, const PointSequence& t, const PolygonPoint& q,
                  double& best) {
     const BucketGrid& b = buckets.grid;
     const int cx = bucket_column(b, q.x);
@@ -263,8 +155,8 @@ int nearest_node(const NodeBuckets& buckets, const MergeTree& t, const PolygonPo
                         found = n;
                         found_position = -1;
                     } else if (d == best) {
-                        if (found_position < 0) found_position = tree_position(t, found);
-                        const int position = tree_position(t, n);
+                        if (found_position < 0) found_position = node_position(t, found);
+                        const int position = node_position(t, n);
                         if (position < found_position) {
                             found = n;
                             found_position = position;
@@ -289,7 +181,7 @@ int nearest_node(const NodeBuckets& buckets, const MergeTree& t, const PolygonPo
 
 // Work space of join_holes, kept from one outline to the next.
 struct MergeWork {
-    MergeTree tree;
+    PointSequence tree;
     NodeBuckets buckets;
     std::vector<PolygonPoint> hole;
     std::vector<int> stack;
@@ -301,8 +193,8 @@ void join_holes_with(std::span<const PolygonPoint> outline, const LoopList& hole
         merged.insert(merged.end(), outline.begin(), outline.end());
         return;
     }
-    MergeTree& t = w.tree;
-    clear_tree(t);
+    PointSequence& t = w.tree;
+    clear_sequence(t);
     Box all = bounding_box(outline);
     const Box hole_box = bounding_box(holes.points);
     all.west = std::min(all.west, hole_box.west);
@@ -317,8 +209,8 @@ void join_holes_with(std::span<const PolygonPoint> outline, const LoopList& hole
     w.buckets.next.clear();
     w.buckets.next.reserve(total);
     for (const PolygonPoint& p : outline) {
-        const int n = new_node(t, p);
-        t.root = merge_trees(t, t.root, n);
+        const int n = new_point(t, p);
+        t.root = join_sequences(t, t.root, n);
         add_to_buckets(w.buckets, t, n);
     }
     for (std::size_t k = 0; k < holes.size(); ++k) {
@@ -343,14 +235,14 @@ void join_holes_with(std::span<const PolygonPoint> outline, const LoopList& hole
         const int first_new = static_cast<int>(t.point.size());
         int block = -1;
         for (std::size_t s = 0; s < n; ++s) {
-            block = merge_trees(t, block, new_node(t, w.hole[(best_hole + s) % n]));
+            block = join_sequences(t, block, new_point(t, w.hole[(best_hole + s) % n]));
         }
-        block = merge_trees(t, block, new_node(t, w.hole[best_hole]));
-        block = merge_trees(t, block, new_node(t, again));
+        block = join_sequences(t, block, new_point(t, w.hole[best_hole]));
+        block = join_sequences(t, block, new_point(t, again));
         int before = -1;
         int after = -1;
-        split_tree(t, t.root, tree_position(t, best_node) + 1, before, after);
-        t.root = merge_trees(t, merge_trees(t, before, block), after);
+        split_sequence(t, t.root, node_position(t, best_node) + 1, before, after);
+        t.root = join_sequences(t, join_sequences(t, before, block), after);
         t.parent[static_cast<std::size_t>(t.root)] = -1;
         for (int node = first_new; node < static_cast<int>(t.point.size()); ++node) {
             add_to_buckets(w.buckets, t, node);

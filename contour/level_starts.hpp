@@ -2,17 +2,10 @@
 // Where the line tracing can start a line of a level, found without scanning the whole window
 // for every level.
 //
-// A position (i, j) of the scan starts a line of level L only when L lies strictly between
-// the values at the ends of its vertical or its horizontal link. Every position is listed
-// under the groups of consecutive levels (levels in ascending order) that lie within the value
-// range of its links that are not blocked, and each group's list keeps the scan order (south
-// to north, west to east), so a level looks only at the positions of its own group, in the
-// order the scan would meet them.
-//
-// The cells equal to a level are listed by level too, so that raising them (by the tracing's
-// rule, a cell equal to the level takes a value a millionth part beyond it) needs no scan
-// either. A raised cell can leave the range its positions were listed under; such a
-// position goes on a short list of extra positions that every later level looks at as well.
+//   LevelStarts starts;
+//   index_level_starts(surface, window, levels, blocked, starts);   // once per matrix
+//   raise_level_cells(surface, window, level, blocked, starts);     // before each level's scan
+//   for (std::uint32_t cell : level_start_candidates(level, starts)) ...
 
 #include <cstdint>
 #include <span>

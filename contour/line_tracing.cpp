@@ -1,5 +1,10 @@
 #include "contour/line_tracing.hpp"
 
+// For each level the positions are taken south to north, west to east, for a start link that
+// crosses strictly and is not yet visited (only the positions whose links span the level are
+// looked at: see level_starts.hpp); the line is followed link by link in a fixed
+// candidate order, and grown from its other end when it stops open.
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>

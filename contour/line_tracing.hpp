@@ -7,10 +7,6 @@
 //
 // Rows are counted from the south here (row 1 is the grid's southernmost row). Horizontal link
 // (i, j) joins cell (i, j) to (i + 1, j); vertical link (i, j) joins (i, j) to (i, j + 1).
-// For each level the positions are taken south to north, west to east, for a start link that
-// crosses strictly and is not yet visited (only the positions whose links span the level are
-// looked at: see level_starts.hpp); the line is followed link by link in a fixed
-// candidate order, and grown from its other end when it stops open.
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,7 @@
 #include "contour/map_parameters.hpp"
 
+// contour.def is read line by line, one line held at a time.
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>

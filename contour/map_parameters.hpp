@@ -11,10 +11,9 @@
 // reading stops after the first matching named section. A value holding "?" after its first
 // character is asked for on the console.
 //
-// The file is read line by line, one line held at a time. What the reading passes over or
-// cuts (an unknown key, a word among numbers, a level list beyond its capacity, a section
-// header used up as the end of the section above it) is said on the console's notes with the
-// file's line; a level interval of 0 or below is refused.
+// What the reading passes over or cuts (an unknown key, a word among numbers, a level list
+// beyond its capacity, a section header used up as the end of the section above it) is said on
+// the console's notes with the file's line; a level interval of 0 or below is refused.
 
 #include <array>
 #include <functional>

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "flowinput/flow_settings.hpp"
+#include "flowinput/flow_limits_and_units.hpp"
 #include "textio/layout.hpp"
 #include "textio/unit_table.hpp"
 

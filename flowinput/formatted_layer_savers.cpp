@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "flowinput/flow_settings.hpp"
+#include "flowinput/flow_limits_and_units.hpp"
 #include "textio/layout.hpp"
 #include "textio/text_helpers.hpp"
 

@@ -1,5 +1,20 @@
 #include "formats/grid2d.hpp"
 
+// The file is read through the input-line reader and each line's numbers are taken with the
+// number-list parser.
+//
+// Failure messages (console, exit status 1), each with a line on standard error that names the
+// file, the line and what is wrong:
+//   " NCOL dimension in grid array was not specified"
+//   " NROW dimension in grid array was not specified"
+//   " Number of DX values was not = to 1 or NCOL."
+//   " Number of DY values was not = to 1 or NROW."
+// Refused with a message on standard error naming the file and the line (exit status 1): NCOL
+// or NROW of 0 or less or beyond the program's capacity (the message quotes the count as the
+// file writes it), a reference index beyond the grid, "MULT" with an empty list or a first
+// graded width of 0; and, naming the file and the axis, widths or a reference point that carry
+// an edge, a centre or the extent of the grid beyond the single-precision range.
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>

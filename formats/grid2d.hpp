@@ -8,24 +8,13 @@
 //   NROW= 80                              row line: NROW [YREF JREF]
 //   DY= 250.0                             height list
 //
-// The file is read through the input-line reader and each line's numbers are taken with the
-// number-list parser. A width list runs over lines until it holds NCOL values, a line without
-// a number, a line with a word that is not a number (that line's numbers still count), or a
-// line with a marker or the end of the file. Graded widths ("MULT" and 2 <= k < NCOL values):
-// the first k-2 values are widths as listed, value k-1 is the first graded width w0 and value
-// k the total length; the remaining columns grow by a common ratio to fill that length.
+// A width list runs over lines until it holds NCOL values, a line without a number, a line
+// with a word that is not a number (that line's numbers still count), or a line with a marker
+// or the end of the file. Graded widths ("MULT" and 2 <= k < NCOL values): the first k-2
+// values are widths as listed, value k-1 is the first graded width w0 and value k the total
+// length; the remaining columns grow by a common ratio to fill that length.
 //
-// Failure messages (console, exit status 1), each with a line on standard error that names the
-// file, the line and what is wrong:
-//   " NCOL dimension in grid array was not specified"
-//   " NROW dimension in grid array was not specified"
-//   " Number of DX values was not = to 1 or NCOL."
-//   " Number of DY values was not = to 1 or NROW."
-// Refused with a message on standard error naming the file and the line (exit status 1): NCOL
-// or NROW of 0 or less or beyond the program's capacity (the message quotes the count as the
-// file writes it), a reference index beyond the grid, "MULT" with an empty list or a first
-// graded width of 0; and, naming the file and the axis, widths or a reference point that carry
-// an edge, a centre or the extent of the grid beyond the single-precision range.
+// A fault is refused (InputRefused) with the messages listed in grid2d.cpp.
 
 #include <span>
 #include <string>

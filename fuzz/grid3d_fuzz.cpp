@@ -6,7 +6,7 @@
 
 #include "fuzz/fuzz_support.hpp"
 #include "gridbuild/grid3d.hpp"
-#include "gridbuild/gridbuild_settings.hpp"
+#include "gridbuild/gridbuild_limits_and_units.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     gw::fuzz::folder().write("grid.GR3.txt", data, size);

@@ -1,6 +1,6 @@
 #include "gridbuild/command_text.hpp"
 
-#include "gridbuild/gridbuild_settings.hpp"
+#include "gridbuild/gridbuild_limits_and_units.hpp"
 #include "textio/text_helpers.hpp"
 
 namespace gw {

@@ -1,10 +1,33 @@
 #include "gridbuild/grid3d.hpp"
 
+// Reading a 3-D grid file. After reading, the layers are checked for overlap and negative
+// thickness, the extent report (X, Y and Z) is written twice on the console, and the echo file
+// "TEMP_GridFile.txt" is written (through a temporary file).
+//
+// Failure messages (console, exit status 1), beside those of the grid description file. A grid
+// file that does not open, and each list of a wrong count (the width lists included), add a
+// line on standard error that names the file, the line where the list begins and what is
+// wrong in words; the checks of the layers and of the extent do not:
+//   "  The 3D-grid file: <name, 30 columns> does not exist." then
+//       "  TERVIK_3D halted in subroutine GRID. "
+//   count " values read for contacts from layer" k, then "  Error in Top of structure data ",
+//       "  Error in Bottom of structure data " or "  Error in contacts of structure data "
+//   count " values were read for thickness." then "  Error in thickness data "
+//   count " values were read for elevation." then "  Error in aquifer elevation data ....."
+//   "  The aquifer<tab>thickness < 0 in layer" k, or " Top of layer" k+1 " > the bottom of
+//       layer" k, then "     Error in vertical discretization. "
+//   " Grid file error: Xmax <  Xmin " (Ymax <  Ymin, Zmax <  Zmin)
+// Refused with a message on standard error naming the file and the value (exit status 1): a
+// grid beyond 300 columns, 415 rows or 24,600,000 cells; NCOL or NROW of 0 or less; reference
+// indexes beyond the grid; "MULT" with an empty list; a layer line without a number; NLAY below
+// 0, or 0 in the thickness/elevation form; a contact line in place of the top list of layer 1;
+// an automatic count that finds no layer; elevations beyond the single-precision range.
+
 #include <cerrno>
 #include <ostream>
 
 #include "gridbuild/command_text.hpp"
-#include "gridbuild/gridbuild_settings.hpp"
+#include "gridbuild/gridbuild_limits_and_units.hpp"
 #include "system/errors.hpp"
 #include "textio/free_form.hpp"
 #include "textio/text_helpers.hpp"

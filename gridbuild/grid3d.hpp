@@ -25,28 +25,12 @@
 //   50.0
 //   END
 //
-// After reading, the layers are checked for overlap and negative thickness, the extent report
-// (X, Y and Z) is written twice on the console, and the echo file "TEMP_GridFile.txt" is
-// written (through a temporary file).
+// read_grid3d reads such a file, checks its layers, reports its extent on the console and
+// writes the echo file; a fault is refused (InputRefused) with the messages listed in
+// grid3d.cpp.
 //
-// Failure messages (console, exit status 1), beside those of the grid description file. A grid
-// file that does not open, and each list of a wrong count (the width lists included), add a
-// line on standard error that names the file, the line where the list begins and what is
-// wrong in words; the checks of the layers and of the extent do not:
-//   "  The 3D-grid file: <name, 30 columns> does not exist." then
-//       "  TERVIK_3D halted in subroutine GRID. "
-//   count " values read for contacts from layer" k, then "  Error in Top of structure data ",
-//       "  Error in Bottom of structure data " or "  Error in contacts of structure data "
-//   count " values were read for thickness." then "  Error in thickness data "
-//   count " values were read for elevation." then "  Error in aquifer elevation data ....."
-//   "  The aquifer<tab>thickness < 0 in layer" k, or " Top of layer" k+1 " > the bottom of
-//       layer" k, then "     Error in vertical discretization. "
-//   " Grid file error: Xmax <  Xmin " (Ymax <  Ymin, Zmax <  Zmin)
-// Refused with a message on standard error naming the file and the value (exit status 1): a
-// grid beyond 300 columns, 415 rows or 24,600,000 cells; NCOL or NROW of 0 or less; reference
-// indexes beyond the grid; "MULT" with an empty list; a layer line without a number; NLAY below
-// 0, or 0 in the thickness/elevation form; a contact line in place of the top list of layer 1;
-// an automatic count that finds no layer; elevations beyond the single-precision range.
+//   ValueList list;
+//   const Grid3D grid = read_grid3d(console, units, "GRIDFILE: model.GR3.txt", list);
 
 #include <cstddef>
 #include <string>

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "gridbuild/command_text.hpp"
-#include "gridbuild/gridbuild_settings.hpp"
+#include "gridbuild/gridbuild_limits_and_units.hpp"
 #include "gridbuild/model_files.hpp"
 #include "system/errors.hpp"
 

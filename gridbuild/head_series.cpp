@@ -1,5 +1,12 @@
 #include "gridbuild/head_series.hpp"
 
+// Refused with a message on standard error naming the file (exit status 1): NCOL, NROW or
+// NLAY of 0 or less, or more than 24,600,000 values. Run-time errors (exit status 2): a
+// line 1 that does not begin with three integers, a value that is not a real, a file that
+// ends before its values. The head file then holds the records of the files before it: it is
+// written through a temporary file that holds only whole records and is renamed into place
+// when the series ends, or when the conversion stops.
+
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -7,7 +14,7 @@
 
 #include "formats/layer_array.hpp"
 #include "gridbuild/free_values.hpp"
-#include "gridbuild/gridbuild_settings.hpp"
+#include "gridbuild/gridbuild_limits_and_units.hpp"
 #include "gridbuild/staged_file.hpp"
 #include "system/errors.hpp"
 #include "textio/free_form.hpp"

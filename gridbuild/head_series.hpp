@@ -11,12 +11,8 @@
 // SIMTIME = K, the label "            HEAD", and its rows from the north. The series ends at
 // the first file that cannot be opened.
 //
-// Refused with a message on standard error naming the file (exit status 1): NCOL, NROW or
-// NLAY of 0 or less, or more than 24,600,000 values. Run-time errors (exit status 2): a
-// line 1 that does not begin with three integers, a value that is not a real, a file that
-// ends before its values. The head file then holds the records of the files before it: it is
-// written through a temporary file that holds only whole records and is renamed into place
-// when the series ends, or when the conversion stops.
+// A fault stops the conversion (the faults are listed in head_series.cpp); the head file then
+// holds the whole records of the files before it.
 
 #include <cstdint>
 #include <cstdio>

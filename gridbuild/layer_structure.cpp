@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "gridbuild/grid3d.hpp"
-#include "gridbuild/gridbuild_settings.hpp"
+#include "gridbuild/gridbuild_limits_and_units.hpp"
 #include "system/errors.hpp"
 #include "textio/free_form.hpp"
 #include "textio/text_helpers.hpp"

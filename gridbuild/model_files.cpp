@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "gridbuild/command_text.hpp"
-#include "gridbuild/gridbuild_settings.hpp"
+#include "gridbuild/gridbuild_limits_and_units.hpp"
 #include "gridbuild/staged_file.hpp"
 #include "textio/field_format.hpp"
 #include "textio/layout.hpp"

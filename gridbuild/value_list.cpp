@@ -5,7 +5,7 @@
 #include <span>
 
 #include "gridbuild/free_values.hpp"
-#include "gridbuild/gridbuild_settings.hpp"
+#include "gridbuild/gridbuild_limits_and_units.hpp"
 #include "system/errors.hpp"
 #include "textio/number_list.hpp"
 #include "textio/text_helpers.hpp"

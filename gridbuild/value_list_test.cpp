@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/program_stop.hpp"
-#include "gridbuild/gridbuild_settings.hpp"
+#include "gridbuild/gridbuild_limits_and_units.hpp"
 #include "testsupport/program_runner.hpp"
 
 namespace gw {

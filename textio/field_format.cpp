@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
+#include "textio/field_format_fast.hpp"
+
 namespace gw {
+
+using detail::put_digits_before;
+using detail::quick_digit_value;
+using detail::quick_fixed;
+using detail::QUICK_FIXED_WIDTH;
+using detail::quick_general;
 
 namespace {
 
@@ -25,89 +32,6 @@ void append_right(std::string& out, const char* text, std::size_t length, int wi
     }
     out.append(w - length, ' ');
     out.append(text, length);
-}
-
-// 10^k for k = -60..60, each the double nearest to it.
-constexpr int SCALE_LIMIT = 60;
-constexpr double SCALES[] = {
-    1e-60, 1e-59, 1e-58, 1e-57, 1e-56, 1e-55, 1e-54, 1e-53, 1e-52, 1e-51, 1e-50, 1e-49, 1e-48,
-    1e-47, 1e-46, 1e-45, 1e-44, 1e-43, 1e-42, 1e-41, 1e-40, 1e-39, 1e-38, 1e-37, 1e-36, 1e-35,
-    1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23, 1e-22,
-    1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,
-    1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,
-    1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,
-    1e18,  1e19,  1e20,  1e21,  1e22,  1e23,  1e24,  1e25,  1e26,  1e27,  1e28,  1e29,  1e30,
-    1e31,  1e32,  1e33,  1e34,  1e35,  1e36,  1e37,  1e38,  1e39,  1e40,  1e41,  1e42,  1e43,
-    1e44,  1e45,  1e46,  1e47,  1e48,  1e49,  1e50,  1e51,  1e52,  1e53,  1e54,  1e55,  1e56,
-    1e57,  1e58,  1e59,  1e60};
-static_assert(sizeof SCALES / sizeof SCALES[0] == 2 * SCALE_LIMIT + 1);
-
-constexpr std::uint32_t INTEGER_POWERS[] = {1,      10,      100,      1000,      10000,
-                                            100000, 1000000, 10000000, 100000000, 1000000000};
-
-constexpr char DIGIT_PAIRS[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// Up to nine significant digits of a finite magnitude above zero, by one multiplication with
-// the nearest double to a power of ten: `digits` receives them as an integer of `count`
-// digits, `exponent_n` the decimal exponent N with magnitude = 0.D1D2... x 10^N. The scaled
-// value y lies below 1e9 and carries two rounding errors of at most 2^-53 each, so it is
-// within 2.3e-7 of the exact product: its rounded integer is the correctly rounded one unless
-// y lies within 1e-6 of a half. Returns false when the quick way cannot decide (such
-// near-ties, exact ties and magnitudes beyond about 10^+-50); the caller then takes the exact
-// way. Single-precision values always lie in range, so for them only ties and near-ties take
-// the exact way.
-inline bool quick_digit_value(double magnitude, int count, std::uint32_t& digits, int& exponent_n) {
-    if (count < 1 || count > 9) return false;
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &magnitude, sizeof bits);
-    const int biased = static_cast<int>(bits >> 52);
-    // The binary exponent e (2^e <= magnitude < 2^(e + 1)) of a normal double; a subnormal
-    // lies far outside the range taken here.
-    if (biased == 0 || biased >= 0x7ff) return false;
-    const int binary_exponent = biased - 1023;
-    // n with 10^(n-1) <= magnitude < 10^n is floor(e log10 2) + 1 or one more.
-    int n = ((binary_exponent * 78913) >> 18) + 1;
-    int k = count - n;
-    if (k < -SCALE_LIMIT + 1 || k > SCALE_LIMIT) return false;
-    double y = magnitude * SCALES[k + SCALE_LIMIT];
-    if (y >= static_cast<double>(INTEGER_POWERS[count])) {
-        ++n;
-        --k;
-        y = magnitude * SCALES[k + SCALE_LIMIT];
-    }
-    const auto below = static_cast<std::uint32_t>(y);
-    const double fraction = y - static_cast<double>(below);
-    if (std::fabs(fraction - 0.5) < 1e-6) return false;
-    std::uint32_t r = below + (fraction > 0.5 ? 1u : 0u);
-    if (r == INTEGER_POWERS[count]) {
-        r = INTEGER_POWERS[count - 1];
-        ++n;
-    } else if (r < INTEGER_POWERS[count - 1]) {
-        return false; // cannot happen with the estimate above; the exact way is safe
-    }
-    digits = r;
-    exponent_n = n;
-    return true;
-}
-
-// Writes the `count` lowest digits of `value` so that they end just before `end`, and returns
-// where they begin; `value` keeps the digits above them.
-inline char* put_digits_before(char* end, std::uint32_t& value, int count) {
-    while (count >= 2) {
-        const std::uint32_t pair = value % 100;
-        value /= 100;
-        end -= 2;
-        std::memcpy(end, DIGIT_PAIRS + 2 * pair, 2);
-        count -= 2;
-    }
-    if (count == 1) {
-        *--end = static_cast<char>('0' + value % 10);
-        value /= 10;
-    }
-    return end;
 }
 
 constexpr int MAX_FIELD = 512;
@@ -249,206 +173,6 @@ void fixed_from_digits(std::string& out, bool negative, const char* digits, int 
         --n;
     }
     append_right(out, text, n, width);
-}
-
-constexpr std::uint64_t BLANK_BYTES = 0x2020202020202020u;
-constexpr bool PACKED_TEXT = std::endian::native == std::endian::little;
-
-inline void fill_blanks(char* field, std::size_t width) {
-    if (width >= 8 && width <= 16) {
-        std::memcpy(field, &BLANK_BYTES, 8);
-        std::memcpy(field + width - 8, &BLANK_BYTES, 8);
-    } else {
-        std::memset(field, ' ', width);
-    }
-}
-
-// The eight digits of v (below 10^8) as the bytes of a word, the first digit lowest, as they
-// lie in memory on a little-endian machine: v is split into lanes of four, two and one digits
-// by multiplications that divide exactly in each lane's range.
-inline std::uint64_t eight_digit_bytes(std::uint32_t v) {
-    const std::uint64_t fours = v / 10000 | std::uint64_t{v % 10000} << 32;
-    const std::uint64_t hundreds = (fours * 10486 >> 20) & 0x0000007F0000007Fu;
-    const std::uint64_t twos = hundreds | (fours - 100 * hundreds) << 16;
-    const std::uint64_t tens = (twos * 103 >> 10) & 0x000F000F000F000Fu;
-    const std::uint64_t ones = tens | (twos - 10 * tens) << 8;
-    return ones + 0x3030303030303030u;
-}
-
-// The `count` (1 to 7) last digits of v with a point after the first `point` of them: count + 1
-// bytes of a word, the first lowest.
-inline std::uint64_t digits_with_point(std::uint32_t v, int count, int point) {
-    const std::uint64_t digits = eight_digit_bytes(v) >> (8 * (8 - count));
-    const std::uint64_t before = (std::uint64_t{1} << (8 * point)) - 1;
-    return (digits & before) | std::uint64_t{'.'} << (8 * point) | (digits & ~before) << 8;
-}
-
-// Stores the `length` (1 to 8) bytes of `text` so that they end just before `end`, with blanks
-// in the bytes before them down to end - 8.
-inline void put_text_word(char* end, std::uint64_t text, int length) {
-    const int shift = 8 * (8 - length);
-    const std::uint64_t word = shift == 0 ? text : text << shift | BLANK_BYTES >> (64 - shift);
-    std::memcpy(end - 8, &word, 8);
-}
-
-// The fixed-form text of d (1 to 8) digits with n (0 to d) of them before the point, ending
-// just before `end` (at least 9 bytes into the field); returns where it begins.
-inline char* put_packed_fixed(char* end, std::uint32_t digits, int d, int n) {
-    if (d <= 7) {
-        put_text_word(end, digits_with_point(digits, d, n), d + 1);
-        return end - (d + 1);
-    }
-    if (n == 0) {
-        put_text_word(end, eight_digit_bytes(digits), 8);
-        *(end - 9) = '.';
-    } else {
-        put_text_word(end, digits_with_point(digits % 10000000, 7, n - 1), 8);
-        *(end - 9) = static_cast<char>('0' + digits / 10000000);
-    }
-    return end - 9;
-}
-
-// Gw.d of a value that is not finite, or of a finite value with d at most 9, written over
-// exactly `width` characters of `field`, when the quick digits decide. The forms are those of the
-// general way below (fixed_from_digits, and build_exponent without a scale factor).
-bool quick_general(char* field, double value, int width, int decimals, int scale) {
-    if (width < 1) return false;
-    const auto w = static_cast<std::size_t>(width);
-    const double magnitude = std::fabs(value);
-    if (!(magnitude <= 1.7976931348623157e308)) {
-        // Not finite, whatever the digits: as exponent_field writes it.
-        const bool nan = std::isnan(value);
-        std::string_view text = nan ? "NaN" : (value < 0 ? "-Infinity" : "Infinity");
-        if (text.size() > w && !nan) text = value < 0 ? "-Inf" : "Inf";
-        if (text.size() > w) {
-            std::memset(field, '*', w);
-        } else {
-            std::memset(field, ' ', w - text.size());
-            std::memcpy(field + (w - text.size()), text.data(), text.size());
-        }
-        return true;
-    }
-    if (decimals < 1 || decimals > 9) return false;
-    const int fixed_width = width - 4;
-    if (magnitude == 0.0) {
-        // F(w-4).(d-1) of zero, then four blanks; the zero before the point gives way first.
-        if (fixed_width <= 0) return false;
-        int length = decimals + 1;
-        const bool lead_zero = !(length > fixed_width && decimals > 1);
-        if (!lead_zero) --length;
-        if (length > fixed_width) {
-            std::memset(field, '*', w);
-            return true;
-        }
-        fill_blanks(field, w);
-        char* p = field + fixed_width - length;
-        if (lead_zero) *p++ = '0';
-        *p++ = '.';
-        std::memset(p, '0', static_cast<std::size_t>(decimals - 1));
-        return true;
-    }
-    std::uint32_t digits = 0;
-    int n = 0;
-    if (!quick_digit_value(magnitude, decimals, digits, n)) return false;
-    const int sign = value < 0 ? 1 : 0;
-    const bool packed = PACKED_TEXT && decimals <= 8;
-    if (n >= 0 && n <= decimals) {
-        // n digits, the point and d - n digits, or 0.DDD (.DDD when the zero does not fit)
-        int length = sign + decimals + 1;
-        const bool lead_zero = n == 0 && length + 1 <= fixed_width;
-        if (lead_zero) ++length;
-        if (fixed_width <= 0 || length > fixed_width) {
-            std::memset(field, '*', w);
-            return true;
-        }
-        fill_blanks(field, w);
-        char* p = nullptr;
-        if (packed && fixed_width >= 9) {
-            p = put_packed_fixed(field + fixed_width, digits, decimals, n);
-        } else {
-            p = put_digits_before(field + fixed_width, digits, decimals - n);
-            *--p = '.';
-            p = put_digits_before(p, digits, n);
-        }
-        if (lead_zero) *--p = '0';
-        if (sign != 0) *--p = '-';
-        return true;
-    }
-    if (scale != 0) return false;
-    // 0.DDDE+xx: the exponent of a value the quick digits take has two digits.
-    int length = sign + 1 + decimals + 4;
-    const bool lead_zero = length + 1 <= width;
-    if (lead_zero) ++length;
-    if (length > width) {
-        std::memset(field, '*', w);
-        return true;
-    }
-    fill_blanks(field, w);
-    char* p = field + width - 4;
-    const int abs_exp = n < 0 ? -n : n;
-    p[0] = 'E';
-    p[1] = n < 0 ? '-' : '+';
-    std::memcpy(p + 2, DIGIT_PAIRS + 2 * abs_exp, 2);
-    if (packed && width >= 13) {
-        p = put_packed_fixed(p, digits, decimals, 0);
-    } else {
-        p = put_digits_before(p, digits, decimals);
-        *--p = '.';
-    }
-    if (lead_zero) *--p = '0';
-    if (sign != 0) *--p = '-';
-    return true;
-}
-
-// Fw.d with scale factor k of a finite value whose scaled digits round(|value| x 10^(d+k))
-// stay below 10^9, written over exactly `width` characters of `field`, when the quick way
-// decides (one multiplication by an exact power of ten, so the product is within 1.2e-7 of
-// the exact one). The forms are those of fixed_from_digits below.
-constexpr int QUICK_FIXED_WIDTH = 64;
-
-bool quick_fixed(char* field, double value, int width, int decimals, int scale) {
-    const int places = decimals + scale;
-    if (width < 1 || decimals < 0 || decimals > 9 || places < 0 || places > 22) return false;
-    const double magnitude = std::fabs(value);
-    const double y = magnitude * SCALES[places + SCALE_LIMIT];
-    if (!(y < 1.0e9)) return false; // also not finite
-    const auto below = static_cast<std::uint32_t>(y);
-    const double fraction = y - static_cast<double>(below);
-    if (std::fabs(fraction - 0.5) < 1e-6) return false;
-    std::uint32_t digits = below + (fraction > 0.5 ? 1u : 0u);
-    if (digits >= INTEGER_POWERS[9]) return false;
-    // [-]I.F, the integer part 0 when the value is below 1 (that zero gives way when the field
-    // is too narrow for it and there are decimals).
-    char text[32];
-    char* const end = text + sizeof text;
-    char* p = put_digits_before(end, digits, decimals);
-    *--p = '.';
-    const bool zero_int = digits == 0;
-    if (zero_int) {
-        *--p = '0';
-    } else {
-        while (digits != 0) {
-            *--p = static_cast<char>('0' + digits % 10);
-            digits /= 10;
-        }
-    }
-    const bool negative = value < 0;
-    if (negative) *--p = '-';
-    auto length = static_cast<int>(end - p);
-    if (length > width && zero_int && decimals > 0) {
-        // Drop the zero before the point.
-        p[1] = negative ? '-' : p[1];
-        ++p;
-        --length;
-    }
-    const auto w = static_cast<std::size_t>(width);
-    if (length > width) {
-        std::memset(field, '*', w);
-        return true;
-    }
-    std::memset(field, ' ', w - static_cast<std::size_t>(length));
-    std::memcpy(field + (width - length), p, static_cast<std::size_t>(length));
-    return true;
 }
 
 } // namespace

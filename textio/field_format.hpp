@@ -4,10 +4,10 @@
 // shows (ties to even, as the C library's formatted output does). A value that does not fit
 // its field fills it with asterisks.
 //
-// Up to nine significant digits (every single-precision value, as G15.7 or G18.8 write it),
-// and F fields of up to nine digits, take a quick way: one multiplication by a power of ten
-// and the digits of an integer; only a value within a millionth of a rounding tie takes the
-// exact decimal conversion.
+//   std::string line;
+//   append_integer_field(line, 12, 5);       // "   12"
+//   append_fixed_field(line, 3.14159, 8, 3); // "   3.142"
+//   append_general_field(line, 0.5, 15, 7);  // "  0.5000000    "
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,7 @@
 #pragma once
-// budobs' fixed sizes: the capacities of its tables, the units of its own files, the default
-// answers of its questions and the form of its input-line reader.
+// budobs' limits and units: the capacities of its tables and the text lengths it keeps, the
+// unit numbers of its own files, the default answers of its questions and the form of its
+// input-line reader.
 
 #include <cstddef>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
-// The fixed sizes of the flow-model input layer: line buffers, unit numbers, table sizes and
-// the capacities it keeps. They are this layer's own and are passed to the shared routines as
-// options.
+// The limits and units of the flow-model input layer: line buffers, unit numbers, table sizes
+// and the capacities it keeps. They are this layer's own and are passed to the shared routines
+// as options.
 
 #include <cstddef>
 #include <cstdint>

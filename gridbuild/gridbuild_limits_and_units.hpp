@@ -1,6 +1,6 @@
 #pragma once
-// gridbuild's settings: its capacities, its units, the names it derives from the root and
-// the form of its input-line reader.
+// gridbuild's limits and units: its capacities, the unit numbers of its files, the names it
+// derives from the root and the form of its input-line reader.
 
 #include <cstddef>
 #include <cstdint>
