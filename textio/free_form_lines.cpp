@@ -1,8 +1,6 @@
 #include "textio/free_form_lines.hpp"
 
 #include <algorithm>
-#include <charconv>
-#include <system_error>
 
 #include "textio/field_format.hpp"
 #include "textio/field_read.hpp"
@@ -38,39 +36,31 @@ bool is_repeat_count(const char* start, const char* end) {
     return true;
 }
 
-// A plain decimal number ([-]digits[.digits][E[sign]digits]) read directly; false for every
-// other form and for a value out of range, which the field reader then decides. Where both
-// read a word they give the same value.
-bool plain_real(std::string_view word, float& value) {
-    const char* const begin = word.data();
-    const char* const end = begin + word.size();
-    const char* first = begin;
-    if (first < end && *first == '-') ++first;
-    if (first == end || !(is_digit(*first) || *first == '.')) return false;
-    const auto result = std::from_chars(begin, end, value, std::chars_format::general);
-    return result.ec == std::errc() && result.ptr == end;
-}
-
 bool read_single(std::string_view text, float& value) {
-    return !text.empty() && (plain_real(text, value) || parse_real_word(text, value));
+    return !text.empty() && parse_real_word(text, value);
 }
 
-// A word of at most nine digits after an optional minus sign, read directly; false for every
-// other word, which the field reader then decides.
-bool plain_integer(std::string_view word, std::int32_t& value) {
-    const char* p = word.data();
-    const char* const end = p + word.size();
+// At most nine digits after an optional minus sign, read directly from `begin`: where they
+// end (before a tenth digit), or nullptr when there is no digit. Any longer or other word is
+// left to the field reader.
+const char* plain_integer(const char* p, const char* end, std::int32_t& value) {
     const bool negative = p < end && *p == '-';
     if (negative) ++p;
-    if (p == end || end - p > 9) return false;
+    const char* const digits = p;
     std::int32_t n = 0;
-    for (; p < end; ++p) {
-        const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
-        if (d > 9) return false;
+    unsigned d = 0;
+    while (p < end && (d = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9 && p - digits < 9) {
         n = n * 10 + static_cast<std::int32_t>(d);
+        ++p;
     }
+    if (p == digits) return nullptr;
     value = negative ? -n : n;
-    return true;
+    return p;
+}
+
+bool plain_integer(std::string_view word, std::int32_t& value) {
+    const char* const end = word.data() + word.size();
+    return plain_integer(word.data(), end, value) == end;
 }
 
 bool read_integer(std::string_view text, std::int32_t& value) {
@@ -79,8 +69,19 @@ bool read_integer(std::string_view text, std::int32_t& value) {
 
 // Where the values go. assign(first, n, text, quoted) gives items first .. first + n - 1 the
 // value `text`; false when it does not read.
+// plain(i, p, end, ends_word) reads the word at p (up to `ends_word`) into item i when it is a
+// number as it stands (the field reader's own quick path reads the plain ones at once); it
+// returns where the word ends, or nullptr to leave the word to the grammar and assign.
 struct SingleSink {
     std::span<float> values;
+    template <typename EndsWord>
+    const char* plain(std::size_t i, const char* p, const char* end, EndsWord ends_word) {
+        const char* stop = p;
+        while (stop < end && !ends_word(*stop)) ++stop;
+        if (!parse_real_word(std::string_view(p, static_cast<std::size_t>(stop - p)), values[i]))
+            return nullptr;
+        return stop;
+    }
     bool assign(std::size_t first, std::size_t n, std::string_view text, bool quoted) {
         float x = 0.0f;
         if (quoted || !read_single(text, x)) return false;
@@ -94,6 +95,14 @@ struct SingleSink {
 
 struct IntegerSink {
     std::span<std::int32_t> values;
+    template <typename EndsWord>
+    const char* plain(std::size_t i, const char* p, const char* end, EndsWord ends_word) {
+        std::int32_t x = 0;
+        const char* const stop = plain_integer(p, end, x);
+        if (stop == nullptr || (stop < end && !ends_word(*stop))) return nullptr;
+        values[i] = x;
+        return stop;
+    }
     bool assign(std::size_t first, std::size_t n, std::string_view text, bool quoted) {
         std::int32_t x = 0;
         if (quoted || !read_integer(text, x)) return false;
@@ -138,6 +147,10 @@ bool assign_target(const FieldTarget& target, std::string_view text, bool quoted
 
 struct TargetSink {
     std::span<const FieldTarget> targets;
+    template <typename EndsWord>
+    const char* plain(std::size_t, const char*, const char*, EndsWord) {
+        return nullptr;
+    }
     bool assign(std::size_t first, std::size_t n, std::string_view text, bool quoted) {
         for (std::size_t i = first; i < first + n; ++i)
             if (!assign_target(targets[i], text, quoted)) return false;
@@ -195,6 +208,13 @@ void feed_piece(FreeFormFeed& feed, std::string_view piece, Sink& sink) {
         }
         feed.after_value = true;
         const char* const start = p;
+        // A plain number ends at a blank, a comma or a slash: it is the whole word.
+        if (const char* const stop = sink.plain(
+                feed.next, p, end, [](char e) { return is_blank<D>(e) || e == ',' || e == '/'; })) {
+            p = stop;
+            ++feed.next;
+            continue;
+        }
         std::string_view value;
         bool quoted = false;
         std::size_t repeat = 1;

@@ -14,8 +14,9 @@
 //   FreeFormFeed feed(values.size());
 //   while (!feed.complete() && more) feed_free_form(feed, values, piece, FreeFormDialect::Numbers);
 //
-// Plain numbers take a direct path; every other word goes to the field reader (field_read.hpp),
-// which gives the same value. The numbers picked out of a line of labels and units follow
+// A word that reads as a number as it stands goes straight to the field reader
+// (field_read.hpp), whose quick path reads the plain ones; only the other words go through
+// the rules of repeats and quotes. The numbers picked out of a line of labels and units follow
 // other rules (numbers_in_line.hpp).
 
 #include <cstddef>
