@@ -9,7 +9,7 @@
 #include "system/errors.hpp"
 #include "textio/field_format.hpp"
 #include "textio/field_read.hpp"
-#include "textio/free_form.hpp"
+#include "textio/free_form_lines.hpp"
 #include "textio/layout.hpp"
 #include "textio/text_helpers.hpp"
 

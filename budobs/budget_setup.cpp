@@ -3,9 +3,9 @@
 #include "flowinput/flow_limits_and_units.hpp"
 #include "system/errors.hpp"
 #include "textio/field_format.hpp"
-#include "textio/free_form.hpp"
+#include "textio/free_form_lines.hpp"
 #include "textio/layout.hpp"
-#include "textio/number_list.hpp"
+#include "textio/numbers_in_line.hpp"
 #include "textio/text_helpers.hpp"
 
 namespace gw {
@@ -19,7 +19,7 @@ int find_budget_unit(UnitFile& name_file) {
             upper.find("CELL-BY-CELL") == std::string::npos)
             continue;
         float value[1] = {0.0f};
-        const NumberListResult found = parse_number_list(value, line, NAME_LINE_LENGTH);
+        const NumbersInLine found = find_numbers_in_line(value, line, NAME_LINE_LENGTH);
         if (found.found(1) == 1) return nearest_int(value[0]);
     }
     return 0;

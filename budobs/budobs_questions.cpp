@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "budobs/budobs_limits_and_units.hpp"
-#include "textio/free_form.hpp"
+#include "textio/free_form_lines.hpp"
 #include "textio/text_helpers.hpp"
 
 namespace gw {

@@ -10,7 +10,7 @@
 #include "flowinput/name_file.hpp"
 #include "system/platform.hpp"
 #include "system/replace_file.hpp"
-#include "textio/free_form.hpp"
+#include "textio/free_form_lines.hpp"
 #include "textio/layout.hpp"
 #include "textio/text_helpers.hpp"
 

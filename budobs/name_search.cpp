@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "textio/number_list.hpp"
+#include "textio/numbers_in_line.hpp"
 #include "textio/text_helpers.hpp"
 
 namespace gw {
@@ -52,7 +52,7 @@ std::string_view after_first_word(std::string_view text) {
 
 bool leading_number(std::string_view text, float& value) {
     float found[1] = {0.0f};
-    const NumberListResult r = parse_number_list(found, text);
+    const NumbersInLine r = find_numbers_in_line(found, text);
     if (r.missing != 0 || r.words_passed != 0) return false;
     value = found[0];
     return true;

@@ -23,7 +23,7 @@ std::size_t find_integer(std::int32_t value, std::span<const std::int32_t> list)
 std::string_view first_word(std::string_view text);
 std::string_view after_first_word(std::string_view text);
 
-// The first number of `text` (parse_number_list) when there is one and no word that is not a
+// The first number of `text` (find_numbers_in_line) when there is one and no word that is not a
 // number stands before it.
 bool leading_number(std::string_view text, float& value);
 

@@ -7,9 +7,9 @@
 #include "budobs/name_search.hpp"
 #include "formats/line_reader.hpp"
 #include "textio/field_format.hpp"
-#include "textio/free_form.hpp"
+#include "textio/free_form_lines.hpp"
 #include "textio/layout.hpp"
-#include "textio/number_list.hpp"
+#include "textio/numbers_in_line.hpp"
 #include "textio/text_helpers.hpp"
 
 namespace gw {
@@ -66,7 +66,7 @@ Dropped read_term(std::string_view line, const ZoneArray& zones, FlowTerm& term,
     const std::size_t p = find_name(party, zones.PACKAGE_TYPE);
     if (p == 0) {
         float found[1] = {0.0f};
-        if (parse_number_list(found, party).missing != 0) return Dropped::NoParty;
+        if (find_numbers_in_line(found, party).missing != 0) return Dropped::NoParty;
         first_zone = found[0];
     }
     const std::string_view rest = after_first_word(upper);

@@ -12,9 +12,9 @@
 #include "formats/day_numbers.hpp"
 #include "formats/line_reader.hpp"
 #include "textio/field_format.hpp"
-#include "textio/free_form.hpp"
+#include "textio/free_form_lines.hpp"
 #include "textio/layout.hpp"
-#include "textio/number_list.hpp"
+#include "textio/numbers_in_line.hpp"
 #include "textio/text_helpers.hpp"
 
 namespace gw {

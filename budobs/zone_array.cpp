@@ -14,9 +14,9 @@
 #include "flowinput/array_print.hpp"
 #include "flowinput/name_file.hpp"
 #include "formats/line_reader.hpp"
-#include "textio/free_form.hpp"
+#include "textio/free_form_lines.hpp"
 #include "textio/layout.hpp"
-#include "textio/number_list.hpp"
+#include "textio/numbers_in_line.hpp"
 #include "textio/text_helpers.hpp"
 
 namespace gw {
@@ -153,7 +153,7 @@ void read_zone_modifications(Console& console, FlowFiles& files, const ModelGrid
         if (mark != std::string::npos) {
             line.replace(mark, 5, 5, ' ');
             float value[1] = {0.0f};
-            if (parse_number_list(value, line).missing != 0)
+            if (find_numbers_in_line(value, line).missing != 0)
                 refuse_line(from, line_number, "a ZONE: line without a zone number");
             new_zone = nearest_int(value[0]);
             if (beyond_zone_limit(zones, new_zone))
@@ -165,7 +165,7 @@ void read_zone_modifications(Console& console, FlowFiles& files, const ModelGrid
             continue;
         }
         float cell[3] = {0.0f, 0.0f, 0.0f};
-        if (parse_number_list(cell, line).missing != 0) {
+        if (find_numbers_in_line(cell, line).missing != 0) {
             if (line.find_first_not_of(' ') == std::string::npos) continue;
             if (ignored++ == 0) first_ignored = from.name + ", line " + std::to_string(line_number);
             continue;

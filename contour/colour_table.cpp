@@ -4,7 +4,7 @@
 
 #include "formats/line_reader.hpp"
 #include "textio/field_format.hpp"
-#include "textio/number_list.hpp"
+#include "textio/numbers_in_line.hpp"
 #include "textio/text_helpers.hpp"
 
 namespace gw {
@@ -78,7 +78,7 @@ std::optional<ColorEntry> parse_color_line(std::string_view line, std::string* w
 
     const std::string_view rest = std::string_view(text).substr(colon + 1);
     float values[3] = {0.0F, 0.0F, 0.0F};
-    const NumberListResult parsed = parse_number_list(values, rest);
+    const NumbersInLine parsed = find_numbers_in_line(values, rest);
     if (rest.find("256RGB") != std::string_view::npos) {
         for (float& v : values) v /= 255.0F;
     }

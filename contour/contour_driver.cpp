@@ -24,7 +24,7 @@
 #include "formats/plot_attributes.hpp"
 #include "system/replace_file.hpp"
 #include "textio/field_format.hpp"
-#include "textio/free_form.hpp"
+#include "textio/free_form_lines.hpp"
 #include "textio/layout.hpp"
 #include "textio/text_helpers.hpp"
 #include "textio/unit_table.hpp"

@@ -9,7 +9,7 @@
 #include <type_traits>
 
 #include "system/errors.hpp"
-#include "textio/free_form.hpp"
+#include "textio/free_form_lines.hpp"
 #include "textio/layout.hpp"
 
 namespace gw {

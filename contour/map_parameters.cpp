@@ -9,7 +9,7 @@
 
 #include "contour/alternate_labels.hpp"
 #include "system/errors.hpp"
-#include "textio/number_list.hpp"
+#include "textio/numbers_in_line.hpp"
 #include "textio/text_helpers.hpp"
 
 namespace gw {
@@ -69,7 +69,7 @@ bool is_separator(char c) {
 // Whether the parser reads `word` (a text without separators) as a number.
 bool is_number_word(std::string_view word) {
     float v[1] = {0.0f};
-    const NumberListResult r = parse_number_list(v, word);
+    const NumbersInLine r = find_numbers_in_line(v, word);
     return r.missing == 0 && r.words_passed == 0;
 }
 
@@ -86,7 +86,7 @@ bool is_percent_mark(std::string_view word) {
 // `wanted` numbers, other than a mark that `is_mark` allows; empty when there is none.
 std::string first_word_passed(std::string_view value, std::size_t wanted,
                               bool (*is_mark)(std::string_view) = nullptr) {
-    const std::string_view text = value.substr(0, NUMBER_LIST_LENGTH);
+    const std::string_view text = value.substr(0, NUMBERS_IN_LINE_LENGTH);
     std::size_t numbers = 0;
     std::size_t pos = 0;
     while (numbers < wanted) {
@@ -137,9 +137,10 @@ struct ValueNotes {
     }
     // Text beyond the columns the parser reads.
     void cut_value(std::string_view code, std::string_view value) const {
-        if (value.size() > NUMBER_LIST_LENGTH && !is_blank(value.substr(NUMBER_LIST_LENGTH))) {
+        if (value.size() > NUMBERS_IN_LINE_LENGTH &&
+            !is_blank(value.substr(NUMBERS_IN_LINE_LENGTH))) {
             add("the value of " + std::string(code) + " is longer than " +
-                std::to_string(NUMBER_LIST_LENGTH) +
+                std::to_string(NUMBERS_IN_LINE_LENGTH) +
                 " characters; its text beyond them is not read");
         }
     }
@@ -150,7 +151,7 @@ struct ValueNotes {
 void take_number(std::string_view code, std::string_view value, const ValueNotes& notes,
                  float& number, bool& taken, bool no_word_before = false) {
     float v[1] = {0.0f};
-    const NumberListResult r = parse_number_list(v, value);
+    const NumbersInLine r = find_numbers_in_line(v, value);
     taken = false;
     if (r.missing > 0) {
         notes.word_passed(code, first_word_passed(value, 1));
@@ -243,7 +244,7 @@ void apply_map_parameter(const ContourProgram& program, std::string_view code,
     bool taken = false;
     if (code == "PL") {
         float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        const NumberListResult r = parse_number_list(v, value);
+        const NumbersInLine r = find_numbers_in_line(v, value);
         notes.word_passed(code, first_word_passed(value, 4, is_percent_mark));
         if (r.missing > 0) {
             notes.add("PL holds " + std::to_string(r.found(4)) +
@@ -265,7 +266,7 @@ void apply_map_parameter(const ContourProgram& program, std::string_view code,
     } else if (code == "CO") {
         // One place more than the list holds shows a list that is cut.
         std::vector<float> v(program.max_listed_levels + 1, 0.0f);
-        const NumberListResult r = parse_number_list(v, value);
+        const NumbersInLine r = find_numbers_in_line(v, value);
         notes.word_passed(code, first_word_passed(value, v.size(), is_level_mark));
         notes.cut_value(code, value);
         const int found = r.found(v.size());

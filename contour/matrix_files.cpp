@@ -6,8 +6,8 @@
 
 #include "system/errors.hpp"
 #include "textio/field_format.hpp"
-#include "textio/free_form.hpp"
-#include "textio/number_list.hpp"
+#include "textio/free_form_lines.hpp"
+#include "textio/numbers_in_line.hpp"
 #include "textio/text_helpers.hpp"
 
 namespace gw {
@@ -31,7 +31,7 @@ std::size_t count_numbers(std::string_view line) {
     float v[64];
     std::size_t total = 0;
     while (!line.empty()) {
-        const NumberListResult r = parse_number_list(v, line, line.size() + 1);
+        const NumbersInLine r = find_numbers_in_line(v, line, line.size() + 1);
         total += static_cast<std::size_t>(r.found(std::size(v)));
         if (r.missing > 0) break;
         line.remove_prefix(std::min(line.size(), static_cast<std::size_t>(r.end_column)));
@@ -42,7 +42,7 @@ std::size_t count_numbers(std::string_view line) {
 // A data line: asked for one number, the parser finds one and passes no word before it.
 bool is_data_line(std::string_view line) {
     float v[1] = {0.0f};
-    const NumberListResult r = parse_number_list(v, line);
+    const NumbersInLine r = find_numbers_in_line(v, line);
     return r.missing == 0 && r.words_passed == 0;
 }
 
@@ -51,7 +51,7 @@ bool is_data_line(std::string_view line) {
 bool take_line_values(const ContourProgram& program, TextSource& text, std::string_view line,
                       std::vector<float>& matrix, std::size_t& count) {
     text.line_values.resize(program.values_per_line);
-    const NumberListResult r = parse_number_list(text.line_values, line);
+    const NumbersInLine r = find_numbers_in_line(text.line_values, line);
     if (r.words_passed > 0) return false;
     const std::size_t found = static_cast<std::size_t>(r.found(text.line_values.size()));
     const std::size_t taken = std::min(found, matrix.size() - count);
@@ -64,7 +64,7 @@ bool take_line_values(const ContourProgram& program, TextSource& text, std::stri
         // The matrix needs more values: numbers beyond the line's capacity would be lost.
         float more[1] = {0.0f};
         const std::size_t rest = std::min(static_cast<std::size_t>(r.end_column), line.size());
-        if (parse_number_list(more, line.substr(rest)).missing == 0) {
+        if (find_numbers_in_line(more, line.substr(rest)).missing == 0) {
             const UnitFile& file = current_input(*text.reader);
             refuse_input(file.name + ": line " + std::to_string(file.lines_read) +
                          " holds more than " + std::to_string(program.values_per_line) +

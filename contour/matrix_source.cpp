@@ -10,9 +10,9 @@
 #include "system/errors.hpp"
 #include "textio/field_format.hpp"
 #include "textio/field_read.hpp"
-#include "textio/free_form.hpp"
+#include "textio/free_form_lines.hpp"
 #include "textio/layout.hpp"
-#include "textio/number_list.hpp"
+#include "textio/numbers_in_line.hpp"
 #include "textio/text_helpers.hpp"
 
 namespace gw {
@@ -242,7 +242,7 @@ void select_data_source(Console& console, const ContourProgram& program, DataSou
     }
     if (program.scaled_values) {
         float v[2] = {1.0f, 0.0f};
-        const NumberListResult r = parse_number_list(v, kind_answer);
+        const NumbersInLine r = find_numbers_in_line(v, kind_answer);
         const int found = r.found(2);
         source.multiplier = found >= 1 ? v[0] : 1.0f;
         source.addend = found >= 2 ? v[1] : 0.0f;
@@ -294,7 +294,7 @@ void choose_processing_mode(Console& console, DataSource& source) {
         say(console, "  A <CR> will automatically process the entire file.");
         const std::string answer = read_answer(console);
         float v[3] = {0.0f, 1.0f, 1.0f};
-        const NumberListResult r = parse_number_list(v, answer);
+        const NumbersInLine r = find_numbers_in_line(v, answer);
         if (r.found(3) == 0) {
             source.automatic = true;
             if (r.words_passed > 0) {

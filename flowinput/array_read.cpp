@@ -11,7 +11,7 @@
 #include "formats/layer_array.hpp"
 #include "system/errors.hpp"
 #include "textio/field_read.hpp"
-#include "textio/free_form.hpp"
+#include "textio/free_form_lines.hpp"
 #include "textio/text_helpers.hpp"
 
 namespace gw {
@@ -189,89 +189,16 @@ Layout compiled_layout(const std::string& layout, const UnitFile& file) {
     return compiled;
 }
 
-// Whether characters hold a comma, a repeat, a quote or a slash, which the plain split does
-// not handle.
-bool has_free_form_marks(const char* p, const char* end) {
-    for (; p < end; ++p)
-        if (*p == ',' || *p == '*' || *p == '\'' || *p == '"' || *p == '/') return true;
-    return false;
-}
-
-// Reads one row free-form. Lines of plain numbers separated by blanks are split here; a line
-// with a comma, a repeat, a quote or a slash goes, with the rest of the row, to the general
-// free-form reader, which gives the same values.
+// Reads one row free-form, starting on a new line (a row of no values reads none).
 template <typename T>
-void read_free_row(UnitFile& file, std::string& line, std::span<T> row, const IoPlace& place) {
-    std::size_t filled = 0;
-    while (filled < row.size()) {
-        if (!read_text_line(file, line, ARRAY_LINE_KEEP, LongLine::Refuse))
-            raise_io_error(IoErrorKind::EndOfFile, place);
-        const char* p = line.data();
-        const char* const end = p + line.size();
-        const std::size_t filled_before = filled;
-        bool marked = false;
-        if constexpr (std::is_same_v<T, float>) marked = has_free_form_marks(p, end);
-        while (!marked && filled < row.size()) {
-            while (p < end && (*p == ' ' || *p == '\t')) ++p;
-            if (p == end) break;
-            const char* start = p;
-            if constexpr (!std::is_same_v<T, float>) {
-                // A word of at most nine digits after an optional minus sign is read as it is
-                // passed over; a word of digits holds no mark.
-                const bool negative = *p == '-';
-                if (negative) ++p;
-                const char* const digits = p;
-                std::int32_t n = 0;
-                unsigned d = 0;
-                while (p < end && (d = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9 &&
-                       p - digits < 9) {
-                    n = n * 10 + static_cast<std::int32_t>(d);
-                    ++p;
-                }
-                if (p > digits && (p == end || *p == ' ' || *p == '\t')) {
-                    row[filled++] = negative ? -n : n;
-                    continue;
-                }
-                // Any other word: the rest of the line is looked at for marks (the words before
-                // it held none); without them the word is read by the field parser.
-                marked = has_free_form_marks(start, end);
-                if (marked) break;
-                p = start;
-            }
-            while (p < end && *p != ' ' && *p != '\t') ++p;
-            const std::string_view word(start, static_cast<std::size_t>(p - start));
-            bool ok;
-            if constexpr (std::is_same_v<T, float>)
-                ok = parse_real_word(word, row[filled]);
-            else
-                ok = parse_integer_field(word, row[filled]);
-            if (!ok)
-                raise_io_error(IoErrorKind::Conversion, place,
-                               "cannot read \"" + std::string(word) + "\"");
-            ++filled;
-        }
-        if constexpr (!std::is_same_v<T, float>)
-            if (!marked && filled == row.size()) marked = has_free_form_marks(p, end);
-        if (marked) {
-            filled = filled_before;
-            bool first = true;
-            const LineSource rest = [&](std::string& next) {
-                if (first) {
-                    first = false;
-                    next = line;
-                    return true;
-                }
-                return read_text_line(file, next, ARRAY_LINE_KEEP, LongLine::Refuse);
-            };
-            ReadStatus status;
-            if constexpr (std::is_same_v<T, float>)
-                status = read_free_form_singles(rest, row.subspan(filled), place);
-            else
-                status = read_free_form_integers(rest, row.subspan(filled), place);
-            if (status == ReadStatus::End) raise_io_error(IoErrorKind::EndOfFile, place);
-            return;
-        }
-    }
+void read_free_row(const LineSource& next_line, std::span<T> row, const IoPlace& place) {
+    if (row.empty()) return;
+    ReadStatus status;
+    if constexpr (std::is_same_v<T, float>)
+        status = read_free_form_singles(next_line, row, place);
+    else
+        status = read_free_form_integers(next_line, row, place);
+    if (status == ReadStatus::End) raise_io_error(IoErrorKind::EndOfFile, place);
 }
 
 // Reads `count` values per row for `rows` rows with the layout or free-form.
@@ -281,9 +208,8 @@ void read_text_values(UnitFile& file, const std::string& layout_text, std::span<
     const IoPlace place = place_of(file);
     const LineSource next_line = lines_of(file);
     if (is_layout_word(layout_text, "(FREE)")) {
-        std::string line;
         for (std::size_t i = 0; i < rows; ++i)
-            read_free_row(file, line, values.subspan(i * per_row, per_row), place);
+            read_free_row(next_line, values.subspan(i * per_row, per_row), place);
         return;
     }
     const Layout layout = compiled_layout(layout_text, file);
@@ -339,6 +265,86 @@ void finish(FlowFiles& files, const ControlRecord& r) {
     if (r.opened != nullptr) close_unit(files.own, OPEN_CLOSE_UNIT);
 }
 
+// What an integer array and a real array read differently.
+struct IntegerArray {
+    using Value = std::int32_t;
+    static constexpr ArrayKind KIND = ArrayKind::Integer;
+    static constexpr bool BINARY_HEADER = false; // binary values without a record header
+    static const Layout& constant_layout(bool layer) {
+        static const Layout LAYER = compile_layout("1X,/1X,A,' =',I15,' FOR LAYER',I4");
+        static const Layout PLAIN = compile_layout("1X,/1X,A,' =',I15");
+        return layer ? LAYER : PLAIN;
+    }
+    static Value multiplier(const ControlRecord& r) { return r.integer_multiplier; }
+    static FieldValue field(Value x) { return int_value(x); }
+    static void multiply(std::span<Value> v, Value m) {
+        const std::uint32_t factor = static_cast<std::uint32_t>(m);
+        for (Value& x : v) // wraps, as stored
+            x = static_cast<Value>(static_cast<std::uint32_t>(x) * factor);
+    }
+    static void print(FlowFiles& files, std::span<const Value> v, std::string_view, int rows,
+                      int cols, int print_code, int unit) {
+        print_integer_array(files, v, rows, cols, print_code, unit);
+    }
+};
+
+struct RealArray {
+    using Value = float;
+    static constexpr ArrayKind KIND = ArrayKind::Real;
+    static constexpr bool BINARY_HEADER = true; // a layer-array record header before the values
+    static const Layout& constant_layout(bool layer) {
+        static const Layout LAYER = compile_layout("1X,/1X,A,' =',1P,G14.6,' FOR LAYER',I4");
+        static const Layout PLAIN = compile_layout("1X,/1X,A,' =',1P,G14.6");
+        return layer ? LAYER : PLAIN;
+    }
+    static Value multiplier(const ControlRecord& r) { return r.real_multiplier; }
+    static FieldValue field(Value x) { return single_value(x); }
+    static void multiply(std::span<Value> v, Value m) {
+        for (Value& x : v) x *= m;
+    }
+    static void print(FlowFiles& files, std::span<const Value> v, std::string_view label, int rows,
+                      int cols, int print_code, int unit) {
+        print_real_array(files, v, label, 0, 0, cols, rows, 0, print_code, unit);
+    }
+};
+
+// Reads a `rows` x `cols` array of Array::Value; returns the name of the file the values came
+// from (for a CONSTANT record, the file of the control record).
+template <typename Array>
+std::string read_array(FlowFiles& files, std::span<typename Array::Value> values,
+                       std::string_view label, int rows, int cols, int k, int input_unit,
+                       int listing_unit) {
+    using Value = typename Array::Value;
+    const ControlRecord r =
+        read_control_record(files, Array::KIND, label, k, input_unit, listing_unit);
+    const std::span<Value> v = values.first(checked_count(values.size(), rows, cols));
+    const Value multiplier = Array::multiplier(r);
+    if (r.location == 0) {
+        std::fill(v.begin(), v.end(), multiplier);
+        const FieldValue a = text_value(label);
+        const FieldValue x = Array::field(multiplier);
+        write_on_unit(files, listing_unit,
+                      k > 0 ? layout_lines(Array::constant_layout(true), {a, x, int_value(k)})
+                            : layout_lines(Array::constant_layout(false), {a, x}));
+        finish(files, r);
+        return input_file(files, input_unit).name;
+    }
+    const bool binary = r.location < 0;
+    const int unit = binary ? -r.location : r.location;
+    write_reading_message(files, Array::KIND, label, k, unit, r.layout, binary, listing_unit);
+    UnitFile& from = value_file(files, r, unit);
+    std::string source = from.name;
+    if (binary)
+        read_binary_values(from, v, Array::BINARY_HEADER);
+    else
+        read_text_values(from, r.layout, v, static_cast<std::size_t>(rows),
+                         static_cast<std::size_t>(cols));
+    finish(files, r);
+    if (multiplier != Value{0}) Array::multiply(v, multiplier);
+    if (r.print_code >= 0) Array::print(files, v, label, rows, cols, r.print_code, listing_unit);
+    return source;
+}
+
 } // namespace
 
 void read_real_vector(FlowFiles& files, std::span<float> values, std::string_view label, int cols,
@@ -371,78 +377,12 @@ void read_real_vector(FlowFiles& files, std::span<float> values, std::string_vie
 std::string read_integer_array(FlowFiles& files, std::span<std::int32_t> values,
                                std::string_view label, int rows, int cols, int k, int input_unit,
                                int listing_unit) {
-    static const Layout CONSTANT_LAYER = compile_layout("1X,/1X,A,' =',I15,' FOR LAYER',I4");
-    static const Layout CONSTANT = compile_layout("1X,/1X,A,' =',I15");
-    const ControlRecord r =
-        read_control_record(files, ArrayKind::Integer, label, k, input_unit, listing_unit);
-    const std::span<std::int32_t> v = values.first(checked_count(values.size(), rows, cols));
-    if (r.location == 0) {
-        std::fill(v.begin(), v.end(), r.integer_multiplier);
-        const FieldValue a = text_value(label);
-        const FieldValue x = int_value(r.integer_multiplier);
-        write_on_unit(files, listing_unit,
-                      k > 0 ? layout_lines(CONSTANT_LAYER, {a, x, int_value(k)})
-                            : layout_lines(CONSTANT, {a, x}));
-        finish(files, r);
-        return input_file(files, input_unit).name;
-    }
-    std::string source;
-    if (r.location > 0) {
-        write_reading_message(files, ArrayKind::Integer, label, k, r.location, r.layout, false,
-                              listing_unit);
-        UnitFile& from = value_file(files, r, r.location);
-        source = from.name;
-        read_text_values(from, r.layout, v, static_cast<std::size_t>(rows),
-                         static_cast<std::size_t>(cols));
-    } else {
-        write_reading_message(files, ArrayKind::Integer, label, k, -r.location, r.layout, true,
-                              listing_unit);
-        UnitFile& from = value_file(files, r, -r.location);
-        source = from.name;
-        read_binary_values(from, v, false);
-    }
-    finish(files, r);
-    if (r.integer_multiplier != 0) {
-        const std::uint32_t m = static_cast<std::uint32_t>(r.integer_multiplier);
-        for (std::int32_t& x : v)
-            x = static_cast<std::int32_t>(static_cast<std::uint32_t>(x) * m); // wraps, as stored
-    }
-    if (r.print_code >= 0) print_integer_array(files, v, rows, cols, r.print_code, listing_unit);
-    return source;
+    return read_array<IntegerArray>(files, values, label, rows, cols, k, input_unit, listing_unit);
 }
 
 void read_real_array(FlowFiles& files, std::span<float> values, std::string_view label, int rows,
                      int cols, int k, int input_unit, int listing_unit) {
-    static const Layout CONSTANT_LAYER = compile_layout("1X,/1X,A,' =',1P,G14.6,' FOR LAYER',I4");
-    static const Layout CONSTANT = compile_layout("1X,/1X,A,' =',1P,G14.6");
-    const ControlRecord r =
-        read_control_record(files, ArrayKind::Real, label, k, input_unit, listing_unit);
-    const std::span<float> v = values.first(checked_count(values.size(), rows, cols));
-    if (r.location == 0) {
-        std::fill(v.begin(), v.end(), r.real_multiplier);
-        const FieldValue a = text_value(label);
-        const FieldValue x = single_value(r.real_multiplier);
-        write_on_unit(files, listing_unit,
-                      k > 0 ? layout_lines(CONSTANT_LAYER, {a, x, int_value(k)})
-                            : layout_lines(CONSTANT, {a, x}));
-        finish(files, r);
-        return;
-    }
-    if (r.location > 0) {
-        write_reading_message(files, ArrayKind::Real, label, k, r.location, r.layout, false,
-                              listing_unit);
-        read_text_values(value_file(files, r, r.location), r.layout, v,
-                         static_cast<std::size_t>(rows), static_cast<std::size_t>(cols));
-    } else {
-        write_reading_message(files, ArrayKind::Real, label, k, -r.location, r.layout, true,
-                              listing_unit);
-        read_binary_values(value_file(files, r, -r.location), v, true);
-    }
-    finish(files, r);
-    if (r.real_multiplier != 0.0f)
-        for (float& x : v) x *= r.real_multiplier;
-    if (r.print_code >= 0)
-        print_real_array(files, v, label, 0, 0, cols, rows, 0, r.print_code, listing_unit);
+    read_array<RealArray>(files, values, label, rows, cols, k, input_unit, listing_unit);
 }
 
 } // namespace gw

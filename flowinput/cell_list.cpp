@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "flowinput/words.hpp"
-#include "textio/free_form.hpp"
+#include "textio/free_form_lines.hpp"
 #include "textio/text_helpers.hpp"
 
 namespace gw {

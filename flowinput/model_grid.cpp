@@ -6,7 +6,7 @@
 #include "flowinput/words.hpp"
 #include "system/errors.hpp"
 #include "textio/field_read.hpp"
-#include "textio/free_form.hpp"
+#include "textio/free_form_lines.hpp"
 
 namespace gw {
 

@@ -6,7 +6,7 @@
 
 #include "flowinput/words.hpp"
 #include "system/errors.hpp"
-#include "textio/free_form.hpp"
+#include "textio/free_form_lines.hpp"
 #include "textio/text_helpers.hpp"
 
 namespace gw {

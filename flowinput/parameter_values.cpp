@@ -2,7 +2,7 @@
 
 #include "cli/program_stop.hpp"
 #include "flowinput/words.hpp"
-#include "textio/free_form.hpp"
+#include "textio/free_form_lines.hpp"
 #include "textio/text_helpers.hpp"
 
 namespace gw {

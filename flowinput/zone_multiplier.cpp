@@ -20,12 +20,18 @@ std::string name_key(std::string_view name) {
     return key;
 }
 
-// The array count of the first line after the comments.
-int read_count(FlowFiles& files, int unit) {
+// The array count of the first line after the comments, echoed between the option's line and
+// the count's line; a negative count is no array.
+int read_array_count(FlowFiles& files, int unit, const Layout& option_line,
+                     const Layout& count_line) {
+    write_listing(files, layout_lines(option_line, {int_value(unit)}));
     std::string line;
     skip_comment_lines(files, unit, files.LIST_UNIT, line);
     int cursor = 1;
-    return next_word(files, line, cursor, WordCode::Integer, files.LIST_UNIT, unit).integer;
+    const int count =
+        next_word(files, line, cursor, WordCode::Integer, files.LIST_UNIT, unit).integer;
+    write_listing(files, layout_lines(count_line, {int_value(count)}));
+    return std::max(count, 0);
 }
 
 void compute_multiplier(FlowFiles& files, ZoneMultiplierArrays& arrays, std::size_t m,
@@ -94,20 +100,23 @@ void compute_multiplier(FlowFiles& files, ZoneMultiplierArrays& arrays, std::siz
                                      " MULT. ARRAY: " + arrays.MULTIPLIER_NAMES[m]);
 }
 
+// Array n (from 1) of the arrays of `rows` x `cols` held one after another.
+template <typename T>
+std::span<const T> nth_array(const std::vector<T>& all, int n, int rows, int cols) {
+    const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+    return std::span<const T>(all).subspan(static_cast<std::size_t>(n - 1) * cells, cells);
+}
+
 } // namespace
 
 std::span<const std::int32_t> zone_array(const ZoneMultiplierArrays& arrays, int z, int rows,
                                          int cols) {
-    const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
-    return std::span<const std::int32_t>(arrays.ZONE_ARRAYS)
-        .subspan(static_cast<std::size_t>(z - 1) * cells, cells);
+    return nth_array<std::int32_t>(arrays.ZONE_ARRAYS, z, rows, cols);
 }
 
 std::span<const float> multiplier_array(const ZoneMultiplierArrays& arrays, int m, int rows,
                                         int cols) {
-    const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
-    return std::span<const float>(arrays.MULTIPLIER_ARRAYS)
-        .subspan(static_cast<std::size_t>(m - 1) * cells, cells);
+    return nth_array<float>(arrays.MULTIPLIER_ARRAYS, m, rows, cols);
 }
 
 void read_zone_and_multiplier_arrays(FlowFiles& files, ZoneMultiplierArrays& arrays, int rows,
@@ -120,18 +129,10 @@ void read_zone_and_multiplier_arrays(FlowFiles& files, ZoneMultiplierArrays& arr
         compile_layout("1X,/1X,'MULTIPLIER OPTION, INPUT READ FROM UNIT ',I4");
     static const Layout MULT_COUNT = compile_layout("1X,I3,' MULTIPLIER ARRAYS'");
     arrays = ZoneMultiplierArrays{};
-    if (zone_unit > 0) {
-        write_listing(files, layout_lines(ZONE_OPTION, {int_value(zone_unit)}));
-        arrays.ZONE_COUNT = read_count(files, zone_unit);
-        write_listing(files, layout_lines(ZONE_COUNT, {int_value(arrays.ZONE_COUNT)}));
-        arrays.ZONE_COUNT = std::max(arrays.ZONE_COUNT, 0);
-    }
-    if (mult_unit > 0) {
-        write_listing(files, layout_lines(MULT_OPTION, {int_value(mult_unit)}));
-        arrays.MULTIPLIER_COUNT = read_count(files, mult_unit);
-        write_listing(files, layout_lines(MULT_COUNT, {int_value(arrays.MULTIPLIER_COUNT)}));
-        arrays.MULTIPLIER_COUNT = std::max(arrays.MULTIPLIER_COUNT, 0);
-    }
+    if (zone_unit > 0)
+        arrays.ZONE_COUNT = read_array_count(files, zone_unit, ZONE_OPTION, ZONE_COUNT);
+    if (mult_unit > 0)
+        arrays.MULTIPLIER_COUNT = read_array_count(files, mult_unit, MULT_OPTION, MULT_COUNT);
     const std::size_t cells =
         static_cast<std::size_t>(std::max(rows, 0)) * static_cast<std::size_t>(std::max(cols, 0));
     // Every array has a name as well as its values, so an array of no cells still counts one.

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "textio/number_list.hpp"
+#include "textio/numbers_in_line.hpp"
 #include "textio/text_helpers.hpp"
 
 namespace gw {
@@ -26,7 +26,7 @@ void replace_all(std::string& text, char from, char to) {
 float time_fraction(std::string field) {
     replace_all(field, ':', ' ');
     float hms[3] = {0.0f, 0.0f, 0.0f};
-    const NumberListResult r = parse_number_list(hms, field);
+    const NumbersInLine r = find_numbers_in_line(hms, field);
     if (r.missing > 1 || r.words_passed > 1) return 0.0f;
     if (r.missing == 1) hms[2] = 0.0f;
     return hms[0] / 24.0f + hms[1] / 1440.0f + hms[2] / 86400.0f;
@@ -38,7 +38,7 @@ std::int64_t date_days(std::string field) {
     replace_all(field, '/', ' ');
     replace_all(field, '-', ' ');
     float mdy[3] = {0.0f, 0.0f, 0.0f};
-    const NumberListResult r = parse_number_list(mdy, field);
+    const NumbersInLine r = find_numbers_in_line(mdy, field);
     if (r.missing != 0 || r.words_passed != 0) return 0;
     const int month = nearest_int(mdy[0]);
     if (month < 1 || month > 12) return 0;

@@ -24,7 +24,7 @@
 
 #include "system/errors.hpp"
 #include "textio/field_format.hpp"
-#include "textio/number_list.hpp"
+#include "textio/numbers_in_line.hpp"
 #include "textio/text_helpers.hpp"
 
 namespace gw {
@@ -92,14 +92,14 @@ GridAxisLine parse_grid_axis_line(std::string_view line, bool upper_case) {
     std::string text(line);
     if (upper_case) to_upper_case(text);
     float numbers[3] = {0.0f, 0.0f, 0.0f};
-    const NumberListResult r = parse_number_list(numbers, text);
+    const NumbersInLine r = find_numbers_in_line(numbers, text);
     GridAxisLine axis;
     axis.count_given = r.missing < 3;
     axis.mult = text.find("MULT") != std::string::npos;
     if (axis.count_given) {
         axis.count = nearest_int(numbers[0]);
         float first[1] = {0.0f};
-        axis.count_text = word_ending_at(line, parse_number_list(first, text).end_column);
+        axis.count_text = word_ending_at(line, find_numbers_in_line(first, text).end_column);
     }
     if (r.missing == 0) {
         axis.reference = numbers[1];
@@ -213,7 +213,7 @@ std::vector<float> read_grid_axis(LineReader& reader, char axis, const Grid2DOpt
     std::string list_place = axis_place; // where the list ends
     while (true) {
         const LineStatus status = read_input_line(reader, line);
-        const NumberListResult r = parse_number_list(numbers, line);
+        const NumbersInLine r = find_numbers_in_line(numbers, line);
         const int found = r.found(numbers.size());
         if (found == 0) break;
         list_place = line_place(reader, status);

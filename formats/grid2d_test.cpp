@@ -12,14 +12,33 @@
 
 #include "cli/program_stop.hpp"
 #include "testsupport/program_runner.hpp"
-#include "testsupport/reader_forms.hpp"
 
 namespace gw {
 namespace {
 
-using testing::large_grid;
-using testing::small_grid;
 using testing::TempDir;
+
+// A grid of up to 550 x 550 cells, 598 numbers per line, read with tabs kept (a tab separates
+// numbers all the same).
+Grid2DOptions large_grid() {
+    Grid2DOptions o;
+    o.reader.tabs_to_blanks = false;
+    o.default_file = "INPUT_WXLM.gr2.txt";
+    o.max_columns = 550;
+    o.max_rows = 550;
+    o.max_values_per_line = 598;
+    return o;
+}
+
+// A grid of up to 419 x 411 cells, 397 numbers per line.
+Grid2DOptions small_grid() {
+    Grid2DOptions o;
+    o.default_file = "INPUT_HSKT.gr2.txt";
+    o.max_columns = 419;
+    o.max_rows = 411;
+    o.max_values_per_line = 397;
+    return o;
+}
 
 const std::string QUESTION = " " + std::string(GRID2D_QUESTION) + "\n";
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "system/errors.hpp"
-#include "textio/free_form.hpp"
-#include "textio/number_list.hpp"
+#include "textio/free_form_lines.hpp"
+#include "textio/numbers_in_line.hpp"
 #include "textio/text_helpers.hpp"
 
 namespace gw {
@@ -107,7 +107,7 @@ void skip_auxiliary_lines(LineReader& reader, const std::string& line, std::size
     constexpr std::string_view KEY = "SKIPLINES=";
     float value = 0.0f;
     const std::size_t from = std::min(line.size(), keyword + KEY.size());
-    parse_number_list(std::span<float>(&value, 1), std::string_view(line).substr(from));
+    find_numbers_in_line(std::span<float>(&value, 1), std::string_view(line).substr(from));
     const int n = nearest_int(value);
     reader.console.out << free_form_line(
         {text_value("  Skipping "), int_value(n), text_value(" lines.")});

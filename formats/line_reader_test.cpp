@@ -2,86 +2,64 @@
 
 #include <gtest/gtest.h>
 
-#include "testsupport/stop_outcome.hpp"
-
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/program_stop.hpp"
+#include "testsupport/lines_read.hpp"
 #include "testsupport/program_runner.hpp"
-#include "testsupport/reader_forms.hpp"
+#include "testsupport/stop_outcome.hpp"
+
+// The reader's options, each in a set of options the tests state here; how the programs'
+// presets read (the contour programs' with the in-line marker "!!", keywords in the first 200
+// or 256 columns, tabs kept) is tested beside each preset.
 
 namespace gw {
 namespace {
 
-using testing::keyword_column_reader;
-using testing::long_name_reader;
-using testing::quote_aware_reader;
-using testing::short_line_reader;
-using testing::skipping_reader;
+using testing::LinesRead;
 using testing::TempDir;
-
-struct Read {
-    LineStatus status;
-    std::string line;
-};
-
-// The lines read from a file with their status, and the console the reader wrote to: run()
-// opens `file`, reads with `options` until LineStatus::InputEnded (at most 50 lines) and returns
-// them.
-struct LinesRead {
-    std::istringstream in;
-    std::ostringstream out;
-    Console console{in, out};
-    UnitTable units;
-    std::vector<Read> reads;
-
-    std::vector<Read>& run(const std::string& file, const LineReaderOptions& options) {
-        UnitFile& primary = open_unit_or_raise(units, 10, file, FileMode::ReadText);
-        LineReader reader(console, primary, options);
-        for (int i = 0; i < 50; ++i) {
-            std::string line;
-            const LineStatus status = read_input_line(reader, line);
-            reads.push_back({status, line});
-            if (status == LineStatus::InputEnded) break;
-        }
-        return reads;
-    }
-};
-
-std::string trimmed(std::string s) {
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
+using testing::trimmed;
 
 gw::testing::Stop expect_stop(const std::string& file, const LineReaderOptions& options,
                               std::string* console_out = nullptr) {
-    LinesRead s;
-    try {
-        gw::testing::rethrow_as_stop([&] { s.run(file, options); });
-    } catch (const gw::testing::Stop& stop) {
-        if (console_out != nullptr) *console_out = s.out.str();
-        return stop;
-    }
-    ADD_FAILURE() << "expected a stop";
-    return {};
+    return gw::testing::expect_reader_stop(file, options, console_out);
+}
+
+// "SKIPLINES=n" honoured on a REDIRECT line.
+LineReaderOptions skipping_reader() {
+    LineReaderOptions o;
+    o.skiplines = true;
+    return o;
+}
+
+// Auxiliary file names of up to 1024 characters.
+LineReaderOptions long_name_reader() {
+    LineReaderOptions o;
+    o.auxiliary_name_length = 1024;
+    return o;
+}
+
+// Lines of 256 columns, tabs kept, no redirection.
+LineReaderOptions short_line_reader() {
+    LineReaderOptions o;
+    o.line_length = 256;
+    o.tabs_to_blanks = false;
+    o.redirection = false;
+    return o;
 }
 
 // The reader forms by name, for tables of cases over forms.
 LineReaderOptions reader_form(const std::string& form) {
     if (form == "skipping") return skipping_reader();
     if (form == "long names") return long_name_reader();
-    if (form == "keyword columns") return keyword_column_reader();
-    if (form == "quote-aware") return quote_aware_reader();
     return short_line_reader();
 }
 
-const std::vector<std::string> REDIRECTING = {"skipping", "long names", "keyword columns",
-                                              "quote-aware"};
-const std::vector<std::string> ALL_FORMS = {"skipping", "long names", "keyword columns",
-                                            "quote-aware", "short lines"};
+const std::vector<std::string> REDIRECTING = {"skipping", "long names"};
+const std::vector<std::string> ALL_FORMS = {"skipping", "long names", "short lines"};
 
 TEST(LineReader, CommentsAreHidden) {
     TempDir dir;
@@ -92,8 +70,7 @@ TEST(LineReader, CommentsAreHidden) {
         auto& reads = s.run(file, reader_form(form));
         ASSERT_EQ(reads.size(), 3u);
         EXPECT_EQ(reads[0].status, LineStatus::Ok);
-        EXPECT_EQ(reads[0].line,
-                  form == "quote-aware" ? "5.0  ! remark" : "5.0" + std::string(10, ' '));
+        EXPECT_EQ(reads[0].line, "5.0" + std::string(10, ' '));
         EXPECT_EQ(reads[1].status, LineStatus::Ok);
         EXPECT_EQ(reads[1].line, "");
         EXPECT_EQ(reads[2].status, LineStatus::InputEnded);
@@ -106,8 +83,10 @@ TEST(LineReader, EndOfInputLineForms) {
     const std::string file = dir.write("a.txt", "1\n");
     LinesRead s;
     EXPECT_EQ(s.run(file, skipping_reader()).back().line, "EOF");
+    LineReaderOptions padded;
+    padded.end_line = EndLineForm::EofPadded;
     LinesRead t;
-    EXPECT_EQ(t.run(file, quote_aware_reader()).back().line, "EOF" + std::string(2045, ' '));
+    EXPECT_EQ(t.run(file, padded).back().line, "EOF" + std::string(2045, ' '));
 }
 
 TEST(LineReader, InlineMarkerEndsNamesAndNumbers) {
@@ -118,35 +97,10 @@ TEST(LineReader, InlineMarkerEndsNamesAndNumbers) {
         LinesRead s;
         auto& reads = s.run(file, reader_form(form));
         ASSERT_EQ(reads.size(), 3u);
-        if (form == "quote-aware") {
-            EXPECT_EQ(reads[0].line, "data!x.txt 3");
-            EXPECT_EQ(trimmed(reads[1].line), "'a!!b' 5");
-            EXPECT_EQ(reads[1].status, LineStatus::Ok)
-                << "the marker inside the comment has no effect";
-        } else {
-            EXPECT_EQ(trimmed(reads[0].line), "data");
-            EXPECT_EQ(trimmed(reads[1].line), "'a");
-            EXPECT_EQ(reads[1].status, LineStatus::Ok);
-        }
+        EXPECT_EQ(trimmed(reads[0].line), "data");
+        EXPECT_EQ(trimmed(reads[1].line), "'a");
+        EXPECT_EQ(reads[1].status, LineStatus::Ok);
     }
-}
-
-TEST(LineReader, ConfillQuoteRuleAndColumnLimits) {
-    TempDir dir;
-    const std::string far(300, 'z');
-    const std::string file = dir.write("a.txt", "\"it's !! here\" 7 !! gone\n'say \"!!' 8 !!x\n" +
-                                                    std::string(254, ' ') + "!!tail\n" + "1 !!" +
-                                                    std::string(300, 'q') + "\n");
-    LinesRead s;
-    auto& reads = s.run(file, quote_aware_reader());
-    ASSERT_EQ(reads.size(), 5u);
-    EXPECT_EQ(trimmed(reads[0].line), "\"it's !! here\" 7");
-    EXPECT_EQ(trimmed(reads[1].line), "'say \"!!' 8");
-    EXPECT_EQ(trimmed(reads[2].line), std::string(254, ' ') + "!!tail")
-        << "a marker starting in column 255 is not looked for";
-    // Blanking runs from the marker to column 256; what follows stays.
-    EXPECT_EQ(reads[3].line.substr(0, 256), "1" + std::string(255, ' '));
-    EXPECT_EQ(reads[3].line.substr(256), std::string(48, 'q'));
 }
 
 TEST(LineReader, TabsBecomeBlanksWhereTheProgramSaysSo) {
@@ -154,7 +108,7 @@ TEST(LineReader, TabsBecomeBlanksWhereTheProgramSaysSo) {
     const std::string file = dir.write("a.txt", "1\t2\n");
     for (const std::string& form : ALL_FORMS) {
         LinesRead s;
-        const bool blanks = form != "quote-aware" && form != "short lines";
+        const bool blanks = form != "short lines";
         EXPECT_EQ(s.run(file, reader_form(form))[0].line, blanks ? "1 2" : "1\t2") << form;
     }
 }
@@ -165,25 +119,27 @@ TEST(LineReader, EndAndStopMarkers) {
         dir.write("a.txt", "3.5 <END> 4.5\nx <end> <Stop> y\nfoo <STOP>\n5 !! <END>\n");
     for (const std::string& form : ALL_FORMS) {
         SCOPED_TRACE(form);
-        const bool quote_aware = form == "quote-aware";
+        const LineStatus stop = LineStatus::StopMarker;
         LinesRead s;
         auto& reads = s.run(file, reader_form(form));
         ASSERT_EQ(reads.size(), 5u);
         EXPECT_EQ(reads[0].status, LineStatus::EndMarker);
-        EXPECT_EQ(reads[0].line, quote_aware ? "3.5 <END> 4.5" : "3.5 <END>    ");
-        EXPECT_EQ(reads[1].status, LineStatus::StopMarker) << "<STOP> wins over <END>";
-        EXPECT_EQ(reads[2].status, LineStatus::StopMarker);
+        EXPECT_EQ(reads[0].line, "3.5 <END>    ");
+        EXPECT_EQ(reads[1].status, stop) << "<STOP> wins over <END>";
+        EXPECT_EQ(reads[2].status, stop);
         EXPECT_EQ(reads[2].line, "foo <STOP>");
         EXPECT_EQ(reads[3].status, LineStatus::Ok);
     }
 }
 
-TEST(LineReader, ConarcFindsKeywordsInTheFirst200ColumnsOnly) {
+TEST(LineReader, KeywordsAreFoundInTheColumnsTheOptionsSay) {
     TempDir dir;
     const std::string file =
         dir.write("a.txt", std::string(195, ' ') + "<END>\n" + std::string(196, ' ') + "<END>\n");
+    LineReaderOptions first_200;
+    first_200.upper_case_columns = 200;
     LinesRead s;
-    auto& reads = s.run(file, keyword_column_reader());
+    auto& reads = s.run(file, first_200);
     EXPECT_EQ(reads[0].status, LineStatus::EndMarker);
     EXPECT_EQ(reads[1].status, LineStatus::Ok);
     LinesRead t;
@@ -341,7 +297,7 @@ TEST(LineReader, CapacitiesAreRefused) {
     // Auxiliary names of up to 1024 characters where the options allow them.
     const std::string long_name(1025, 'a');
     const gw::testing::Stop name_stop =
-        expect_stop(dir.write("main.txt", "REDIRECT:" + long_name + "\n"), keyword_column_reader());
+        expect_stop(dir.write("main.txt", "REDIRECT:" + long_name + "\n"), long_name_reader());
     EXPECT_EQ(name_stop.status, EXIT_INPUT_STOP);
     EXPECT_NE(name_stop.error_text.find("1024"), std::string::npos);
 
@@ -355,10 +311,6 @@ TEST(LineReader, CapacitiesAreRefused) {
         c.run(dir.write("remark.txt", std::string(250, 'x') + " ! " + std::string(20, 'r') + "\n"),
               short_line_reader());
     EXPECT_EQ(commented[0].line, std::string(250, 'x') + std::string(6, ' '));
-    // In the quote-aware form the marker blanks only to column 256, so text beyond 2048 columns
-    // behind it would still be lost.
-    expect_stop(dir.write("remark2.txt", "1 !!" + std::string(2100, 'r') + "\n"),
-                quote_aware_reader());
     const gw::testing::Stop line_stop = expect_stop(
         dir.write("long.txt", "ok\n" + std::string(257, 'x') + "\n"), short_line_reader());
     EXPECT_EQ(line_stop.status, EXIT_INPUT_STOP);
@@ -374,7 +326,7 @@ TEST(LineReader, LongLinesAreReadOnlyAsFarAsTheyMatter) {
     for (const std::string& file :
          {std::string("/dev/zero"), dir.write("main.txt", "REDIRECT:/dev/zero\n")}) {
         SCOPED_TRACE(file);
-        const gw::testing::Stop stop = expect_stop(file, keyword_column_reader());
+        const gw::testing::Stop stop = expect_stop(file, long_name_reader());
         EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
         EXPECT_EQ(stop.error_text, endless_line);
     }
@@ -392,17 +344,6 @@ TEST(LineReader, LongLinesAreReadOnlyAsFarAsTheyMatter) {
     EXPECT_EQ(reads[1].line, "kept");
     EXPECT_EQ(reads[2].line, "after");
     EXPECT_EQ(reads[3].status, LineStatus::InputEnded);
-}
-
-TEST(LineReader, ConfillTakesTheAuxiliaryNameFromTheFirst256Columns) {
-    TempDir dir;
-    const std::string aux = dir.write("aux.txt", "inside\n");
-    // The name ends at column 256 even though the line goes on.
-    const std::string pad(256 - 9 - aux.size(), ' ');
-    const std::string line = pad + "REDIRECT:" + aux + "xyz";
-    LinesRead s;
-    auto& reads = s.run(dir.write("main.txt", line + "\n"), quote_aware_reader());
-    EXPECT_EQ(reads[0].line, "inside");
 }
 
 TEST(LineReader, CallerMarkers) {

@@ -29,7 +29,7 @@
 #include "gridbuild/command_text.hpp"
 #include "gridbuild/gridbuild_limits_and_units.hpp"
 #include "system/errors.hpp"
-#include "textio/free_form.hpp"
+#include "textio/free_form_lines.hpp"
 #include "textio/text_helpers.hpp"
 
 namespace gw {
@@ -46,7 +46,7 @@ std::vector<float> read_axis(GridLines& lines, ValueList& list, char axis, const
                                        axis == 'Y' ? GRID3D_MAX_ROWS : GRID3D_MAX_COLUMNS, file);
     const int count = axis_line.count;
 
-    read_value_list(lines, static_cast<std::size_t>(count), list);
+    read_grid_file_list(lines, static_cast<std::size_t>(count), list);
     const std::span<const float> values(list.VALUES.data(), list.count);
     std::vector<float> widths;
     if (!widths_from_list(values, count, axis_line.mult, widths, axis, file, file))

@@ -7,9 +7,10 @@
 //   - "CONTACT" on it: NLAY + 1 surfaces, the top of layer 1 first;
 //   - otherwise: a thickness list (1, NLAY or every cell) and an elevation list (the top of
 //     layer 1: 1 or NCELL values; or the centres: NLAY or every cell).
-// A list gives one value for every cell, or a value per cell in cell order (see value_list.hpp).
-// NLAY = 0 counts the layers (top/bottom form, at most 300) or the surfaces (contact form, at
-// most 300) from the data. A file that ends after the row list has one layer from -0.5 to 0.5.
+// A list gives one value for every cell, or a value per cell in cell order (see
+// grid_file_lists.hpp). NLAY = 0 counts the layers (top/bottom form, at most 300) or the surfaces
+// (contact form, at most 300) from the data. A file that ends after the row list has one layer from
+// -0.5 to 0.5.
 //
 //   # example model
 //   NCOL= 4
@@ -39,8 +40,8 @@
 
 #include "cli/console.hpp"
 #include "formats/grid2d.hpp"
+#include "gridbuild/grid_file_lists.hpp"
 #include "gridbuild/staged_file.hpp"
-#include "gridbuild/value_list.hpp"
 #include "textio/unit_table.hpp"
 
 namespace gw {

@@ -5,7 +5,7 @@
 
 #include "gridbuild/grid3d.hpp"
 #include "system/errors.hpp"
-#include "textio/free_form.hpp"
+#include "textio/free_form_lines.hpp"
 #include "textio/layout.hpp"
 
 namespace gw {

@@ -15,8 +15,8 @@
 
 #include "cli/console.hpp"
 #include "gridbuild/grid3d.hpp"
+#include "gridbuild/grid_file_lists.hpp"
 #include "gridbuild/head_series.hpp"
-#include "gridbuild/value_list.hpp"
 #include "textio/unit_table.hpp"
 
 namespace gw {

@@ -13,11 +13,11 @@
 #include <span>
 
 #include "formats/layer_array.hpp"
-#include "gridbuild/free_values.hpp"
+#include "gridbuild/free_form_blocks.hpp"
 #include "gridbuild/gridbuild_limits_and_units.hpp"
 #include "gridbuild/staged_file.hpp"
 #include "system/errors.hpp"
-#include "textio/free_form.hpp"
+#include "textio/free_form_lines.hpp"
 
 namespace gw {
 
@@ -64,13 +64,14 @@ bool read_head_series_file(UnitTable& units, const std::string& name, HeadSeries
 
     const std::size_t n = static_cast<std::size_t>(count);
     if (array.values.size() < n) array.values.resize(n);
-    FreeValues read(std::span<float>(array.values.data(), n));
-    const FreeValuesStatus status = read_free_values_in_blocks(file, read, block);
-    if (status == FreeValuesStatus::End)
+    FreeFormFeed read(n);
+    const FreeFormBlocks status =
+        read_free_form_blocks(file, read, std::span<float>(array.values.data(), n), block);
+    if (status == FreeFormBlocks::End)
         raise_io_error(IoErrorKind::EndOfFile, place,
                        "the file ends after " + std::to_string(read.next) + " of its " +
                            std::to_string(n) + " values");
-    if (status == FreeValuesStatus::BadValue)
+    if (status == FreeFormBlocks::BadValue)
         raise_io_error(IoErrorKind::Conversion, place,
                        "value " + std::to_string(read.next + 1) + ": cannot read \"" +
                            read.bad_word + "\"");

@@ -7,7 +7,7 @@
 #include "gridbuild/grid3d.hpp"
 #include "gridbuild/gridbuild_limits_and_units.hpp"
 #include "system/errors.hpp"
-#include "textio/free_form.hpp"
+#include "textio/free_form_lines.hpp"
 #include "textio/text_helpers.hpp"
 
 namespace gw {
@@ -101,7 +101,7 @@ void read_tops_and_bottoms(Console& console, GridLines& lines, ValueList& list, 
         grid.ZTOP.resize(static_cast<std::size_t>(k) * ncell);
         grid.ZBOT.resize(static_cast<std::size_t>(k) * ncell);
         const std::span<float> top = layer_of(grid.ZTOP, ncell, k);
-        read_value_list(lines, ncell, list);
+        read_grid_file_list(lines, ncell, list);
         const std::string upper = upper_case_copy(list.current_line);
         if ((has(upper, "TOP") && has(upper, "BOTTOM")) || has(upper, "CONTACT")) {
             if (k == 1)
@@ -116,7 +116,7 @@ void read_tops_and_bottoms(Console& console, GridLines& lines, ValueList& list, 
                                  "top list of layer " + std::to_string(k), ncell);
             break; // the count ends before this layer, whose bottom list is not read
         }
-        read_value_list(lines, ncell, list);
+        read_grid_file_list(lines, ncell, list);
         if (!level_or_cells(list, layer_of(grid.ZBOT, ncell, k))) {
             if (!counting)
                 stop_layer_count(console, list, k, "  Error in Bottom of structure data ",
@@ -147,7 +147,7 @@ void read_contacts(Console& console, GridLines& lines, ValueList& list, Grid3D& 
             check_cells(file, s - 1, ncell,
                         "the layer count (NLAY = 0) reached surface " + std::to_string(s));
         surfaces.resize(static_cast<std::size_t>(s) * ncell);
-        read_value_list(lines, ncell, list);
+        read_grid_file_list(lines, ncell, list);
         if (!level_or_cells(list, layer_of(surfaces, ncell, s))) {
             if (!counting)
                 stop_layer_count(console, list, s, "  Error in contacts of structure data ",
@@ -182,7 +182,7 @@ void read_thicknesses(Console& console, GridLines& lines, ValueList& list, Grid3
                         list.VALUES[k]);
     };
 
-    read_value_list(lines, ntot, list);
+    read_grid_file_list(lines, ntot, list);
     if (list.count == 1) {
         thk.assign(ntot, list.VALUES[0]);
     } else if (list.count == ntot) {
@@ -198,7 +198,7 @@ void read_thicknesses(Console& console, GridLines& lines, ValueList& list, Grid3
                              std::to_string(ntot) + " (one for every cell of every layer)"));
     }
 
-    read_value_list(lines, ntot, list);
+    read_grid_file_list(lines, ntot, list);
     if (list.count == 1 || list.count == ncell || list.count == nlay || list.count == ntot)
         cen.resize(ntot);
     if (list.count == 1 || list.count == ncell) {

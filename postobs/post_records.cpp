@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "system/errors.hpp"
-#include "textio/number_list.hpp"
+#include "textio/numbers_in_line.hpp"
 #include "textio/text_helpers.hpp"
 
 namespace gw {
@@ -47,12 +47,12 @@ void read_coordinates(UnitFile& file, const PostSettings& settings,
         record.name.resize(POST_NAME_LENGTH, ' ');
 
         float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        NumberListResult r;
+        NumbersInLine r;
         r.missing = static_cast<int>(wanted);
         if (blank < POST_COORDINATE_COLUMNS) {
             const std::string_view rest =
                 std::string_view(line).substr(blank, POST_COORDINATE_COLUMNS - blank);
-            r = parse_number_list(std::span<float>(values, wanted), rest, POST_LINE_LENGTH);
+            r = find_numbers_in_line(std::span<float>(values, wanted), rest, POST_LINE_LENGTH);
         }
         if (r.missing > 0) {
             refuse_line(file, line_number,
@@ -124,7 +124,7 @@ ResidualSelection select_residuals(UnitFile& file, const PostSettings& settings,
         const std::size_t key = line.find(settings.group_key);
         if (key == std::string::npos) continue;
         float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        const NumberListResult r = parse_number_list(
+        const NumbersInLine r = find_numbers_in_line(
             values, std::string_view(line).substr(key + settings.group_key.size()),
             POST_LINE_LENGTH);
         if (r.missing > 0) {

@@ -6,8 +6,8 @@
 #include "formats/day_numbers.hpp"
 #include "system/errors.hpp"
 #include "textio/field_format.hpp"
-#include "textio/free_form.hpp"
-#include "textio/number_list.hpp"
+#include "textio/free_form_lines.hpp"
+#include "textio/numbers_in_line.hpp"
 #include "textio/text_helpers.hpp"
 
 namespace gw {
@@ -40,8 +40,8 @@ std::size_t after_colon(std::string_view line) {
     return colon == std::string_view::npos ? 0 : colon + 1;
 }
 
-NumberListResult numbers_of(std::span<float> values, std::string_view text) {
-    return parse_number_list(values, text, POST_LINE_LENGTH);
+NumbersInLine numbers_of(std::span<float> values, std::string_view text) {
+    return find_numbers_in_line(values, text, POST_LINE_LENGTH);
 }
 
 bool is_digit(char c) {
@@ -108,7 +108,7 @@ bool read_selection_line(const std::string& line, PostSettings& settings) {
         scale_start = start + static_cast<std::size_t>(settings.group_key_length);
     if (scale_start < upper.size()) {
         float scale[1] = {0.0f};
-        const NumberListResult r = numbers_of(scale, std::string_view(upper).substr(scale_start));
+        const NumbersInLine r = numbers_of(scale, std::string_view(upper).substr(scale_start));
         if (r.missing == 0 && r.words_passed == 0) settings.scale = scale[0];
     }
     return true;
@@ -184,7 +184,7 @@ void replace_date_with_day_number(std::string& line) {
         if (c == separator) c = ' ';
     }
     float parts[3] = {0.0f, 0.0f, 0.0f};
-    const NumberListResult r = numbers_of(parts, date);
+    const NumbersInLine r = numbers_of(parts, date);
     if (r.missing > 0 || r.words_passed > 0) return;
 
     const std::string text = std::to_string(nearest_int(parts[0])) + "/" +

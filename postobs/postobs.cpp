@@ -7,7 +7,7 @@
 #include "cli/program_stop.hpp"
 #include "formats/line_reader.hpp"
 #include "postobs/point_files.hpp"
-#include "textio/free_form.hpp"
+#include "textio/free_form_lines.hpp"
 #include "textio/text_helpers.hpp"
 
 namespace gw {

@@ -5,7 +5,7 @@
 
 #include "system/errors.hpp"
 #include "textio/field_format.hpp"
-#include "textio/number_list.hpp"
+#include "textio/numbers_in_line.hpp"
 
 namespace gw {
 

@@ -1,4 +1,4 @@
-#include "textio/number_list.hpp"
+#include "textio/numbers_in_line.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ struct ParseCase {
     int words_passed;
     int end_column;
     int missing;
-    std::size_t length = NUMBER_LIST_LENGTH;
+    std::size_t length = NUMBERS_IN_LINE_LENGTH;
 };
 
 TEST(ParseNumberList, TableOfCases) {
@@ -49,7 +49,7 @@ TEST(ParseNumberList, TableOfCases) {
     for (const ParseCase& c : cases) {
         SCOPED_TRACE("text: \"" + c.text.substr(0, 40) + "\"");
         std::vector<float> values = c.initial;
-        const NumberListResult r = parse_number_list(values, c.text, c.length);
+        const NumbersInLine r = find_numbers_in_line(values, c.text, c.length);
         EXPECT_EQ(values, c.expected);
         EXPECT_EQ(r.words_passed, c.words_passed);
         EXPECT_EQ(r.end_column, c.end_column);
@@ -61,12 +61,12 @@ TEST(ParseNumberList, TableOfCases) {
 TEST(ParseNumberList, WordWiderThanTheFieldLayoutIsNotANumber) {
     float value = -1.0f;
     const std::string wide(100, '1');
-    NumberListResult r = parse_number_list(std::span<float>(&value, 1), wide + " 7");
+    NumbersInLine r = find_numbers_in_line(std::span<float>(&value, 1), wide + " 7");
     EXPECT_EQ(value, 7.0f);
     EXPECT_EQ(r.words_passed, 1);
-    r = parse_number_list(std::span<float>(&value, 1), std::string(99, '0') + "3");
+    r = find_numbers_in_line(std::span<float>(&value, 1), std::string(99, '0') + "3");
     EXPECT_EQ(value, 7.0f) << "a 100-character word is passed over";
-    r = parse_number_list(std::span<float>(&value, 1), std::string(98, '0') + "3");
+    r = find_numbers_in_line(std::span<float>(&value, 1), std::string(98, '0') + "3");
     EXPECT_EQ(value, 3.0f);
 }
 
@@ -74,7 +74,7 @@ TEST(ParseNumberList, LeavesTheCallersTextAlone) {
     const std::string text = "A=1,B:2\t3";
     std::string copy = text;
     float values[3] = {};
-    parse_number_list(values, copy);
+    find_numbers_in_line(values, copy);
     EXPECT_EQ(copy, text);
     EXPECT_EQ(values[2], 3.0f);
 }

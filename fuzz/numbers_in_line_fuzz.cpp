@@ -5,19 +5,19 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_support.hpp"
-#include "textio/number_list.hpp"
+#include "textio/numbers_in_line.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input = gw::fuzz::bytes_of(data, size);
     static std::array<float, 600> values;
     const std::size_t counts[] = {1, 3, 8, values.size()};
-    const std::size_t lengths[] = {gw::NUMBER_LIST_LENGTH, 256, size, 1};
+    const std::size_t lengths[] = {gw::NUMBERS_IN_LINE_LENGTH, 256, size, 1};
     volatile unsigned sink = 0;
     for (std::size_t count : counts) {
         for (std::size_t length : lengths) {
             values.fill(0.0f);
-            const gw::NumberListResult r =
-                gw::parse_number_list(std::span<float>(values.data(), count), input, length);
+            const gw::NumbersInLine r =
+                gw::find_numbers_in_line(std::span<float>(values.data(), count), input, length);
             const int found = r.found(count);
             if (found < 0 || found > static_cast<int>(count)) __builtin_trap();
             for (int i = 0; i < found; ++i)

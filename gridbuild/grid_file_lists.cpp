@@ -1,13 +1,14 @@
-#include "gridbuild/value_list.hpp"
+#include "gridbuild/grid_file_lists.hpp"
 
 #include <algorithm>
 #include <array>
 #include <span>
 
-#include "gridbuild/free_values.hpp"
+#include "gridbuild/free_form_blocks.hpp"
 #include "gridbuild/gridbuild_limits_and_units.hpp"
 #include "system/errors.hpp"
-#include "textio/number_list.hpp"
+#include "textio/free_form_lines.hpp"
+#include "textio/numbers_in_line.hpp"
 #include "textio/text_helpers.hpp"
 
 namespace gw {
@@ -50,7 +51,7 @@ void look_ahead(GridLines& lines, ValueList& list) {
 
 } // namespace
 
-void read_value_list(GridLines& lines, std::size_t N, ValueList& list) {
+void read_grid_file_list(GridLines& lines, std::size_t N, ValueList& list) {
     list.count = 0;
     std::string line;
     const LineStatus first = next_grid_line(lines, line);
@@ -59,16 +60,20 @@ void read_value_list(GridLines& lines, std::size_t N, ValueList& list) {
     std::string upper = upper_case_copy(line);
     if (upper.find("FREE") != std::string::npos) {
         if (list.VALUES.size() < N) list.VALUES.resize(N);
-        FreeValues read(std::span<float>(list.VALUES.data(), N));
+        const std::span<float> values(list.VALUES.data(), N);
         UnitFile& file = current_input(lines.reader);
-        const FreeValuesStatus status = read_free_values_from_lines(file, read);
-        if (status == FreeValuesStatus::End)
-            raise_io_error(IoErrorKind::EndOfFile, place_of(file),
-                           "the file ends inside the FREE block of " + std::to_string(N) +
-                               " values");
-        if (status == FreeValuesStatus::BadValue) {
-            list.current_line = std::move(upper);
-            return;
+        FreeFormFeed read(N);
+        std::string block_line;
+        while (!read.complete()) {
+            if (!read_text_line(file, block_line))
+                raise_io_error(IoErrorKind::EndOfFile, place_of(file),
+                               "the file ends inside the FREE block of " + std::to_string(N) +
+                                   " values");
+            feed_free_form(read, values, block_line, FreeFormDialect::Numbers);
+            if (read.fault != FreeFormFeed::Fault::None) {
+                list.current_line = std::move(upper);
+                return;
+            }
         }
         list.count = N;
         look_ahead(lines, list);
@@ -79,7 +84,7 @@ void read_value_list(GridLines& lines, std::size_t N, ValueList& list) {
     std::array<float, VALUE_LIST_LINE_NUMBERS> numbers{};
     while (list.count < N) {
         const LineStatus status = next_grid_line(lines, list.current_line);
-        const NumberListResult r = parse_number_list(numbers, list.current_line);
+        const NumbersInLine r = find_numbers_in_line(numbers, list.current_line);
         const std::size_t found = static_cast<std::size_t>(r.found(numbers.size()));
         if (found == 0) return;
         if (list.VALUES.size() < list.count + found) list.VALUES.resize(list.count + found);

@@ -1,12 +1,15 @@
 // Reads the input's lines free-form: into a mixed list of variables, into whole integer and
-// real arrays, and from the first line as one record.
+// real arrays, from the first line as one record, and fed in pieces in the Numbers dialect.
+// On text without quotes and carriage returns the two dialects are one grammar: the line
+// reader and the feed must then read the same values and fail on the same input.
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "fuzz/fuzz_support.hpp"
-#include "textio/free_form.hpp"
+#include "textio/free_form_lines.hpp"
 
 namespace {
 
@@ -56,5 +59,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     gw::fuzz::run_reader(
         [&] { gw::read_free_form_record(input.substr(0, input.find('\n')), targets, place); });
+
+    std::array<float, 16> fed{};
+    gw::FreeFormFeed feed(fed.size());
+    {
+        Lines lines{input};
+        std::string line;
+        while (!feed.ended() && lines.next(line))
+            gw::feed_free_form(feed, fed, line, gw::FreeFormDialect::Numbers);
+    }
+    if (input.find_first_of("'\"\r") == std::string_view::npos) {
+        std::array<float, 16> read{};
+        bool failed = false;
+        bool ended = false;
+        try {
+            Lines lines{input};
+            ended = gw::read_free_form_singles([&](std::string& line) { return lines.next(line); },
+                                               read, place) == gw::ReadStatus::End;
+        } catch (const gw::IoError&) {
+            failed = true;
+        }
+        const bool fault = feed.fault != gw::FreeFormFeed::Fault::None;
+        if (failed != fault) __builtin_trap();
+        if (!failed && ended != !feed.complete()) __builtin_trap();
+        if (!failed && std::memcmp(read.data(), fed.data(), sizeof read) != 0) __builtin_trap();
+    }
     return 0;
 }

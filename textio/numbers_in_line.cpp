@@ -1,4 +1,4 @@
-#include "textio/number_list.hpp"
+#include "textio/numbers_in_line.hpp"
 
 #include <cmath>
 #include <limits>
@@ -19,7 +19,7 @@ constexpr std::size_t MAX_WORD_WIDTH = 99;
 
 } // namespace
 
-NumberListResult parse_number_list(std::span<float> values, std::string_view text,
+NumbersInLine find_numbers_in_line(std::span<float> values, std::string_view text,
                                    std::size_t text_length) {
     const std::size_t wanted = values.size();
     const std::size_t last = text_length; // last column, 1-based
@@ -29,7 +29,7 @@ NumberListResult parse_number_list(std::span<float> values, std::string_view tex
         return col > text.size() || is_separator(text[col - 1]);
     };
 
-    NumberListResult result;
+    NumbersInLine result;
     result.words_passed = -1;
     std::size_t found = 0;
     std::size_t col = 1;

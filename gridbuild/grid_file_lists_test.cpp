@@ -1,4 +1,4 @@
-#include "gridbuild/value_list.hpp"
+#include "gridbuild/grid_file_lists.hpp"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ struct ListFile {
         lines = std::make_unique<GridLines>(*reader);
     }
     std::vector<float> read(std::size_t n) {
-        read_value_list(*lines, n, list);
+        read_grid_file_list(*lines, n, list);
         return std::vector<float>(list.VALUES.begin(),
                                   list.VALUES.begin() + static_cast<std::ptrdiff_t>(list.count));
     }

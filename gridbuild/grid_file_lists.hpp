@@ -1,14 +1,18 @@
 #pragma once
-// The lists of numbers of the 3-D grid file: widths, heights, tops, bottoms, surfaces,
-// thicknesses and elevations. A list is either
-//   - a "FREE" line (in any case) followed by exactly N values in free form, on as many lines
-//     as they take; or
-//   - lines of numbers (at most VALUE_LIST_LINE_NUMBERS from one line, labels allowed beside
-//     them) until N values are there, a line without a number (used up), or a line with a word
-//     that is not a number, a marker or the end of the file (its numbers still count; a line
-//     may bring the count above N).
+// The lists of numbers of the 3-D grid file (widths, heights, tops, bottoms, surfaces,
+// thicknesses and elevations), read from a run of the grid file's lines. A list is either
+//   - a "FREE" line (in any case) followed by exactly N values in free form (the Numbers
+//     dialect of textio/free_form_lines.hpp), on as many lines as they take; or
+//   - lines of numbers picked out among labels (textio/numbers_in_line.hpp, at most
+//     VALUE_LIST_LINE_NUMBERS from one line) until N values are there, a line without a number
+//     (used up), or a line with a word that is not a number, a marker or the end of the file
+//     (its numbers still count; a line may bring the count above N).
 // When N values are there, or after a FREE block, the next line is looked at and put back, so
 // that it is the next list's first line.
+//
+//   GridLines lines(reader);
+//   ValueList list;
+//   read_grid_file_list(lines, ncol, list);   // list.VALUES[0 .. list.count-1]
 //
 // The grid file is read through GridLines, the input-line reader with one line of put-back.
 
@@ -56,6 +60,6 @@ std::string list_place(const ValueList& list);
 // Reads one list of at most N values (see above). A FREE block that holds a word that is not a
 // number gives the count 0; a FREE block that reaches the end of the file is the run-time
 // end-of-file error of the file.
-void read_value_list(GridLines& lines, std::size_t N, ValueList& list);
+void read_grid_file_list(GridLines& lines, std::size_t N, ValueList& list);
 
 } // namespace gw
