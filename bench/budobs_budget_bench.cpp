@@ -21,9 +21,9 @@
 #include <sys/resource.h>
 #include <vector>
 
-#include "formats/budget_file.hpp"
 #include "budobs/zone_flows.hpp"
 #include "flowinput/budget_file_writer.hpp"
+#include "formats/budget_file.hpp"
 #include "system/platform.hpp"
 
 namespace {

@@ -37,9 +37,9 @@
 #include <thread>
 #include <vector>
 
-#include "formats/budget_file.hpp"
 #include "budobs/zeroed_allocator.hpp"
 #include "budobs/zone_runs.hpp"
+#include "formats/budget_file.hpp"
 
 namespace gw {
 

@@ -66,7 +66,8 @@ TEST(ContourReaderPreset, InlineMarkerEndsNamesAndNumbers) {
         if (p.confill) {
             EXPECT_EQ(reads[0].line, "data!x.txt 3");
             EXPECT_EQ(trimmed(reads[1].line), "'a!!b' 5");
-            EXPECT_EQ(reads[1].status, LineStatus::Ok) << "the marker inside the comment has no effect";
+            EXPECT_EQ(reads[1].status, LineStatus::Ok)
+                << "the marker inside the comment has no effect";
         } else {
             EXPECT_EQ(trimmed(reads[0].line), "data");
             EXPECT_EQ(trimmed(reads[1].line), "'a");
@@ -131,7 +132,8 @@ TEST(ContourReaderPreset, ConarcFindsKeywordsInTheFirst200ColumnsOnly) {
     EXPECT_EQ(reads[0].status, LineStatus::EndMarker);
     EXPECT_EQ(reads[1].status, LineStatus::Ok);
     LinesRead t;
-    EXPECT_EQ(t.run(file, CONFILL)[1].status, LineStatus::EndMarker) << "confill looks in 256 columns";
+    EXPECT_EQ(t.run(file, CONFILL)[1].status, LineStatus::EndMarker)
+        << "confill looks in 256 columns";
 }
 
 TEST(ContourReaderPreset, RedirectReadsTheAuxiliaryFileThenGoesOn) {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/budget_file.hpp"
 #include "budobs/zone_flows.hpp"
+#include "formats/budget_file.hpp"
 #include "fuzz/fuzz_support.hpp"
 
 namespace {

@@ -3,8 +3,8 @@
 // what the reader wrote to the console.
 //
 //   LinesRead s;
-//   auto& reads = s.run(dir.write("a.txt", "1\n"), options);   // reads.back().status == LineStatus::InputEnded
-//   const gw::testing::Stop stop = expect_reader_stop(file, options);
+//   auto& reads = s.run(dir.write("a.txt", "1\n"), options);   // reads.back().status ==
+//   LineStatus::InputEnded const gw::testing::Stop stop = expect_reader_stop(file, options);
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,8 @@ struct LineRead {
     std::string line;
 };
 
-// run() opens `file`, reads with `options` until LineStatus::InputEnded (at most 50 lines) and returns the
-// lines read; `out` holds what the reader wrote to the console.
+// run() opens `file`, reads with `options` until LineStatus::InputEnded (at most 50 lines) and
+// returns the lines read; `out` holds what the reader wrote to the console.
 struct LinesRead {
     std::istringstream in;
     std::ostringstream out;
