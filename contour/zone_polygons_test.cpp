@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "contour/zone_pictures_test.hpp"
+#include "testsupport/zone_pictures.hpp"
 #include "testsupport/zone_fill_check.hpp"
 
 namespace gw {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "contour/zone_pictures_test.hpp"
+#include "testsupport/zone_pictures.hpp"
 
 namespace gw {
 namespace {
