@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 
 #include "system/errors.hpp"
+#include "system/platform.hpp"
 #include "system/replace_file.hpp"
 #include "textio/field_format.hpp"
 #include "textio/text_helpers.hpp"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/console.hpp"
 #include "contour/colour_table.hpp"
 #include "contour/zone_polygons.hpp"
 #include "testsupport/head_file_fixture.hpp"

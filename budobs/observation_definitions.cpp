@@ -103,7 +103,7 @@ void read_definition_lines(Console& console, UnitFile& file, const ZoneArray& zo
                            ObservationDefinitions& definitions) {
     definitions = ObservationDefinitions{};
     definitions.first_term.push_back(0);
-    LineReader reader(console, file, budobs_reader_options());
+    LineReader reader(shown_on(console), file, budobs_reader_options());
     std::string line;
     std::string upper;
     LinesOfAKind before_name;

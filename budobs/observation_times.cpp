@@ -206,7 +206,7 @@ std::string read_observation_series(Console& console, FlowFiles& files, double n
     write_listing(files, "\n\n" + file_heading(" The Observation time series file is:", name) +
                              " ___________________Observation Time Series ____________\n\n");
     series.clear();
-    LineReader reader(console, file, budobs_reader_options());
+    LineReader reader(shown_on(console), file, budobs_reader_options());
     std::string line;
     // The observations whose date is not a calendar date: the first one and their count.
     std::string first_fault;

@@ -135,7 +135,7 @@ void read_zone_modifications(Console& console, FlowFiles& files, const ModelGrid
                        "    Layer,   Row,  Column,   OldZone,   NewZone\n";
     write_listing(files, echo);
     echo.clear();
-    LineReader reader(console, *file, budobs_reader_options());
+    LineReader reader(shown_on(console), *file, budobs_reader_options());
     std::string line;
     bool have_zone = false;
     std::int32_t new_zone = 0;

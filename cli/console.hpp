@@ -3,8 +3,11 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <ostream>
 #include <string>
 #include <string_view>
+
+#include "textio/text_sink.hpp"
 
 namespace gw {
 
@@ -52,6 +55,11 @@ void say_empty(Console& console);
 // TEXT_LINE_CEILING characters (textio/unit_table.hpp) is refused (exit status 1). End of
 // standard input is a run-time end-of-file error.
 std::string read_answer(Console& console, std::size_t max_chars = 128);
+
+// A sink that writes to the console's output.
+inline TextSink shown_on(Console& console) {
+    return [&console](std::string_view text) { console.out << text; };
+}
 
 // say(question) then read_answer().
 std::string ask(Console& console, std::string_view question, std::size_t max_chars = 128);

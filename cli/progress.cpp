@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "system/platform.hpp"
 
 namespace gw {
@@ -23,19 +20,6 @@ std::string amount(ProgressUnit unit, std::int64_t value) {
 }
 
 } // namespace
-
-std::int64_t open_file_size(std::FILE* handle) {
-    struct stat info;
-    if (handle == nullptr || fstat(fileno(handle), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
-    return static_cast<std::int64_t>(info.st_size);
-}
-
-std::int64_t bytes_used(std::FILE* handle, std::size_t unread) {
-    if (handle == nullptr) return 0;
-    const off_t position = ftello(handle);
-    if (position < 0) return 0;
-    return static_cast<std::int64_t>(position) - static_cast<std::int64_t>(unread);
-}
 
 Progress terminal_progress(std::string_view name, ProgressUnit unit, std::int64_t total) {
     Progress progress;

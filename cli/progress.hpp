@@ -24,11 +24,6 @@ struct Progress {
     std::size_t shown_width = 0; // characters of the line on the terminal
 };
 
-// The size of the regular file open on `handle` (0 when it is not one), and how many of its
-// bytes a reader has used when `unread` of those read ahead are still waiting in its block.
-std::int64_t open_file_size(std::FILE* handle);
-std::int64_t bytes_used(std::FILE* handle, std::size_t unread);
-
 // A report on standard error when it is a terminal, none otherwise.
 Progress terminal_progress(std::string_view name, ProgressUnit unit, std::int64_t total);
 

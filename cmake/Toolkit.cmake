@@ -29,7 +29,7 @@ endfunction()
 # postobs, plotview) builds the library NAME_tool, since the program has the plain name.
 function(toolkit_libraries var)
   set(found "")
-  foreach(lib plotview_tool postobs_tool arraytools obstools gridbuild_tool contour budobs_tool flowinput formats cli textio system)
+  foreach(lib plotview_tool postobs_tool arraytools obstools gridbuild_tool contour budobs_tool flowinput cli formats textio system)
     if(TARGET ${lib})
       list(APPEND found ${lib})
     endif()

@@ -1,9 +1,9 @@
 # cmake -DSOURCE_DIR=DIR -P check_layers.cmake
 # Checks that the libraries' includes go down the layers only:
-#   system < textio < cli < formats < flowinput < the program libraries < apps
+#   system < textio < formats < cli < flowinput < the program libraries < apps
 # A program library includes no other program library, and no library source (anything but
 # *_test.cpp) includes a test header: testsupport/ or gtest.
-set(layers system textio cli formats flowinput)
+set(layers system textio formats cli flowinput)
 set(programs budobs contour gridbuild arraytools obstools postobs plotview)
 
 function(rank_of folder out)

@@ -114,7 +114,7 @@ int read_color_table(Console& console, UnitTable& units, const LineReaderOptions
     }
     table.entries.clear();
     {
-        LineReader lines(console, *file, reader);
+        LineReader lines(shown_on(console), *file, reader);
         std::string line;
         std::string why;
         while (table.count() < COLOR_TABLE_CAPACITY) {

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "cli/console.hpp"
 #include "cli/program_stop.hpp"
 #include "cli/progress.hpp"
 #include "contour/colour_table.hpp"
@@ -18,15 +19,16 @@
 #include "contour/line_tracing.hpp"
 #include "contour/map_parameters.hpp"
 #include "contour/matrix_source.hpp"
-#include "contour/text_sink.hpp"
 #include "contour/zone_polygons.hpp"
-#include "formats/grid2d.hpp"
+#include "contour/grid_question.hpp"
 #include "formats/plot_attributes.hpp"
+#include "system/platform.hpp"
 #include "system/replace_file.hpp"
 #include "textio/field_format.hpp"
 #include "textio/free_form_lines.hpp"
 #include "textio/layout.hpp"
 #include "textio/text_helpers.hpp"
+#include "textio/text_sink.hpp"
 #include "textio/unit_table.hpp"
 
 namespace gw {
@@ -295,7 +297,7 @@ std::pair<std::FILE*, std::size_t> data_file_handle(const DataSource& source) {
 ClosingMessage run_contour_program(Console& console, const ContourProgram& program) {
     const TextSink show = shown_on(console);
     UnitTable units;
-    const Grid2D grid = read_grid2d(console, units, program.grid);
+    const Grid2D grid = ask_for_grid2d(console, units, program.grid);
     check_work_space(show, program, grid);
     DataSource source;
     select_data_source(console, program, source);

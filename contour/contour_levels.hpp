@@ -8,7 +8,7 @@
 
 #include "contour/contour_program.hpp"
 #include "contour/map_parameters.hpp"
-#include "contour/text_sink.hpp"
+#include "textio/text_sink.hpp"
 
 namespace gw {
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/console.hpp"
 #include "testsupport/stop_outcome.hpp"
 
 #include <sstream>

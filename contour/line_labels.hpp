@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "contour/line_tracing.hpp"
-#include "contour/text_sink.hpp"
+#include "textio/text_sink.hpp"
 
 namespace gw {
 

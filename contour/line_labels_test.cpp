@@ -1,3 +1,4 @@
+#include "cli/console.hpp"
 #include "contour/line_labels.hpp"
 
 #include <gtest/gtest.h>

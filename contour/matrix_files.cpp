@@ -186,7 +186,7 @@ std::string quoted_header(std::string_view header) {
 void restart_text(Console& console, const ContourProgram& program, TextSource& text) {
     text.reader.reset();
     rewind_unit(*text.file);
-    text.reader.emplace(console, *text.file, program.line_reader);
+    text.reader.emplace(shown_on(console), *text.file, program.line_reader);
     text.ended = false;
     text.last_line.clear();
 }

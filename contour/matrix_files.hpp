@@ -26,7 +26,7 @@
 
 #include "cli/console.hpp"
 #include "contour/contour_program.hpp"
-#include "contour/text_sink.hpp"
+#include "textio/text_sink.hpp"
 #include "formats/grid2d.hpp"
 #include "formats/layer_array.hpp"
 #include "formats/line_reader.hpp"

@@ -12,7 +12,7 @@
 #include "contour/colour_table.hpp"
 #include "contour/hole_joining.hpp"
 #include "contour/polygon_geometry.hpp"
-#include "contour/text_sink.hpp"
+#include "textio/text_sink.hpp"
 #include "contour/zone_walk.hpp"
 
 namespace gw {

@@ -13,8 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "testsupport/zone_pictures.hpp"
+#include "cli/console.hpp"
 #include "testsupport/zone_fill_check.hpp"
+#include "testsupport/zone_pictures.hpp"
 
 namespace gw {
 namespace {

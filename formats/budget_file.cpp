@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "cli/progress.hpp"
+#include "system/platform.hpp"
 
 namespace gw {
 namespace {

@@ -21,6 +21,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "system/errors.hpp"
 #include "textio/field_format.hpp"
@@ -291,43 +292,27 @@ void check_grid_coordinates(const Grid2D& grid, std::string_view file) {
               grid.YEDGE.front() - grid.YEDGE.back(), "the extent Y-max - Y-min");
 }
 
-void report_grid_extent(Console& console, const Grid2D& grid) {
+std::string grid_extent_text(const Grid2D& grid) {
     std::string text;
     append_extent_line(text, 'X', grid.XEDGE.front(), grid.XEDGE.back());
     append_extent_line(text, 'Y', grid.YEDGE.back(), grid.YEDGE.front());
-    say_empty(console);
-    console.out << text;
-    say_empty(console);
+    return text;
 }
 
-Grid2D read_grid2d(Console& console, UnitTable& units, const Grid2DOptions& options) {
-    UnitFile* file = nullptr;
-    while (file == nullptr) {
-        std::string name = ask(console, GRID2D_QUESTION, 1024);
-        if (name.empty() || name[0] == ' ') {
-            name = options.default_file;
-        } else {
-            trim_trailing_blanks(name);
-        }
-        file = open_unit(units, options.unit, name, FileMode::ReadText);
-        if (file == nullptr) ask_again_or_stop(console, name, errno);
-    }
+Grid2D read_grid2d_file(TextSink messages, UnitFile& file, const Grid2DOptions& options) {
     Grid2D grid;
     GridAxisLine columns;
     GridAxisLine rows;
     {
-        LineReader reader(console, *file, options.reader);
+        LineReader reader(std::move(messages), file, options.reader);
         grid.DX = read_grid_axis(reader, 'X', options, columns);
         grid.NCOL = columns.count;
         grid.DY = read_grid_axis(reader, 'Y', options, rows);
         grid.NROW = rows.count;
     }
-    const std::string file_name = file->name;
-    close_unit(units, options.unit);
     build_grid_edges(grid, columns.reference, columns.reference_index, rows.reference,
                      rows.reference_index);
-    check_grid_coordinates(grid, file_name);
-    report_grid_extent(console, grid);
+    check_grid_coordinates(grid, file.name);
     return grid;
 }
 

@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/console.hpp"
 #include "formats/line_reader.hpp"
+#include "textio/text_sink.hpp"
 #include "textio/unit_table.hpp"
 
 namespace gw {
@@ -51,14 +51,17 @@ struct Grid2DOptions {
     int unit = 10;                     // the unit the file is opened on
 };
 
-inline constexpr std::string_view GRID2D_QUESTION =
-    "  Enter name of file with 2D grid info ..........";
+// Reads both sections of the grid file open on `file` through a line reader with the
+// options' reader (its messages go to `messages`), and builds and checks the edges and
+// centres; the caller opens and closes the file.
+//
+//   UnitFile& file = open_unit_or_raise(units, 10, name, FileMode::ReadText);
+//   const Grid2D grid = read_grid2d_file(shown_on(console), file, options);
+Grid2D read_grid2d_file(TextSink messages, UnitFile& file, const Grid2DOptions& options);
 
-// Asks for the file on the console (again, without a message, until a file opens; with answers
-// that are not typed a file that does not open stops the run, see ask_again_or_stop), reads
-// both sections, closes the file and writes the extent report:
-//   (empty line) "  X-min =",F14.2,",   X-max =",F14.2 / "  Y-min =",... (empty line)
-Grid2D read_grid2d(Console& console, UnitTable& units, const Grid2DOptions& options);
+// The extent lines of a grid:
+//   "  X-min =",F14.2,",   X-max =",F14.2 / "  Y-min =",F14.2,",   Y-max =",F14.2
+std::string grid_extent_text(const Grid2D& grid);
 
 // ---- The pieces, for readers of files with the same sections -----------------------------
 
@@ -114,8 +117,5 @@ void build_grid_edges(Grid2D& grid, float xref, int iref, float yref, int jref);
 // Refuses, with a stop naming the axis and `file`, a grid whose edges, centres or extent
 // (X-max - X-min, Y-max - Y-min) are not all finite.
 void check_grid_coordinates(const Grid2D& grid, std::string_view file);
-
-// The extent report (with its two empty lines).
-void report_grid_extent(Console& console, const Grid2D& grid);
 
 } // namespace gw

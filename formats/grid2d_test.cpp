@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/program_stop.hpp"
 #include "testsupport/program_runner.hpp"
 
 namespace gw {
@@ -40,23 +39,21 @@ Grid2DOptions small_grid() {
     return o;
 }
 
-const std::string QUESTION = " " + std::string(GRID2D_QUESTION) + "\n";
-
-// Reads a grid with the console answers `answers`.
-struct GridRun {
-    std::istringstream in;
-    std::ostringstream out;
-    Console console{in, out};
+// Reads the grid file `name`; the reader's messages are kept in `messages`.
+Grid2D read_named(const std::string& name, const Grid2DOptions& options,
+                  std::string* messages = nullptr) {
     UnitTable units;
-    explicit GridRun(const std::string& answers) : in(answers) {}
-    Grid2D read(const Grid2DOptions& options) { return read_grid2d(console, units, options); }
-};
+    UnitFile& file = open_unit_or_raise(units, options.unit, name, FileMode::ReadText);
+    return read_grid2d_file(
+        [messages](std::string_view text) {
+            if (messages != nullptr) messages->append(text);
+        },
+        file, options);
+}
 
 Grid2D read_text(const TempDir& dir, const std::string& text,
                  const Grid2DOptions& options = large_grid()) {
-    const std::string file = dir.write("grid.txt", text);
-    GridRun run(file + "\n");
-    return run.read(options);
+    return read_named(dir.write("grid.txt", text), options);
 }
 
 gw::testing::Stop expect_stop(const TempDir& dir, const std::string& text,
@@ -78,9 +75,8 @@ const std::string EXAMPLE = "# model grid\n"
 
 TEST(ReadGrid2D, ExampleFileAndExtentReport) {
     TempDir dir;
-    const std::string file = dir.write("grid.txt", EXAMPLE);
-    GridRun run(file + "\n");
-    const Grid2D g = run.read(large_grid());
+    std::string messages;
+    const Grid2D g = read_named(dir.write("grid.txt", EXAMPLE), large_grid(), &messages);
     ASSERT_EQ(g.NCOL, 120);
     ASSERT_EQ(g.NROW, 80);
     ASSERT_EQ(g.XEDGE.size(), 121u);
@@ -92,51 +88,9 @@ TEST(ReadGrid2D, ExampleFileAndExtentReport) {
     EXPECT_EQ(g.YEDGE[0], 20000.0f);
     EXPECT_EQ(g.YCEN[79], 125.0f);
     EXPECT_EQ(g.DX, std::vector<float>(120, 250.0f));
-    EXPECT_EQ(run.out.str(), QUESTION + "\n"
-                                        "  X-min =       4875.00,   X-max =      34875.00\n"
-                                        "  Y-min =          0.00,   Y-max =      20000.00\n"
-                                        "\n");
-    EXPECT_EQ(find_unit(run.units, 10), nullptr) << "the file is closed";
-}
-
-TEST(ReadGrid2D, DefaultNameAndAskingAgain) {
-    TempDir dir;
-    const std::string file = dir.write("grid.txt", EXAMPLE);
-    for (const std::string answer : {"", " ", "  something else"}) {
-        Grid2DOptions o = small_grid();
-        o.default_file = file;
-        GridRun run(answer + "\n");
-        EXPECT_EQ(run.read(o).NCOL, 120) << '"' << answer << '"';
-    }
-    // A file that does not open is asked for again, without a message.
-    GridRun run((dir.path / "missing.txt").string() + "\n" + file + "   \n");
-    EXPECT_EQ(run.read(large_grid()).NROW, 80);
-    EXPECT_EQ(run.out.str().substr(0, 2 * QUESTION.size()), QUESTION + QUESTION);
-    // Answers that are not typed: the run stops, naming the file, instead of taking the next
-    // answer for the grid file.
-    const std::string missing = (dir.path / "missing.txt").string();
-    GridRun piped(missing + "\n" + file + "\n");
-    piped.console.answers_typed = false;
-    try {
-        gw::testing::rethrow_as_stop([&] {
-            piped.read(large_grid());
-            FAIL();
-        });
-    } catch (const gw::testing::Stop& stop) {
-        EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
-        EXPECT_EQ(stop.error_text, missing + ": cannot be opened (No such file or directory)");
-    }
-    EXPECT_EQ(piped.out.str(), QUESTION);
-    // End of the answers while asking is the run-time error.
-    GridRun ended((dir.path / "missing.txt").string() + "\n");
-    try {
-        gw::testing::rethrow_as_stop([&] {
-            ended.read(large_grid());
-            FAIL();
-        });
-    } catch (const gw::testing::Stop& stop) {
-        EXPECT_EQ(stop.status, EXIT_RUNTIME_ERROR);
-    }
+    EXPECT_EQ(messages, "");
+    EXPECT_EQ(grid_extent_text(g), "  X-min =       4875.00,   X-max =      34875.00\n"
+                                   "  Y-min =          0.00,   Y-max =      20000.00\n");
 }
 
 TEST(ParseGridAxisLine, TableOfCases) {
@@ -351,13 +305,10 @@ TEST(ReadGrid2D, CoordinatesBeyondSinglePrecisionAreRefused) {
         {"NCOL 1\nDX 1\nNROW 2 -2e38 1\nDY 3e38 -3e38\n", "Y (rows): the south edge of row 1 "},
     };
     for (const Case& c : cases) {
-        std::ostringstream out;
-        std::istringstream in(dir.write("grid.txt", c.text) + "\n");
-        Console console{in, out};
-        UnitTable units;
+        const std::string name = dir.write("grid.txt", c.text);
         try {
             gw::testing::rethrow_as_stop([&] {
-                read_grid2d(console, units, large_grid());
+                read_named(name, large_grid());
                 ADD_FAILURE() << "expected a stop for:\n" << c.text;
             });
         } catch (const gw::testing::Stop& stop) {
@@ -366,7 +317,6 @@ TEST(ReadGrid2D, CoordinatesBeyondSinglePrecisionAreRefused) {
                 << c.text << " -> " << stop.error_text;
             EXPECT_NE(stop.error_text.find("grid.txt"), std::string::npos) << stop.error_text;
         }
-        EXPECT_EQ(out.str(), QUESTION) << "no extent report for:\n" << c.text;
     }
     // The largest finite coordinates are kept.
     const Grid2D g = read_text(dir, "NCOL 2\nDX 1e38\nNROW 1\nDY 3e38\n");

@@ -109,8 +109,8 @@ void skip_auxiliary_lines(LineReader& reader, const std::string& line, std::size
     const std::size_t from = std::min(line.size(), keyword + KEY.size());
     find_numbers_in_line(std::span<float>(&value, 1), std::string_view(line).substr(from));
     const int n = nearest_int(value);
-    reader.console.out << free_form_line(
-        {text_value("  Skipping "), int_value(n), text_value(" lines.")});
+    if (reader.messages)
+        reader.messages(free_form_line({text_value("  Skipping "), int_value(n), text_value(" lines.")}));
     std::string discarded;
     for (int i = 0; i < n; ++i) {
         if (!read_text_line(*reader.auxiliary, discarded, 0, LongLine::Cut)) {

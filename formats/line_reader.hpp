@@ -6,7 +6,7 @@
 // LineReaderOptions, and each program's folder keeps the options it reads with.
 //
 //   UnitFile& file = open_unit_or_raise(units, 10, name, FileMode::ReadText);
-//   LineReader reader(console, file, options);
+//   LineReader reader(shown_on(console), file, options);
 //   std::string line;
 //   while (true) {
 //       const LineStatus status = read_input_line(reader, line);
@@ -23,13 +23,12 @@
 // dialogue's message
 //   (empty line) "   ERROR opening auxillary input file  " (empty line)
 //   "   The file:  <name, 40 columns> does not exist." (empty line) " "
-// for the console. A REDIRECT line inside an auxiliary file, an
-// auxiliary file name longer than the program allows, or a line with text beyond the line
-// length (other than an in-line comment blanked to the line's end) is refused with a message
-// on standard error (exit status 1); no more of such a line is read than the line length and
-// the first character beyond it. A comment line, or the in-line comment behind the line
-// length, is read over to its line end, up to TEXT_LINE_CEILING characters (a longer line is
-// refused). A read error is the run-time error of the unit.
+// for the program to show. A REDIRECT line inside an auxiliary file, an auxiliary file name
+// longer than the program allows, or a line with text beyond the line length (other than an
+// in-line comment blanked to the line's end) is refused with a reason alone; no more of such a line
+// is read than the line length and the first character beyond it. A comment line, or the in-line
+// comment behind the line length, is read over to its line end, up to TEXT_LINE_CEILING characters
+// (a longer line is refused). A read error is the run-time error of the unit.
 
 #include <cstddef>
 #include <limits>
@@ -37,7 +36,7 @@
 #include <string_view>
 #include <utility>
 
-#include "cli/console.hpp"
+#include "textio/text_sink.hpp"
 #include "textio/unit_table.hpp"
 
 namespace gw {
@@ -85,15 +84,15 @@ struct LineReaderOptions {
 // while a redirection is in force, the auxiliary file. The auxiliary file is closed when it
 // ends, at a RETURN CONTROL line, or when the reader goes.
 struct LineReader {
-    Console& console;            // where the SKIPLINES message goes
+    TextSink messages;           // where the SKIPLINES message goes
     UnitFile* primary = nullptr; // the caller's input; may be replaced between reads
     LineReaderOptions options;
     UnitTable auxiliary_units;     // holds the auxiliary file
     UnitFile* auxiliary = nullptr; // the auxiliary file while a redirection is in force
     std::string upper_copy;        // work buffer for the keyword search
 
-    LineReader(Console& console_, UnitFile& primary_, LineReaderOptions options_)
-        : console(console_), primary(&primary_), options(std::move(options_)) {}
+    LineReader(TextSink messages_, UnitFile& primary_, LineReaderOptions options_)
+        : messages(std::move(messages_)), primary(&primary_), options(std::move(options_)) {}
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 };

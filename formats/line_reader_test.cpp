@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/program_stop.hpp"
 #include "testsupport/lines_read.hpp"
 #include "testsupport/program_runner.hpp"
 #include "testsupport/stop_outcome.hpp"
@@ -170,12 +169,9 @@ TEST(LineReader, CurrentInputFollowsTheRedirection) {
     TempDir dir;
     const std::string aux = dir.write("aux.txt", "a1\na2\n");
     const std::string file = dir.write("main.txt", "REDIRECT:" + aux + "\nm1\n");
-    std::istringstream in;
-    std::ostringstream out;
-    Console console{in, out};
     UnitTable units;
     UnitFile& primary = open_unit_or_raise(units, 10, file, FileMode::ReadText);
-    LineReader reader(console, primary, long_name_reader());
+    LineReader reader(TextSink{}, primary, long_name_reader());
     std::string line;
     EXPECT_EQ(&current_input(reader), &primary);
     read_input_line(reader, line);

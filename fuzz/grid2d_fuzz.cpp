@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "contour/contour_program.hpp"
-#include "formats/grid2d.hpp"
+#include "contour/grid_question.hpp"
 #include "fuzz/fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         gw::fuzz::run_reader([&] {
             gw::fuzz::TextConsole console("grid.txt\n");
             gw::UnitTable units;
-            const gw::Grid2D grid = gw::read_grid2d(console.console, units, program->grid);
+            const gw::Grid2D grid = gw::ask_for_grid2d(console.console, units, program->grid);
             if (grid.XEDGE.size() != static_cast<std::size_t>(grid.NCOL) + 1 ||
                 grid.YEDGE.size() != static_cast<std::size_t>(grid.NROW) + 1)
                 __builtin_trap();

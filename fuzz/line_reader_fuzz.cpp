@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             gw::UnitTable units;
             gw::UnitFile& file =
                 gw::open_unit_or_raise(units, 10, "input.txt", gw::FileMode::ReadText);
-            gw::LineReader reader(console.console, file, options);
+            gw::LineReader reader(gw::shown_on(console.console), file, options);
             std::string line;
             // Every call reads at least one line (or ends), so the input bounds the loop.
             while (gw::read_input_line(reader, line) != gw::LineStatus::InputEnded) {

@@ -81,7 +81,7 @@ Grid3D load_grid3d(Console& console, UnitTable& units, std::string_view command,
     GridAxisLine columns;
     GridAxisLine rows;
     {
-        LineReader reader(console, *file, gridbuild_line_reader());
+        LineReader reader(shown_on(console), *file, gridbuild_line_reader());
         GridLines lines(reader);
         grid.DX = read_axis(lines, list, 'X', name, columns);
         grid.NCOL = columns.count;

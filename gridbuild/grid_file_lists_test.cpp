@@ -1,3 +1,4 @@
+#include "cli/console.hpp"
 #include "gridbuild/grid_file_lists.hpp"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ struct ListFile {
         }
         UnitFile* file =
             open_unit(units, GRID_UNIT, dir.write("grid.txt", text), FileMode::ReadText);
-        reader = std::make_unique<LineReader>(console, *file, gridbuild_line_reader());
+        reader = std::make_unique<LineReader>(shown_on(console), *file, gridbuild_line_reader());
         lines = std::make_unique<GridLines>(*reader);
     }
     std::vector<float> read(std::size_t n) {

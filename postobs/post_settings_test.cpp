@@ -51,7 +51,7 @@ struct Instructions {
         path = (folder / "instructions.txt").string();
         std::ofstream(path, std::ios::binary) << text;
         UnitFile& file = open_unit_or_raise(units, 10, path, FileMode::ReadText);
-        LineReader reader(console, file, postobs_line_reader());
+        LineReader reader(shown_on(console), file, postobs_line_reader());
         read_posting_instructions(reader, console, settings);
     }
 };

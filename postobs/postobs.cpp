@@ -91,7 +91,7 @@ ClosingMessage run_postobs(Console& console) {
                               "all times, the residuals posted, no name block)");
             return false;
         }
-        LineReader reader(console, *file, postobs_line_reader());
+        LineReader reader(shown_on(console), *file, postobs_line_reader());
         read_posting_instructions(reader, console, state.settings);
         close_unit(state.units, POST_INSTRUCTIONS_UNIT);
         return true;

@@ -4,6 +4,8 @@
 
 #include <thread>
 
+#include <sys/stat.h>
+
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
@@ -46,6 +48,19 @@ unsigned usable_processors() {
 #endif
     const unsigned hardware = std::thread::hardware_concurrency();
     return hardware > 0 ? hardware : 1;
+}
+
+std::int64_t open_file_size(std::FILE* handle) {
+    struct stat info;
+    if (handle == nullptr || fstat(fileno(handle), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    return static_cast<std::int64_t>(info.st_size);
+}
+
+std::int64_t bytes_used(std::FILE* handle, std::size_t unread) {
+    if (handle == nullptr) return 0;
+    const off_t position = ftello(handle);
+    if (position < 0) return 0;
+    return static_cast<std::int64_t>(position) - static_cast<std::int64_t>(unread);
 }
 
 } // namespace gw

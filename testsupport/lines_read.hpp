@@ -35,7 +35,7 @@ struct LinesRead {
 
     std::vector<LineRead>& run(const std::string& file, const LineReaderOptions& options) {
         UnitFile& primary = open_unit_or_raise(units, 10, file, FileMode::ReadText);
-        LineReader reader(console, primary, options);
+        LineReader reader(shown_on(console), primary, options);
         for (int i = 0; i < 50; ++i) {
             std::string line;
             const LineStatus status = read_input_line(reader, line);
