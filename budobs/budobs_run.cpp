@@ -19,9 +19,8 @@ namespace gw {
 namespace {
 
 [[noreturn]] void stop_invalid_budget(FlowFiles& files, std::string why) {
-    stop_after_console(files,
-                       free_form_line({text_value("Stopping because budget file is invalid")}),
-                       std::move(why));
+    refuse_with_text(files, free_form_line({text_value("Stopping because budget file is invalid")}),
+                     std::move(why));
 }
 
 // Why the budget file of `unit` cannot be read: the name file names none, or the file it

@@ -302,7 +302,7 @@ void list_zones(Console& console, FlowFiles& files, const ZoneArray& zones) {
     console.out << count;
     write_listing(files, count);
     if (list.empty())
-        stop_after_console(
+        refuse_with_text(
             files, free_form_line({text_value(" Stopping because there are no zones")}),
             "no zones: the zone of every cell is 0 (the boundary array IBOUND, with the zone "
             "modifications)");

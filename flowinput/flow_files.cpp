@@ -58,15 +58,15 @@ void flush_listing(FlowFiles& files) {
 
 } // namespace
 
-void stop_after_console(FlowFiles& files, std::string console_text, std::string error_line) {
+void refuse_with_text(FlowFiles& files, std::string console_text, std::string reason) {
     flush_listing(files);
-    throw InputRefused{std::move(console_text), std::move(error_line)};
+    throw InputRefused{std::move(console_text), std::move(reason)};
 }
 
 void refuse_with_message(FlowFiles& files, std::string_view text) {
     if (text.find_first_not_of(' ') != std::string_view::npos)
-        stop_after_console(files, " " + std::string(text) + "\n");
-    stop_after_console(files, {}, listing_pointer(files));
+        refuse_with_text(files, " " + std::string(text) + "\n");
+    refuse_with_text(files, {}, listing_pointer(files));
 }
 
 } // namespace gw

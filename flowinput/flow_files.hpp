@@ -58,14 +58,13 @@ bool read_buffer_line(UnitFile& file, std::string& buffer, std::size_t length);
 // As read_buffer_line, but the end of the file is the run-time end-of-file error.
 void read_required_line(UnitFile& file, std::string& buffer, std::size_t length);
 
-// The orderly stop of the layer (exit status 1): the listing file is flushed, `text`, when
-// not blank, is written on the console with layout (1X,A). A stop whose message went to the
-// listing file also names that file on standard error.
+// The orderly stop of the layer: the listing file is flushed and InputRefused thrown, its
+// console text `text` with layout (1X,A) when `text` is not blank; a stop whose message went
+// to the listing file names that file in its reason instead.
 [[noreturn]] void refuse_with_message(FlowFiles& files, std::string_view text);
 
-// The same stop after `console_text` (whole lines, as they stand) has been written on the
-// console; with `error_line` for standard error when it is not empty.
-[[noreturn]] void stop_after_console(FlowFiles& files, std::string console_text,
-                                     std::string error_line = {});
+// The same with `console_text` (whole lines, as they stand) and `reason` as given.
+[[noreturn]] void refuse_with_text(FlowFiles& files, std::string console_text,
+                                   std::string reason = {});
 
 } // namespace gw

@@ -107,8 +107,8 @@ std::string locate_name_file(Console& console, std::optional<std::string_view> a
     const std::string_view plain = std::string_view(result).substr(0, p);
     const std::string_view nam =
         std::string_view(with_nam).substr(0, std::min(p + 4, with_nam.size()));
-    stop_after_console(no_files, layout_lines(NOT_FOUND, {text_value(plain), text_value(nam)}),
-                       std::string(plain) + ": no such name file, nor " + std::string(nam));
+    refuse_with_text(no_files, layout_lines(NOT_FOUND, {text_value(plain), text_value(nam)}),
+                     std::string(plain) + ": no such name file, nor " + std::string(nam));
 }
 
 std::string model_banner(std::string_view suffix, std::string_view version) {
@@ -173,7 +173,7 @@ struct OpenAttributes {
                  text_value(blank_padded(a.form, 20)), text_value(blank_padded(a.access, 20)),
                  text_value(blank_padded(a.action, 20))});
     write_listing(files, report);
-    stop_after_console(files, report, std::string(name) + ": " + std::string(reason));
+    refuse_with_text(files, report, std::string(name) + ": " + std::string(reason));
 }
 
 } // namespace
@@ -213,7 +213,7 @@ void SGWF2BAS7OPEN(FlowFiles& files, UnitFile& name_file, const FileTypeTable& f
         OpenAttributes a;
         if (entries == 0) {
             if (without_trailing_blanks(type) != "LIST")
-                stop_after_console(
+                refuse_with_text(
                     files,
                     free_form_line({text_value(" FIRST ENTRY IN NAME FILE MUST BE \"LIST\".")}),
                     name_file.name + ", line " + std::to_string(name_file.lines_read) +
@@ -267,8 +267,8 @@ void SGWF2BAS7OPEN(FlowFiles& files, UnitFile& name_file, const FileTypeTable& f
         ++entries;
     }
     if (entries == 0)
-        stop_after_console(files, free_form_line({text_value(" NAME FILE IS EMPTY.")}),
-                           name_file.name + ": the name file lists no file");
+        refuse_with_text(files, free_form_line({text_value(" NAME FILE IS EMPTY.")}),
+                         name_file.name + ": the name file lists no file");
     if (files.BASIC_UNIT == 0) {
         write_listing(files,
                       free_form_line({text_value(" BAS PACKAGE FILE HAS NOT BEEN OPENED.")}));

@@ -36,9 +36,9 @@ inline bool is_separator(char c) {
                                         "), line " + std::to_string(input->lines_read)
                               : input_unit > 0 ? "unit " + std::to_string(input_unit)
                                                : std::string("standard input");
-    stop_after_console(files, message,
-                       where + ": cannot read \"" + std::string(text) + "\" as " +
-                           (code == WordCode::Integer ? "an integer" : "a real number"));
+    refuse_with_text(files, message,
+                     where + ": cannot read \"" + std::string(text) + "\" as " +
+                         (code == WordCode::Integer ? "an integer" : "a real number"));
 }
 
 } // namespace
