@@ -44,7 +44,7 @@ bool type_defined(const ParameterTables& tables, std::string_view type) {
     return false;
 }
 
-void stop_listing(FlowFiles& files, const std::string& text) {
+void refuse_in_listing(FlowFiles& files, const std::string& text) {
     write_listing(files, text);
     refuse_with_message(files, "");
 }
@@ -54,7 +54,7 @@ void stop_listing(FlowFiles& files, const std::string& text) {
 using detail::padded_name;
 using detail::padded_type;
 using detail::same_name;
-using detail::stop_listing;
+using detail::refuse_in_listing;
 
 int find_parameter(const ParameterTables& tables, std::string_view name) {
     const int held = std::min(tables.defined, static_cast<int>(tables.names.size()));
@@ -123,7 +123,7 @@ void UINSRP(FlowFiles& files, ParameterTables& tables, int unit, int p, int inst
     const std::string name = padded_name(word_text(line, word));
     for (int earlier = 1; earlier < instance; ++earlier)
         if (same_name(instance_name(tables, p, earlier), name))
-            stop_listing(files, layout_lines(DUPLICATE, {text_value(name)}));
+            refuse_in_listing(files, layout_lines(DUPLICATE, {text_value(name)}));
     const std::size_t at = static_cast<std::size_t>(location(tables, p)[3] + instance - 2);
     tables.instance_names.replace(at * NAME_LENGTH, NAME_LENGTH, name);
     write_listing(files, layout_lines(LISTED, {text_value(name)}));
@@ -175,12 +175,12 @@ int define_entry(FlowFiles& files, ParameterTables& tables, const DefinitionLine
     if (p > 0) {
         const std::size_t i = static_cast<std::size_t>(p - 1);
         if (tables.types[i] != std::string(PARAMETER_TYPE_LENGTH, ' '))
-            stop_listing(files, layout_lines(DUPLICATE, {text_value(d.name)}));
+            refuse_in_listing(files, layout_lines(DUPLICATE, {text_value(d.name)}));
         write_listing(files, layout_lines(FROM_PACKAGE, {single_value(d.value)}));
         write_listing(files, layout_lines(CHANGED, {single_value(tables.values[i])}));
     } else {
         if (tables.defined >= MXPAR)
-            stop_listing(files, kind == ParameterKind::Array
+            refuse_in_listing(files, kind == ParameterKind::Array
                                     ? " The number of parameters has exceeded the maximum\n"
                                     : " Number of parameters exceeds MXPAR -- STOP EXECUTION\n");
         tables.names.push_back(d.name);
@@ -206,11 +206,11 @@ int checked_instances(FlowFiles& files, const ParameterTables& tables, const Def
             "/,1X,'*** ERROR: NUMINST SPECIFIED LESS THAN 1',' FOR PARAMETER \"',A,'\"',/,12X,"
             "'OF TYPE \"',A,'\" -- STOP EXECUTION (" +
             std::string(routine) + ")'");
-        stop_listing(files, layout_lines(below, {text_value(d.name), text_value(d.type)}));
+        refuse_in_listing(files, layout_lines(below, {text_value(d.name), text_value(d.type)}));
     }
     const std::int64_t total = std::int64_t{tables.next_instance} - 1 + d.instances;
     if (total > MAX_INSTANCES)
-        stop_listing(files, layout_lines(EXCEEDED, {int_value(total), int_value(MAX_INSTANCES)}));
+        refuse_in_listing(files, layout_lines(EXCEEDED, {int_value(total), int_value(MAX_INSTANCES)}));
     return d.instances;
 }
 
@@ -249,13 +249,13 @@ void read_cluster(FlowFiles& files, const ZoneMultiplierArrays& arrays, int unit
     const std::string multiplier = padded_name(word_text(line, word));
     if (!same_name(multiplier, "NONE")) {
         cluster[1] = find_array(arrays.MULTIPLIER_NAMES, arrays.MULTIPLIER_COUNT, multiplier);
-        if (cluster[1] == 0) stop_listing(files, " Multiplier array has not been defined\n");
+        if (cluster[1] == 0) refuse_in_listing(files, " Multiplier array has not been defined\n");
     }
     word = next_word(files, line, cursor, WordCode::Plain, out, unit);
     const std::string zone = padded_name(word_text(line, word));
     if (!same_name(zone, "ALL")) {
         cluster[2] = find_array(arrays.ZONE_NAMES, arrays.ZONE_COUNT, zone);
-        if (cluster[2] == 0) stop_listing(files, " Zone array has not been defined\n");
+        if (cluster[2] == 0) refuse_in_listing(files, " Zone array has not been defined\n");
         int n = 0;
         while (n < CLUSTER_WIDTH - 4) {
             // A word that is not a number ends the zone values as a 0 does.
@@ -265,7 +265,7 @@ void read_cluster(FlowFiles& files, const ZoneMultiplierArrays& arrays, int unit
         }
         cluster[3] = n;
         if (n == 0)
-            stop_listing(files, " There were no zone values specified in the cluster\n At least "
+            refuse_in_listing(files, " There were no zone values specified in the cluster\n At least "
                                 "one zone must be specified\n");
     }
     write_listing(files, layered
@@ -298,11 +298,11 @@ int UPARARRRP(FlowFiles& files, ParameterTables& tables, const ZoneMultiplierArr
     const int p = define_entry(files, tables, d, ParameterKind::Array);
     type = d.type;
     const int instances = checked_instances(files, tables, d, "UPARARRRP");
-    if (d.count <= 0) stop_listing(files, layout_lines(NO_CLUSTERS, {text_value(d.name)}));
+    if (d.count <= 0) refuse_in_listing(files, layout_lines(NO_CLUSTERS, {text_value(d.name)}));
     const std::int64_t total = std::int64_t{d.count} * instances;
     const int space = MAX_CLUSTERS - tables.clusters_used;
     if (total > space)
-        stop_listing(files, layout_lines(NO_SPACE, {int_value(total), int_value(space)}));
+        refuse_in_listing(files, layout_lines(NO_SPACE, {int_value(total), int_value(space)}));
     auto& loc = tables.locations[static_cast<std::size_t>(p - 1)];
     loc[0] = tables.clusters_used + 1;
     loc[1] = tables.clusters_used + static_cast<int>(total);
@@ -341,12 +341,12 @@ int UPARLSTRP(FlowFiles& files, ParameterTables& tables, int unit, const Paramet
     const DefinitionLine d = read_definition_line(files, unit);
     const int p = define_entry(files, tables, d, ParameterKind::List);
     const int instances = checked_instances(files, tables, d, "UPARLSTRP");
-    if (d.count < 1) stop_listing(files, layout_lines(NO_CELLS, {text_value(d.name)}));
+    if (d.count < 1) refuse_in_listing(files, layout_lines(NO_CELLS, {text_value(d.name)}));
     const std::int64_t total = std::int64_t{store.used} + std::int64_t{d.count} * instances;
     if (total > store.capacity)
-        stop_listing(files, layout_lines(EXCEEDED, {int_value(total), int_value(store.capacity)}));
+        refuse_in_listing(files, layout_lines(EXCEEDED, {int_value(total), int_value(store.capacity)}));
     if (d.type != padded_type(package.type))
-        stop_listing(files, layout_lines(WRONG_TYPE, {text_value(package.type),
+        refuse_in_listing(files, layout_lines(WRONG_TYPE, {text_value(package.type),
                                                       text_value(package.file_type)}));
     auto& loc = tables.locations[static_cast<std::size_t>(p - 1)];
     loc[0] = store.used + 1;

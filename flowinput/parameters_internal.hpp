@@ -20,6 +20,6 @@ bool same_name(std::string_view a, std::string_view b);
 bool type_defined(const ParameterTables& tables, std::string_view type);
 
 // Writes the text on the listing file and stops the run.
-[[noreturn]] void stop_listing(FlowFiles& files, const std::string& text);
+[[noreturn]] void refuse_in_listing(FlowFiles& files, const std::string& text);
 
 } // namespace gw::detail

@@ -15,7 +15,7 @@ namespace gw {
 using detail::padded_name;
 using detail::padded_type;
 using detail::same_name;
-using detail::stop_listing;
+using detail::refuse_in_listing;
 
 namespace {
 
@@ -48,19 +48,19 @@ Activated activate(FlowFiles& files, ParameterTables& tables, int unit,
     const std::string name = padded_name(word_text(line, word));
     const FieldValue file_type = text_value(package.file_type);
     if (!detail::type_defined(tables, package.type))
-        stop_listing(files, layout_lines(NO_PARAMETER, {file_type}));
+        refuse_in_listing(files, layout_lines(NO_PARAMETER, {file_type}));
     if (without_trailing_blanks(name).empty())
-        stop_listing(files,
+        refuse_in_listing(files,
                      " Blank parameter name in the " + std::string(package.file_type) + " file.\n");
     const int p = find_parameter(tables, name);
     if (p == 0)
-        stop_listing(files, " The " + std::string(package.file_type) +
+        refuse_in_listing(files, " The " + std::string(package.file_type) +
                                 "file specifies an undefined parameter:" + name + "\n" +
                                 layout_lines(MUST_DEFINE, {file_type}));
     const std::size_t i = static_cast<std::size_t>(p - 1);
     const std::string& defined_name = tables.names[i];
     if (tables.types[i] != padded_type(package.type))
-        stop_listing(files,
+        refuse_in_listing(files,
                      layout_lines(CONFLICT, {text_value(defined_name), text_value(tables.types[i]),
                                              file_type, text_value(package.type)}));
     Activated a{p, 1};
@@ -69,13 +69,13 @@ Activated activate(FlowFiles& files, ParameterTables& tables, int unit,
         word = next_word(files, line, cursor, WordCode::Plain, out, unit);
         const std::string wanted = padded_name(word_text(line, word));
         if (without_trailing_blanks(wanted).empty())
-            stop_listing(files,
+            refuse_in_listing(files,
                          layout_lines(BLANK_INSTANCE, {file_type, text_value(defined_name)}));
         a.instance = 0;
         for (int k = 1; k <= instances && a.instance == 0; ++k)
             if (same_name(instance_name(tables, p, k), wanted)) a.instance = k;
         if (a.instance == 0)
-            stop_listing(files, layout_lines(NO_INSTANCE, {file_type, text_value(wanted),
+            refuse_in_listing(files, layout_lines(NO_INSTANCE, {file_type, text_value(wanted),
                                                            text_value(defined_name)}));
     }
     if (tables.states[i] > 0) {
@@ -83,7 +83,7 @@ Activated activate(FlowFiles& files, ParameterTables& tables, int unit,
             "/,1X,'*** ERROR: PARAMETER \"',A,'\" HAS ALREADY BEEN ACTIVATED THIS STRESS "
             "PERIOD',/,' -- STOP EXECUTION (" +
             std::string(routine) + ")'");
-        stop_listing(files, layout_lines(twice, {text_value(defined_name)}));
+        refuse_in_listing(files, layout_lines(twice, {text_value(defined_name)}));
     }
     tables.states[i] = a.instance;
     return a;
@@ -135,7 +135,7 @@ int UPARLSTSUB(FlowFiles& files, ParameterTables& tables, int unit, const Parame
     const int count = range.last - range.first + 1;
     const std::int64_t total = std::int64_t{active.used} + count;
     if (total > active.capacity)
-        stop_listing(files, layout_lines(TOO_MANY, {int_value(total), int_value(active.capacity)}));
+        refuse_in_listing(files, layout_lines(TOO_MANY, {int_value(total), int_value(active.capacity)}));
     const std::size_t fields = static_cast<std::size_t>(active.fields);
     if (range.first < 1 || store.values.size() < static_cast<std::size_t>(range.last) * fields)
         throw std::invalid_argument("a list parameter's entries are not in its store");
@@ -218,7 +218,7 @@ void UPARARRCK(FlowFiles& files, const ParameterTables& tables, const ZoneMultip
     static const Layout INCOMPLETE =
         compile_layout("/,1X,'PARAMETER DEFINITIONS INCOMPLETE -- STOP',' EXECUTION (UPARARRCK)'");
     if (without_trailing_blanks(type).empty())
-        stop_listing(files, " ERROR: BLANK PARAMETER TYPE -- STOP EXECUTION (UPARARRCK)\n");
+        refuse_in_listing(files, " ERROR: BLANK PARAMETER TYPE -- STOP EXECUTION (UPARARRCK)\n");
     const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
     std::vector<char> covered(cells, 0);
     const std::string key = padded_type(type);
@@ -258,7 +258,7 @@ void UPARARRCK(FlowFiles& files, const ParameterTables& tables, const ZoneMultip
         }
     }
     if (!incomplete) return;
-    stop_listing(files, text + layout_lines(INCOMPLETE));
+    refuse_in_listing(files, text + layout_lines(INCOMPLETE));
 }
 
 } // namespace gw
