@@ -85,19 +85,13 @@ bool take_line_values(const ContourProgram& program, TextSource& text, std::stri
 // run-time end-of-file error.
 bool read_row_values(TextSource& text, const std::string* first_line, std::vector<float>& matrix) {
     UnitFile& file = current_input(*text.reader);
-    bool line_failed = false;
     std::size_t row_numbers = 0; // numbers on the lines the row read has taken
     const LineSource next_line = [&](std::string& line) {
         if (first_line != nullptr) {
             line = *first_line;
             first_line = nullptr;
         } else {
-            try {
-                if (!read_text_line(file, line)) return false;
-            } catch (...) {
-                line_failed = true;
-                throw;
-            }
+            if (!read_text_line(file, line)) return false;
             text.last_line = line;
         }
         row_numbers += count_numbers(line);
@@ -110,15 +104,11 @@ bool read_row_values(TextSource& text, const std::string* first_line, std::vecto
     for (std::size_t start = 0; start + ncol <= matrix.size() && ncol > 0; start += ncol) {
         for (std::size_t c = 0; c < ncol; ++c)
             text.row_targets[c] = single_target(matrix[start + c]);
-        ReadStatus status = ReadStatus::Ok;
         row_numbers = 0;
-        try {
-            status = read_free_form(next_line, text.row_targets, place_of(file));
-        } catch (const IoError&) {
-            // A value that does not read ends the matrix; a failing file does not.
-            if (line_failed) throw;
-            return false;
-        }
+        // A value that does not read ends the matrix; a failing file does not.
+        const ReadStatus status =
+            read_free_form_to_a_word(next_line, text.row_targets, place_of(file));
+        if (status == ReadStatus::NotANumber) return false;
         if (status == ReadStatus::End) {
             raise_io_error(IoErrorKind::EndOfFile, place_of(file), "inside a matrix row");
         }

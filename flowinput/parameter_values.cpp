@@ -61,23 +61,14 @@ void read_parameter_values(FlowFiles& files, ParameterTables& tables, int pval_u
     write_listing(files, layout_lines(HEADING));
     UnitFile& file = input_file(files, pval_unit);
     const IoPlace place = place_of(file);
-    bool reading_line = false;
-    const LineSource next_line = [&](std::string& text) {
-        reading_line = true;
-        const bool got = read_text_line(file, text);
-        reading_line = false;
-        return got;
-    };
+    const LineSource next_line = [&](std::string& text) { return read_text_line(file, text); };
     bool error = false;
     for (std::size_t i = 0; i < static_cast<std::size_t>(tables.NPVAL); ++i) {
         std::string name(NAME_LENGTH, ' ');
         float value = 0.0f;
         const FieldTarget targets[] = {text_target(name, NAME_LENGTH), single_target(value)};
-        ReadStatus status = ReadStatus::Ok;
-        try {
-            status = read_free_form(next_line, targets, place);
-        } catch (const IoError&) {
-            if (reading_line) throw; // a read error of the file itself
+        const ReadStatus status = read_free_form_to_a_word(next_line, targets, place);
+        if (status == ReadStatus::NotANumber) {
             write_listing(files, " \n ERROR ENCOUNTERED IN READING PARAMETER INPUT FILE\n -- STOP "
                                  "EXECUTION\n");
             refuse_with_message(files, "");

@@ -304,6 +304,25 @@ ReadStatus read_free_form(const LineSource& next_line, std::span<const FieldTarg
     return read_lines(next_line, targets.size(), sink, place);
 }
 
+ReadStatus read_free_form_to_a_word(const LineSource& next_line,
+                                    std::span<const FieldTarget> targets, const IoPlace& place) {
+    bool line_failed = false;
+    const LineSource watched = [&](std::string& line) {
+        try {
+            return next_line(line);
+        } catch (...) {
+            line_failed = true;
+            throw;
+        }
+    };
+    try {
+        return read_free_form(watched, targets, place);
+    } catch (const IoError&) {
+        if (line_failed) throw;
+        return ReadStatus::NotANumber;
+    }
+}
+
 ReadStatus read_free_form_integers(const LineSource& next_line, std::span<std::int32_t> values,
                                    const IoPlace& place) {
     IntegerSink sink{values};

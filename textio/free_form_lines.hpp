@@ -44,6 +44,12 @@ enum class FreeFormDialect : std::uint8_t {
 ReadStatus read_free_form(const LineSource& next_line, std::span<const FieldTarget> targets,
                           const IoPlace& place);
 
+// The same read, where a value that does not convert ends it with NotANumber (the targets
+// before it keep their values) instead of the conversion error; an error of `next_line`
+// itself is raised as it is.
+ReadStatus read_free_form_to_a_word(const LineSource& next_line,
+                                    std::span<const FieldTarget> targets, const IoPlace& place);
+
 // The same read into a whole array of integers or single-precision reals, without a target
 // per value (for large grids).
 ReadStatus read_free_form_integers(const LineSource& next_line, std::span<std::int32_t> values,

@@ -105,6 +105,32 @@ std::vector<float> fed(const std::vector<std::string>& lines, std::size_t count,
     return values;
 }
 
+// A word among the numbers ends the read with a status; a failing line source is still its
+// own error.
+TEST(FreeFormRead, ToAWordSaysNotANumberAndKeepsTheLineErrors) {
+    std::vector<std::string> lines{"1 2", "x 4"};
+    std::size_t next = 0;
+    float v[4] = {0, 0, 0, 0};
+    const FieldTarget targets[] = {single_target(v[0]), single_target(v[1]), single_target(v[2]),
+                                   single_target(v[3])};
+    EXPECT_EQ(read_free_form_to_a_word(lines_of(lines, next), targets, {}), ReadStatus::NotANumber);
+    EXPECT_EQ(v[0], 1.0f);
+    EXPECT_EQ(v[1], 2.0f);
+
+    lines = {"1 2", "3 4"};
+    next = 0;
+    EXPECT_EQ(read_free_form_to_a_word(lines_of(lines, next), targets, {}), ReadStatus::Ok);
+    EXPECT_EQ(v[3], 4.0f);
+    lines = {"5"};
+    next = 0;
+    EXPECT_EQ(read_free_form_to_a_word(lines_of(lines, next), targets, {}), ReadStatus::End);
+
+    const LineSource failing = [](std::string&) -> bool {
+        raise_io_error(IoErrorKind::Read, IoPlace{10, "f.txt"});
+    };
+    EXPECT_THROW(read_free_form_to_a_word(failing, targets, {}), IoError);
+}
+
 TEST(FreeFormFeed, FreeFormRulesAcrossLines) {
     struct Case {
         std::vector<std::string> lines;

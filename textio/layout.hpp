@@ -125,7 +125,9 @@ inline FieldTarget text_target(std::string& v, std::size_t length) {
 // Supplies the next input line (without its line end); false at end of input.
 using LineSource = std::function<bool(std::string& line)>;
 
-enum class ReadStatus { Ok, End };
+// How a read of several values ended: every value read, the input ended first, or (for the
+// readers that say so instead of raising the conversion error) a value that is not a number.
+enum class ReadStatus { Ok, End, NotANumber };
 
 // Reads the targets from successive lines with the layout. A line shorter than its fields is
 // read as if padded with blanks. Returns End when the input ends before every target has a
