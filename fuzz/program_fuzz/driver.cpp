@@ -1,7 +1,7 @@
 // program_fuzz: mutation fuzzing of the toolkit's programs, each run as a whole.
 //
 // A seed is a folder in the form of a program case, ROOT/PROGRAM/CASE/ with in/ (the input
-// files), answers (standard input) and, where the program takes them, args (its arguments, one a
+// files), answers (standard input) and, where the program takes them, arguments (one a
 // line). Each run copies one seed's files into a fresh folder, mutates some of them (bytes of
 // binary files; lines and words of text files, of the answers and of the arguments), runs
 // BIN/PROGRAM there with the answers on standard input and judges the run. A run fails on
@@ -170,7 +170,8 @@ Seed load_seed(const fs::path& folder, const std::string& program, const std::st
         }
     }
     seed.input.answers = read_file(folder / "answers");
-    if (fs::exists(folder / "args")) seed.input.args = lines_of(read_file(folder / "args"));
+    if (fs::exists(folder / "arguments"))
+        seed.input.args = lines_of(read_file(folder / "arguments"));
     seed.generated = fs::exists(folder / "generate");
     return seed;
 }
@@ -533,7 +534,7 @@ fs::path keep_run(const Options& options, const std::string& place, const std::s
     write_file(folder / "answers", m.input.answers);
     std::string args;
     for (const auto& arg : m.input.args) args += arg + "\n";
-    if (!m.input.args.empty()) write_file(folder / "args", args);
+    if (!m.input.args.empty()) write_file(folder / "arguments", args);
     write_file(folder / "stdout", outcome.out);
     write_file(folder / "stderr", outcome.err);
     std::string about = "program: " + program + "\nseed: " + seed.name + "\n";
