@@ -135,10 +135,6 @@ void reset_block(BudgetReader& r, std::uint64_t file_offset) {
 
 } // namespace
 
-BudgetSource::~BudgetSource() {
-    if (handle != nullptr) std::fclose(handle);
-}
-
 std::string budget_dimension_text(std::int64_t layers, std::int64_t rows, std::int64_t columns) {
     return std::to_string(layers) + " layers, " + std::to_string(rows) + " rows and " +
            std::to_string(columns) + " columns";
@@ -394,10 +390,9 @@ const unsigned char* next_budget_values(BudgetReader& reader, const BudgetRecord
 }
 
 bool open_budget_source(BudgetSource& source, const BudgetReader& reader) {
-    if (source.handle != nullptr) std::fclose(source.handle);
-    source.handle = std::fopen(reader.name.c_str(), "rb");
-    if (source.handle == nullptr) return false;
-    std::setvbuf(source.handle, nullptr, _IONBF, 0);
+    source.handle.reset(std::fopen(reader.name.c_str(), "rb"));
+    if (!source.handle) return false;
+    std::setvbuf(source.handle.get(), nullptr, _IONBF, 0);
     return true;
 }
 
@@ -409,9 +404,8 @@ const unsigned char* read_budget_range(BudgetSource& source, std::uint64_t offse
     const std::size_t start = static_cast<std::size_t>(
         (static_cast<std::uintptr_t>(offset) - reinterpret_cast<std::uintptr_t>(base)) %
         BLOCK_READ_ALIGNMENT);
-    if (source.handle == nullptr ||
-        fseeko(source.handle, static_cast<off_t>(offset), SEEK_SET) != 0 ||
-        std::fread(base + start, 1, size, source.handle) != size)
+    if (!source.handle || fseeko(source.handle.get(), static_cast<off_t>(offset), SEEK_SET) != 0 ||
+        std::fread(base + start, 1, size, source.handle.get()) != size)
         return nullptr;
     return base + start;
 }

@@ -211,12 +211,8 @@ const unsigned char* next_budget_values(BudgetReader& reader, const BudgetRecord
 // A reader of its own on the budget file, for reading values by their offset beside the
 // reader of the records: each read lands at an address congruent to its file offset.
 struct BudgetSource {
-    std::FILE* handle = nullptr;
+    FileHandle handle;
     std::vector<unsigned char> buffer;
-    BudgetSource() = default;
-    BudgetSource(const BudgetSource&) = delete;
-    BudgetSource& operator=(const BudgetSource&) = delete;
-    ~BudgetSource();
 };
 
 // Opens the reader's file once more for `source`; false when it cannot.

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 #include <sys/stat.h>
 
 namespace gw {
@@ -28,10 +29,6 @@ void write_all(std::FILE* stream, const void* data, std::size_t size, const IoPl
 }
 
 } // namespace
-
-LayerArrayReader::~LayerArrayReader() {
-    close_layer_array(*this);
-}
 
 std::int64_t layer_array_value_count(const LayerArrayRecord& record) {
     if (record.NCOL < 0 || record.NROW < 0) return -1;
@@ -64,19 +61,20 @@ bool open_layer_array(LayerArrayReader& reader, std::string_view name, int unit,
         errno = ENOENT;
         return false;
     }
-    std::FILE* handle = std::fopen(reader.name.c_str(), "rb");
-    if (handle == nullptr) return false;
+    FileHandle handle(std::fopen(reader.name.c_str(), "rb"));
+    if (!handle) return false;
     struct stat info {};
-    if (fstat(fileno(handle), &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (fstat(fileno(handle.get()), &info) != 0 || S_ISDIR(info.st_mode)) {
         const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
-        std::fclose(handle);
+        handle.reset();
         errno = error;
         return false;
     }
     if (S_ISREG(info.st_mode)) reader.file_size = static_cast<std::uint64_t>(info.st_size);
     // Reading goes through our own block; the stream needs no buffer of its own.
-    std::setvbuf(handle, nullptr, _IONBF, 0);
-    reader.handle = handle;
+    std::setvbuf(handle.get(), nullptr, _IONBF, 0);
+    reader.opened = std::move(handle);
+    reader.handle = reader.opened.get();
     return true;
 }
 
@@ -85,10 +83,8 @@ bool is_open(const LayerArrayReader& reader) {
 }
 
 void close_layer_array(LayerArrayReader& reader) {
-    if (reader.handle != nullptr) {
-        std::fclose(reader.handle);
-        reader.handle = nullptr;
-    }
+    reader.opened.reset();
+    reader.handle = nullptr;
     reader.block_pos = reader.block_end = 0;
 }
 

@@ -30,6 +30,7 @@
 
 #include "formats/binary_blocks.hpp"
 #include "system/errors.hpp"
+#include "system/file_handle.hpp"
 #include "textio/unit_table.hpp"
 
 namespace gw {
@@ -61,6 +62,7 @@ enum class LayerArrayStatus { Ok, End, Error };
 // Reads a layer-array file forward in large blocks (the block reader of binary_blocks.hpp, whose
 // handle it opens and closes).
 struct LayerArrayReader : BlockReader {
+    FileHandle opened; // the file being read; BlockReader::handle reads through it
     std::string name;
     int unit = 0;
     std::size_t capacity = 0; // values one record may hold
@@ -68,11 +70,6 @@ struct LayerArrayReader : BlockReader {
     // When a read returned End: the bytes of the header or of the values it did find (0 when
     // the file ended where a record would begin).
     std::size_t short_bytes = 0;
-
-    LayerArrayReader() = default;
-    LayerArrayReader(const LayerArrayReader&) = delete;
-    LayerArrayReader& operator=(const LayerArrayReader&) = delete;
-    ~LayerArrayReader();
 };
 
 inline IoPlace place_of(const LayerArrayReader& reader) {
