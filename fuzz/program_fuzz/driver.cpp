@@ -8,7 +8,9 @@
 //   - an exit other than 0, 1 or 2 (a signal included);
 //   - a report of the address, leak or undefined-behaviour sanitizer on standard error;
 //   - a time-out;
-//   - a stop (exit 1 or 2) after which a file that was there before the run is changed or gone;
+//   - a stop (exit 1 or 2) after which a file that was there before the run is changed or gone
+//     (but for an output of the case that gridbuild or headsplit writes as it goes, see
+//     WRITE_AS_THEY_GO);
 //   - a temporary file (".NAME...tmp...") left in the folder, whatever the exit.
 // Each failing run is kept (the first few of each kind) under OUT/failures/PROGRAM/N/ with its
 // input, its output and a `reproduce` script. The runs are the same for the same --seed.
@@ -93,7 +95,15 @@ struct Seed {
     std::set<std::string> binary; // the files that are binary
     std::set<std::string> read;   // the files the unmutated run opened
     bool generated = false;       // the case makes some inputs by a generator (left out here)
+    // Outputs of the case that are also its inputs (in in/ and in expected/), which a program
+    // that writes its output as it goes keeps, as far as it got, when it stops.
+    std::set<std::string> outputs_written_as_it_goes;
 };
+
+// The programs that write an output as they go and keep what they wrote when a later input
+// stops them: gridbuild's head file is written before the grid file is read, and headsplit's
+// layer files before the records that follow them.
+const std::set<std::string> WRITE_AS_THEY_GO = {"gridbuild", "headsplit"};
 
 struct Outcome {
     int status = -1; // exit status; -1 when ended by a signal
@@ -173,6 +183,14 @@ Seed load_seed(const fs::path& folder, const std::string& program, const std::st
     if (fs::exists(folder / "arguments"))
         seed.input.args = lines_of(read_file(folder / "arguments"));
     seed.generated = fs::exists(folder / "generate");
+    if (WRITE_AS_THEY_GO.count(program) != 0 && fs::is_directory(folder / "expected")) {
+        for (const auto& entry : fs::recursive_directory_iterator(folder / "expected")) {
+            const std::string path =
+                fs::relative(entry.path(), folder / "expected").generic_string();
+            if (entry.is_regular_file() && seed.input.files.count(path) != 0)
+                seed.outputs_written_as_it_goes.insert(path);
+        }
+    }
     return seed;
 }
 
@@ -405,7 +423,7 @@ bool is_temporary(const std::string& name) {
     return !base.empty() && base[0] == '.' && base.find(".tmp") != std::string::npos;
 }
 
-Verdict judge(const Outcome& outcome, const Input& input, const Worker& worker) {
+Verdict judge(const Outcome& outcome, const Seed& seed, const Input& input, const Worker& worker) {
     if (auto line = sanitizer_line(outcome.err)) {
         return {"sanitizer", sanitizer_signature(*line), *line};
     }
@@ -431,6 +449,7 @@ Verdict judge(const Outcome& outcome, const Input& input, const Worker& worker) 
     }
     if (outcome.status == 1 || outcome.status == 2) {
         for (const auto& [name, bytes] : input.files) {
+            if (seed.outputs_written_as_it_goes.count(name) != 0) continue;
             const fs::path path = worker.run() / name;
             std::error_code error;
             if (!fs::is_regular_file(path, error))
@@ -678,7 +697,7 @@ int fuzz(const Options& options) {
     // Each run gets its fault checked like any other, and its opened files noted.
     auto record = [&](const Seed& seed, const Mutated& m, const Outcome& outcome,
                       const Worker& worker) {
-        const Verdict verdict = judge(outcome, m.input, worker);
+        const Verdict verdict = judge(outcome, seed, m.input, worker);
         std::lock_guard<std::mutex> hold(campaign.lock);
         Tally& tally = campaign.tallies[seed.program];
         ++tally.runs;
