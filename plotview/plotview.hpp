@@ -1,5 +1,5 @@
 #pragma once
-// plotview: one SVG picture of plot-attribute files (plotview/plot_file.hpp reads them,
+// plotview: one SVG picture of plot-attribute files (formats/plot_file.hpp reads them,
 // plotview/svg_picture.hpp draws them). Its files come from its arguments, or, without any,
 // from its questions on the console.
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/console.hpp"
-#include "plotview/plot_file.hpp"
+#include "formats/plot_file.hpp"
 #include "textio/unit_table.hpp"
 
 namespace gw {

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "plotview/plot_file.hpp"
+#include "formats/plot_file.hpp"
 
 namespace gw {
 

@@ -1,4 +1,4 @@
-#include "plotview/plot_file.hpp"
+#include "formats/plot_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/program_stop.hpp"
 #include "formats/plot_attributes.hpp"
 
 namespace {
@@ -63,6 +62,32 @@ TEST(PlotFile, PolygonFileAsConfillWritesIt) {
     ASSERT_EQ(layer.vertices.size(), 4u);
     EXPECT_DOUBLE_EQ(layer.vertices[1].y, 1.0E7);
     EXPECT_DOUBLE_EQ(layer.vertices[3].x, -1.0);
+}
+
+// The caption says what a zone holds: a range of values or a zone number.
+TEST(PlotFile, PolygonCaptionsGiveTheRangeOrTheZone) {
+    std::string text;
+    gw::append_polygon_header(text, {"SOLID", 0.05});
+    gw::append_range_caption(text, -1.5, -0.25);
+    gw::append_polygon_vertex(text, 0.0, 0.0);
+    gw::append_range_caption(text, 1.0E-3, 2.5E6);
+    gw::append_polygon_vertex(text, 0.0, 0.0);
+    gw::append_zone_caption(text, -7);
+    gw::append_polygon_vertex(text, 0.0, 0.0);
+    text += "\" Range is  garbage\"\n0 0\n";
+    gw::append_plot_end(text);
+    const gw::PlotLayer layer = read_text(text);
+    ASSERT_EQ(layer.paths.size(), 4u);
+    EXPECT_TRUE(layer.paths[0].has_range);
+    EXPECT_FALSE(layer.paths[0].is_zone);
+    EXPECT_DOUBLE_EQ(layer.paths[0].low, -1.5);
+    EXPECT_DOUBLE_EQ(layer.paths[0].high, -0.25);
+    EXPECT_DOUBLE_EQ(layer.paths[1].low, 1.0E-3);
+    EXPECT_DOUBLE_EQ(layer.paths[1].high, 2.5E6);
+    EXPECT_TRUE(layer.paths[2].is_zone);
+    EXPECT_DOUBLE_EQ(layer.paths[2].low, -7.0);
+    EXPECT_DOUBLE_EQ(layer.paths[2].high, -7.0);
+    EXPECT_FALSE(layer.paths[3].has_range);
 }
 
 TEST(PlotFile, ArcAndLabelFilesGiveTheSameLabelledLines) {

@@ -54,6 +54,13 @@ struct PlotPath {
     RgbColour line;           // outline or line colour
     double line_weight = 1.0; // points
     std::string label;        // lines: the label text
+    // Polygons: what the caption says the zone holds. "Range is LOW - HIGH" gives the values'
+    // range, "Zone is N" the zone number (as low and high both); a caption whose numbers do
+    // not read gives none.
+    bool has_range = false;
+    bool is_zone = false;
+    double low = 0.0;
+    double high = 0.0;
 };
 
 enum class MarkerShape { Circle, Square, Triangle, Diamond, Plus, Cross };

@@ -1,4 +1,4 @@
-#include "plotview/plot_file.hpp"
+#include "formats/plot_file.hpp"
 
 #include <algorithm>
 #include <array>
@@ -99,6 +99,34 @@ void start_path(PlotLayer& layer, std::string_view label) {
     path.line_weight = layer.attributes.line_weight;
     path.label = std::string(label);
     layer.paths.push_back(std::move(path));
+}
+
+// The number at the start of `text` after blanks; false when there is none.
+bool take_number(std::string_view& text, double& value) {
+    text = trimmed(text);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{}) return false;
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+    return true;
+}
+
+// The range or zone of a polygon caption, `rest` being the text after "Range is" or "Zone is".
+void read_caption(PlotPath& path, std::string_view rest, bool zone) {
+    double low = 0.0;
+    double high = 0.0;
+    if (!take_number(rest, low)) return;
+    if (zone) {
+        high = low;
+    } else {
+        rest = trimmed(rest);
+        if (rest.empty() || rest.front() != '-') return;
+        rest.remove_prefix(1);
+        if (!take_number(rest, high)) return;
+    }
+    path.has_range = true;
+    path.is_zone = zone;
+    path.low = low;
+    path.high = high;
 }
 
 void add_vertex(PlotLayer& layer, long line_number, double x, double y) {
@@ -310,6 +338,8 @@ void read_plot_line(PlotLayer& layer, std::string_view line, long line_number) {
     if (layer.kind == PlotKind::Polygon &&
         (starts_with_word(body, "RANGE IS") || starts_with_word(body, "ZONE IS"))) {
         start_path(layer, {});
+        const bool zone = starts_with_word(body, "ZONE IS");
+        read_caption(layer.paths.back(), body.substr(zone ? 7 : 8), zone);
         return;
     }
     if (read_attribute(layer, line_number, body)) return;
