@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "formats/plot_attributes.hpp"
+#include "plotview/map_drawing.hpp"
 #include "plotview/plotview.hpp"
-#include "plotview/svg_picture.hpp"
+#include "plotview/svg_canvas.hpp"
 #include "testsupport/png_reader.hpp"
 #include "testsupport/program_folder.hpp"
 #include "testsupport/terminal_runner.hpp"
@@ -57,6 +58,7 @@ std::string renderer() {
 struct Rendered {
     gw::testing::PngPicture png;
     gw::PictureFrame frame;
+    gw::MapLayout layout;
     Rgba at_map(double x, double y) const {
         return png.at(static_cast<int>(std::floor(gw::picture_x(frame, x))),
                       static_cast<int>(std::floor(gw::picture_y(frame, y))));
@@ -64,8 +66,10 @@ struct Rendered {
 };
 
 Rendered render(ProgramFolder& folder, const std::string& rsvg,
-                const std::vector<std::string>& files) {
+                const std::vector<std::string>& files,
+                const std::vector<std::string>& options = {}) {
     std::vector<std::string> arguments = {"-o", "picture.svg"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
     arguments.insert(arguments.end(), files.begin(), files.end());
     const auto view =
         gw::testing::run_program_in(folder.dir.path, program("plotview"), "", arguments);
@@ -79,9 +83,10 @@ Rendered render(ProgramFolder& folder, const std::string& rsvg,
     std::vector<gw::PlotLayer> layers;
     for (const std::string& file : files)
         EXPECT_TRUE(gw::read_plot_layer(units, (folder.dir.path / file).string(), layers));
-    r.frame = gw::picture_frame(layers);
-    EXPECT_EQ(r.png.width, r.frame.picture_width);
-    EXPECT_EQ(r.png.height, r.frame.picture_height);
+    r.layout = gw::map_layout(layers, gw::default_title(files.front()), gw::estimated_text_width);
+    r.frame = r.layout.frame;
+    EXPECT_EQ(r.png.width, r.layout.width);
+    EXPECT_EQ(r.png.height, r.layout.height);
     return r;
 }
 

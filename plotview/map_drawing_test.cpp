@@ -1,4 +1,6 @@
-#include "plotview/svg_picture.hpp"
+#include "plotview/map_drawing.hpp"
+#include "plotview/picture_output.hpp"
+#include "plotview/svg_canvas.hpp"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +68,11 @@ TEST(PictureFrame, SameScaleOnBothAxesWithAMargin) {
     // y runs upwards: the lowest y is at the frame's bottom.
     EXPECT_DOUBLE_EQ(gw::picture_y(frame, -1.5), frame.top + frame.height);
     EXPECT_DOUBLE_EQ(gw::picture_x(frame, -6.0), frame.left);
-    EXPECT_EQ(frame.picture_width, 920);
+    // The picture holds the frame, and beside it the legend column.
+    const gw::MapLayout layout = gw::map_layout(wide, "", gw::estimated_text_width);
+    EXPECT_DOUBLE_EQ(layout.frame.width, 800.0);
+    EXPECT_GT(layout.legend_left, layout.frame.left + layout.frame.width);
+    EXPECT_GE(layout.width, layout.legend_left + layout.legend_width);
     // One point, or nothing at all, still gives a frame of some size.
     for (const auto& layers :
          {std::vector<gw::PlotLayer>{points_at({{5.0e30, -2.0}})}, std::vector<gw::PlotLayer>{}}) {
@@ -82,9 +88,8 @@ TEST(SvgPicture, TextIsEscapedAndKeptToPrintableCharacters) {
     gw::PlotLayer layer = points_at({{0, 0}, {1, 1}});
     layer.points[0].label = "a<b & \"c\">";
     layer.points[1].label = "caf\xc3\xa9\x01";
-    layer.title = "x&y";
     const std::vector<gw::PlotLayer> layers = {layer};
-    const std::string svg = gw::svg_picture(layers);
+    const std::string svg = gw::svg_map(layers, "x&y");
     EXPECT_NE(svg.find(">a&lt;b &amp; &quot;c&quot;&gt;</text>"), std::string::npos);
     EXPECT_NE(svg.find(">caf??"
                        "?</text>"),
