@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "formats/plot_attributes.hpp"
-#include "plotview/plotview.hpp"
 #include "plotview/picture_output.hpp"
+#include "plotview/plotview.hpp"
 
 namespace {
 

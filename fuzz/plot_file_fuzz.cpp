@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.hpp"
-#include "plotview/plotview.hpp"
 #include "plotview/map_drawing.hpp"
 #include "plotview/picture_output.hpp"
+#include "plotview/plotview.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     gw::fuzz::folder().write("plot.ci", data, size);

@@ -374,8 +374,15 @@ place_labels(const Canvas& canvas, std::span<const PlotLayer> layers, const Pict
     };
     for (auto& layer_labels : placed) {
         for (PlacedLabel& label : layer_labels) {
-            const Box b = label_box(label, canvas.text_width(label.text, label.style));
+            Box b = label_box(label, canvas.text_width(label.text, label.style));
             if (!std::isfinite(b.x0) || !std::isfinite(b.y0) || b.x1 - b.x0 > 1.0e6) continue;
+            // Kept inside the frame: a label at the map's edge is moved in, beside its point.
+            const double dx = std::max(frame.left + 1.0 - b.x0,
+                                       std::min(0.0, frame.left + frame.width - 1.0 - b.x1));
+            const double dy = std::max(frame.top + 1.0 - b.y0,
+                                       std::min(0.0, frame.top + frame.height - 1.0 - b.y1));
+            b = {b.x0 + dx, b.y0 + dy, b.x1 + dx, b.y1 + dy};
+            label.at = {label.at.x + dx, label.at.y + dy};
             bool free = true;
             cell_range(b, [&](long long key) {
                 const auto it = cells.find(key);
@@ -594,9 +601,13 @@ PictureFrame picture_frame(std::span<const PlotLayer> layers, double left, doubl
     widen(x_min, x_max);
     widen(y_min, y_max);
     // A margin of 3 % on every side keeps the frame off the points, lines and outlines at the
-    // data's edge.
-    const double x_margin = (x_max - x_min) * 0.03;
-    const double y_margin = (y_max - y_min) * 0.03;
+    // data's edge; with points, at least the largest bubble's radius and a little more.
+    const bool points = std::any_of(layers.begin(), layers.end(),
+                                    [](const PlotLayer& l) { return !l.points.empty(); });
+    const double least = points ? (BUBBLE_LARGEST_RADIUS + 6.0) / PICTURE_MAP_SIZE : 0.0;
+    const double span = std::max(x_max - x_min, y_max - y_min);
+    const double x_margin = std::max((x_max - x_min) * 0.03, span * least);
+    const double y_margin = std::max((y_max - y_min) * 0.03, span * least);
     frame.x_min = x_min - x_margin;
     frame.x_max = x_max + x_margin;
     frame.y_min = y_min - y_margin;

@@ -62,11 +62,12 @@ TEST(PictureFrame, SameScaleOnBothAxesWithAMargin) {
     const gw::PictureFrame frame = gw::picture_frame(wide);
     EXPECT_DOUBLE_EQ(frame.x_min, -6.0);
     EXPECT_DOUBLE_EQ(frame.x_max, 206.0);
-    EXPECT_DOUBLE_EQ(frame.y_min, -1.5);
+    // Around points the margin holds the largest bubble: 20 pixels of 800 of the longer side.
+    EXPECT_DOUBLE_EQ(frame.y_min, -5.0);
     EXPECT_DOUBLE_EQ(frame.width, 800.0);
-    EXPECT_DOUBLE_EQ(frame.height, 53.0 * 800.0 / 212.0);
+    EXPECT_DOUBLE_EQ(frame.height, 60.0 * 800.0 / 212.0);
     // y runs upwards: the lowest y is at the frame's bottom.
-    EXPECT_DOUBLE_EQ(gw::picture_y(frame, -1.5), frame.top + frame.height);
+    EXPECT_DOUBLE_EQ(gw::picture_y(frame, -5.0), frame.top + frame.height);
     EXPECT_DOUBLE_EQ(gw::picture_x(frame, -6.0), frame.left);
     // The picture holds the frame, and beside it the legend column.
     const gw::MapLayout layout = gw::map_layout(wide, "", gw::estimated_text_width);
