@@ -321,4 +321,24 @@ TEST(Plotview, APictureInAFolderThatDoesNotExistIsTheOpenError) {
         << r.err;
 }
 
+// PNG and PDF are drawn through cairo: a build without it refuses the name, writing nothing;
+// a build with it writes the picture.
+TEST(Plotview, PngAndPdfPicturesNeedCairo) {
+    ProgramFolder f(program("plotview"));
+    f.file("a.ci", SQUARE);
+    for (const std::string name : {"map.png", "map.PDF"}) {
+        const auto r = gw::testing::run_program_in(f.dir.path, f.program, "", {"-o", name, "a.ci"});
+        if (r.status == 1) {
+            EXPECT_EQ(r.err, "plotview: " + name +
+                                 ": PNG and PDF pictures are drawn through cairo, which this "
+                                 "build lacks; it writes SVG (a name ending .svg)\n");
+            EXPECT_FALSE(f.exists(name));
+        } else {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_TRUE(f.exists(name));
+            EXPECT_FALSE(f.read(name).starts_with("<?xml")) << name;
+        }
+    }
+}
+
 } // namespace

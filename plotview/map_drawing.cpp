@@ -137,6 +137,13 @@ void add_line_rows(const PlotLayer& layer, std::vector<LegendEntry>& rows) {
             double step = std::numeric_limits<double>::infinity();
             for (std::size_t i = 1; i < s.levels.size(); ++i)
                 step = std::min(step, s.levels[i] - s.levels[i - 1]);
+            // The levels' difference to the six digits single precision keeps of them (97.6 less
+            // 97.5 is 0.1, not 0.0999985).
+            const double largest =
+                std::max(std::fabs(s.levels.front()), std::fabs(s.levels.back()));
+            const double unit = std::pow(10.0, std::floor(std::log10(largest)) - 5.0);
+            if (std::isfinite(unit) && unit > 0.0 && step > unit)
+                step = std::round(step / unit) * unit;
             text = "contours every " + shortest_float_text(step) + " (" +
                    shortest_float_text(s.levels.front()) + " to " +
                    shortest_float_text(s.levels.back()) + ")";

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,132 @@ TEST(SvgPicture, TextIsEscapedAndKeptToPrintableCharacters) {
     EXPECT_NE(svg.find(">x&amp;y</text>"), std::string::npos);
     EXPECT_NE(svg.find("fill=\"#cc0000\""), std::string::npos);
     EXPECT_TRUE(svg.ends_with("</svg>\n"));
+}
+
+// Shortest form: it reads back (strtof) as the same single-precision value, and no form of
+// fewer significant digits does.
+TEST(LabelText, ShortestFormThatReadsBackAsTheSameSinglePrecisionValue) {
+    const std::vector<std::pair<std::string, std::string>> table = {
+        {"99.5999985", "99.6"},
+        {"99.6", "99.6"},
+        {"97", "97"},
+        {"97.5", "97.5"},
+        {"-0.24", "-0.24"},
+        {"0.1", "0.1"},
+        {"  1.0000000  ", "1"},
+        {"1234567.0", "1234567"},
+        {"0.00012345678", "0.00012345678"},
+        {"3.0e8", "3e+08"},
+        {"1e-7", "1e-07"},
+        {"-0", "0"},
+        {"<0.01", "<0.01"},
+        {"A&B<C", "A&B<C"},
+        {"1.5x", "1.5x"},
+        {"", ""},
+        {"1e50", "1e50"},
+        {"nan", "nan"},
+    };
+    for (const auto& [text, want] : table) {
+        const std::string got = gw::label_text(text);
+        EXPECT_EQ(got, want) << text;
+        const auto value = gw::number_in(text);
+        if (!value || std::fabs(*value) > 3.4e38) continue;
+        const float f = static_cast<float>(*value);
+        EXPECT_EQ(std::strtof(got.c_str(), nullptr), f) << text;
+        // Fewer significant digits no longer read back as the value.
+        const std::string mantissa = got.substr(0, got.find('e'));
+        const std::size_t first = mantissa.find_first_of("123456789");
+        const std::size_t last = mantissa.find_last_of("123456789");
+        int digits = 0;
+        for (std::size_t i = first; first != std::string::npos && i <= last; ++i)
+            digits += mantissa[i] >= '0' && mantissa[i] <= '9';
+        if (digits > 1) {
+            char shorter[400];
+            std::snprintf(shorter, sizeof shorter, "%.*g", digits - 1, static_cast<double>(f));
+            EXPECT_NE(std::strtof(shorter, nullptr), f) << text << " as " << shorter;
+        }
+    }
+}
+
+gw::PlotLayer lines_layer(gw::PlotKind kind, std::vector<std::string> labels) {
+    gw::PlotLayer layer;
+    layer.kind = kind;
+    layer.file = kind == gw::PlotKind::Arc ? "m_dat.ci" : "m_dat.ARC.ci";
+    double x = 0.0;
+    for (const std::string& label : labels) {
+        gw::PlotPath path;
+        path.first = layer.vertices.size();
+        path.count = 3;
+        path.label = label;
+        for (double y : {0.0, 50.0, 100.0}) layer.vertices.push_back({x, y});
+        layer.paths.push_back(path);
+        x += 100.0;
+    }
+    return layer;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// The Arc file and its label file give the same lines: each label is drawn once, in its
+// shortest form; a label that would lie on another is left out; the legend gives the step.
+TEST(SvgPicture, LabelsOnceEachAndApart) {
+    const std::vector<gw::PlotLayer> layers = {
+        lines_layer(gw::PlotKind::Arc, {"97", "97.5", "97.5999985"}),
+        lines_layer(gw::PlotKind::Labels, {"97", "97.5", "97.5999985"})};
+    const std::string svg = gw::svg_map(layers);
+    EXPECT_EQ(occurrences(svg, ">97</text>"), 1u);
+    EXPECT_EQ(occurrences(svg, ">97.5</text>"), 1u);
+    EXPECT_EQ(occurrences(svg, ">97.6</text>"), 1u);
+    EXPECT_EQ(occurrences(svg, "97.5999985"), 0u);
+    EXPECT_NE(svg.find(">contours every 0.1 (97 to 97.6)</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">m_dat.ci, m_dat.ARC.ci</text>"), std::string::npos);
+    // Two lines one pixel apart: the second label lies on the first and is left out.
+    gw::PlotLayer close = lines_layer(gw::PlotKind::Arc, {"1", "2", "3"});
+    close.vertices[3 + 1].x = 0.1;
+    const std::vector<gw::PlotLayer> crowded = {close};
+    const std::string picture = gw::svg_map(crowded);
+    EXPECT_EQ(occurrences(picture, ">1</text>"), 1u);
+    EXPECT_EQ(occurrences(picture, ">2</text>"), 0u);
+    EXPECT_EQ(occurrences(picture, ">3</text>"), 1u);
+}
+
+// The legend of a Polygon file: each colour with its range once, in the order of the levels.
+TEST(MapLayout, PolygonLegendInTheOrderOfTheLevels) {
+    gw::PlotLayer layer;
+    layer.kind = gw::PlotKind::Polygon;
+    layer.file = "folder/zones.ci";
+    auto add = [&](gw::RgbColour fill, bool zone, double low, double high) {
+        gw::PlotPath p;
+        p.first = layer.vertices.size();
+        p.count = 3;
+        p.fill = fill;
+        p.has_range = true;
+        p.is_zone = zone;
+        p.low = low;
+        p.high = high;
+        for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}})
+            layer.vertices.push_back({x, y});
+        layer.paths.push_back(p);
+    };
+    add({1, 0, 0}, false, 99.5999985, 100.0);
+    add({0, 1, 0}, false, 98.0, 99.5999985);
+    add({1, 0, 0}, false, 99.5999985, 100.0); // a second ring of the same range
+    const std::vector<gw::PlotLayer> layers = {layer};
+    const gw::MapLayout layout = gw::map_layout(layers, "t", gw::estimated_text_width);
+    ASSERT_EQ(layout.legend.size(), 3u);
+    EXPECT_EQ(layout.legend[0].text, "zones.ci");
+    EXPECT_EQ(layout.legend[1].text, "98 to 99.6");
+    EXPECT_EQ(layout.legend[2].text, "99.6 to 100");
+    EXPECT_EQ(layout.legend[2].colour, (gw::RgbColour{1, 0, 0}));
+    // The scale bar is a round length that fits the column.
+    const double bar = layout.scale_length * layout.frame.scale;
+    EXPECT_LE(bar, layout.legend_width);
+    EXPECT_GT(bar, layout.legend_width / 6.0);
 }
 
 } // namespace
