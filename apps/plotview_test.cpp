@@ -4,6 +4,7 @@
 // apps/cases/plotview.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -12,8 +13,9 @@
 #include <vector>
 
 #include "formats/plot_attributes.hpp"
+#include "plotview/map_drawing.hpp"
 #include "plotview/plotview.hpp"
-#include "plotview/svg_picture.hpp"
+#include "plotview/svg_canvas.hpp"
 #include "testsupport/png_reader.hpp"
 #include "testsupport/program_folder.hpp"
 #include "testsupport/terminal_runner.hpp"
@@ -57,6 +59,7 @@ std::string renderer() {
 struct Rendered {
     gw::testing::PngPicture png;
     gw::PictureFrame frame;
+    gw::MapLayout layout;
     Rgba at_map(double x, double y) const {
         return png.at(static_cast<int>(std::floor(gw::picture_x(frame, x))),
                       static_cast<int>(std::floor(gw::picture_y(frame, y))));
@@ -64,8 +67,10 @@ struct Rendered {
 };
 
 Rendered render(ProgramFolder& folder, const std::string& rsvg,
-                const std::vector<std::string>& files) {
+                const std::vector<std::string>& files,
+                const std::vector<std::string>& options = {}) {
     std::vector<std::string> arguments = {"-o", "picture.svg"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
     arguments.insert(arguments.end(), files.begin(), files.end());
     const auto view =
         gw::testing::run_program_in(folder.dir.path, program("plotview"), "", arguments);
@@ -79,9 +84,10 @@ Rendered render(ProgramFolder& folder, const std::string& rsvg,
     std::vector<gw::PlotLayer> layers;
     for (const std::string& file : files)
         EXPECT_TRUE(gw::read_plot_layer(units, (folder.dir.path / file).string(), layers));
-    r.frame = gw::picture_frame(layers);
-    EXPECT_EQ(r.png.width, r.frame.picture_width);
-    EXPECT_EQ(r.png.height, r.frame.picture_height);
+    r.layout = gw::map_layout(layers, gw::default_title(files.front()), gw::estimated_text_width);
+    r.frame = r.layout.frame;
+    EXPECT_EQ(r.png.width, r.layout.width);
+    EXPECT_EQ(r.png.height, r.layout.height);
     return r;
 }
 
@@ -167,20 +173,45 @@ TEST(PlotviewPixels, ConarcLinesPassThroughTheirVertices) {
     }
 }
 
+// Pixels of `colour` in the square of `half` pixels around the map point.
+int pixels_of(const Rendered& r, double x, double y, int half, const Rgba& colour) {
+    const int cx = static_cast<int>(std::floor(gw::picture_x(r.frame, x)));
+    const int cy = static_cast<int>(std::floor(gw::picture_y(r.frame, y)));
+    int count = 0;
+    for (int py = cy - half; py <= cy + half; ++py)
+        for (int px = cx - half; px <= cx + half; ++px) count += r.png.at(px, py) == colour;
+    return count;
+}
+
+Rgba byte_colour(const gw::RgbColour& c) {
+    auto byte = [](double v) { return static_cast<unsigned char>(std::lround(v * 255.0)); };
+    return {byte(c.red), byte(c.green), byte(c.blue), 255};
+}
+
 TEST(PlotviewPixels, PostedPointsShowTheirSymbolColour) {
     REQUIRE_RENDERER(rsvg);
     ProgramFolder f(program("plotview"));
-    // A Points file as postobs writes it, then one that gives its markers a colour.
+    const Rgba positive = byte_colour(gw::BUBBLE_POSITIVE);
+    const Rgba negative = byte_colour(gw::BUBBLE_NEGATIVE);
+    const Rgba grey = byte_colour(gw::NOT_A_NUMBER_GREY);
+    // A Points file as postobs writes it (residuals, no colour of its own: a bubble map, the
+    // text that is no number in grey), then ones that give their markers a colour.
     struct Case {
         std::string colour_line;
         std::string style;
-        Rgba want;
+        std::array<Rgba, 3> want;
     };
     const std::vector<Case> cases = {
-        {"", "CIRCLE", {204, 0, 0, 255}},
-        {"  FillColor: 0.00 0.00 1.00 rgb\n", "SQUARE", {0, 0, 255, 255}},
-        {"  LineColor: 0.0 1.0 0.0\n", "TRIANGLE", {0, 255, 0, 255}},
+        {"", "CIRCLE", {negative, positive, grey}},
+        {"  FillColor: 0.00 0.00 1.00 rgb\n",
+         "SQUARE",
+         {{{0, 0, 255, 255}, {0, 0, 255, 255}, {0, 0, 255, 255}}}},
+        {"  LineColor: 0.0 1.0 0.0\n",
+         "TRIANGLE",
+         {{{0, 255, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}}}},
     };
+    const std::array<std::pair<double, double>, 3> where = {
+        {{1250.0, 8750.0}, {3100.5, 6420.0}, {2000.0, 7000.0}}};
     for (const Case& c : cases) {
         std::string text;
         gw::PointsHeader header;
@@ -200,10 +231,36 @@ TEST(PlotviewPixels, PostedPointsShowTheirSymbolColour) {
         gw::append_points_end(text);
         f.file("l001_sp0001.res.txt", text);
         const Rendered r = render(f, rsvg, {"l001_sp0001.res.txt"});
-        for (const auto& [x, y] : {std::pair{1250.0, 8750.0}, {3100.5, 6420.0}, {2000.0, 7000.0}})
-            EXPECT_EQ(r.at_map(x, y), c.want)
+        for (std::size_t i = 0; i < where.size(); ++i) {
+            const auto [x, y] = where[i];
+            EXPECT_EQ(r.at_map(x, y), c.want[i])
                 << c.style << " at " << x << " " << y << ": " << rgba_text(r.at_map(x, y));
+        }
         EXPECT_EQ(r.at_map(2600.0, 8000.0), WHITE) << c.style;
+        if (!c.colour_line.empty()) continue;
+        // Bubble areas in proportion to the magnitudes, the largest of BUBBLE_LARGEST_RADIUS:
+        // the radius of each from the pixels of its colour, and the pixel of its outline and
+        // smoothed edge.
+        const double pi = 3.14159265;
+        const double largest = std::sqrt(pixels_of(r, 3100.5, 6420.0, 20, positive) / pi) + 1.0;
+        const double smaller = std::sqrt(pixels_of(r, 1250.0, 8750.0, 20, negative) / pi) + 1.0;
+        EXPECT_NEAR(largest, gw::BUBBLE_LARGEST_RADIUS, 0.7);
+        EXPECT_NEAR(smaller * smaller / (largest * largest), 0.24 / 0.38, 0.04);
+        // The legend beside the frame, never over it: the gap between them is white, and its
+        // first rows show the two bubble colours.
+        const int gap_left = static_cast<int>(r.frame.left + r.frame.width) + 2;
+        for (int y = 0; y < r.png.height; ++y)
+            for (int x = gap_left; x < static_cast<int>(r.layout.legend_left) - 1; ++x)
+                ASSERT_EQ(r.png.at(x, y), WHITE) << x << " " << y;
+        ASSERT_GE(r.layout.legend.size(), 3u);
+        double top = r.layout.rows_top + r.layout.legend[0].height;
+        for (std::size_t k = 1; k < 3; ++k) {
+            const gw::LegendEntry& e = r.layout.legend[k];
+            const Rgba got = r.png.at(static_cast<int>(r.layout.legend_left + 15.0),
+                                      static_cast<int>(top + e.height / 2.0));
+            EXPECT_EQ(got, k == 1 ? positive : negative) << e.text << ": " << rgba_text(got);
+            top += e.height;
+        }
     }
 }
 
@@ -262,6 +319,26 @@ TEST(Plotview, APictureInAFolderThatDoesNotExistIsTheOpenError) {
     EXPECT_TRUE(r.err.starts_with(
         "plotview: run-time error: open error on unit 20, file no/such/folder.svg ("))
         << r.err;
+}
+
+// PNG and PDF are drawn through cairo: a build without it refuses the name, writing nothing;
+// a build with it writes the picture.
+TEST(Plotview, PngAndPdfPicturesNeedCairo) {
+    ProgramFolder f(program("plotview"));
+    f.file("a.ci", SQUARE);
+    for (const std::string name : {"map.png", "map.PDF"}) {
+        const auto r = gw::testing::run_program_in(f.dir.path, f.program, "", {"-o", name, "a.ci"});
+        if (r.status == 1) {
+            EXPECT_EQ(r.err, "plotview: " + name +
+                                 ": PNG and PDF pictures are drawn through cairo, which this "
+                                 "build lacks; it writes SVG (a name ending .svg)\n");
+            EXPECT_FALSE(f.exists(name));
+        } else {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_TRUE(f.exists(name));
+            EXPECT_FALSE(f.read(name).starts_with("<?xml")) << name;
+        }
+    }
 }
 
 } // namespace

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "formats/plot_attributes.hpp"
+#include "plotview/picture_output.hpp"
 #include "plotview/plotview.hpp"
-#include "plotview/svg_picture.hpp"
 
 namespace {
 
@@ -81,7 +81,7 @@ void BM_DrawPicture(benchmark::State& state) {
     const auto layers = read_map();
     std::size_t vertices = 0;
     for (auto _ : state) {
-        const std::string svg = gw::svg_picture(layers);
+        const std::string svg = gw::svg_map(layers);
         vertices += layers[0].vertices.size();
         benchmark::DoNotOptimize(svg.data());
     }

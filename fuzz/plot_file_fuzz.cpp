@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.hpp"
+#include "plotview/map_drawing.hpp"
+#include "plotview/picture_output.hpp"
 #include "plotview/plotview.hpp"
-#include "plotview/svg_picture.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     gw::fuzz::folder().write("plot.ci", data, size);
@@ -21,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (path.count == 0 || path.first + path.count > layer.vertices.size())
                 __builtin_trap();
         const gw::PictureFrame frame = gw::picture_frame(layers);
-        if (!std::isfinite(frame.scale) || !(frame.scale > 0.0) || frame.picture_width <= 0)
+        if (!std::isfinite(frame.scale) || !(frame.scale > 0.0) || !(frame.width > 0.0))
             __builtin_trap();
-        const std::string svg = gw::svg_picture(layers);
+        const std::string svg = gw::svg_map(layers, layer.file);
         for (char c : svg) {
             const auto u = static_cast<unsigned char>(c);
             if ((u < 0x20 && c != '\n') || u >= 0x7f) __builtin_trap();

@@ -50,7 +50,7 @@ struct CanvasText {
 using CanvasRings = std::span<const std::span<const CanvasPoint>>;
 
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
 
     // Fills the rings with `fill`, then outlines them with `outline` when its width is above 0.

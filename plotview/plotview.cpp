@@ -1,13 +1,16 @@
 #include "plotview/plotview.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <ostream>
 
+#include "plotview/map_drawing.hpp"
+#include "plotview/picture_output.hpp"
 #include "plotview/plotview_help.hpp"
-#include "plotview/svg_picture.hpp"
+#include "plotview/svg_canvas.hpp"
 #include "system/errors.hpp"
-#include "system/replace_file.hpp"
 
 namespace gw {
 
@@ -56,6 +59,38 @@ void report_layer(Console& console, const PlotLayer& layer) {
     console.out << line << '\n';
 }
 
+std::string lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+// postobs' name of a Points file: "l", three digits, "_sp", four digits, a point, and ".txt"
+// at the end.
+bool points_file_name(std::string_view name) {
+    if (name.size() < 16 || name[0] != 'l' || name.substr(4, 3) != "_sp" || name[11] != '.' ||
+        !name.ends_with(".txt"))
+        return false;
+    for (std::size_t i : {1, 2, 3, 7, 8, 9, 10})
+        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+std::string_view data_type_said(PlotKind kind) {
+    switch (kind) {
+    case PlotKind::Polygon:
+        return "its first line says DataType:Polygon";
+    case PlotKind::Arc:
+        return "its first line says DataType:Arc";
+    case PlotKind::Points:
+        return "its first line says DataType:Points";
+    case PlotKind::Labels:
+        return "it has no data-type line (a label file)";
+    }
+    return "";
+}
+
 } // namespace
 
 PlotviewRequest plotview_request(std::span<const char* const> arguments) {
@@ -70,6 +105,10 @@ PlotviewRequest plotview_request(std::span<const char* const> arguments) {
             if (i + 1 == arguments.size()) refuse_arguments("-o needs the picture's file name");
             request.picture = arguments[++i];
             if (request.picture.empty()) refuse_arguments("-o needs the picture's file name");
+            picture_named = true;
+        } else if (options && argument == "-t") {
+            if (i + 1 == arguments.size()) refuse_arguments("-t needs the picture's title");
+            request.title = arguments[++i];
             picture_named = true;
         } else if (options && argument.size() > 1 && argument.front() == '-') {
             refuse_arguments("unknown option \"" + std::string(argument) + "\"");
@@ -114,6 +153,29 @@ bool read_plot_layer(UnitTable& units, std::string_view name, std::vector<PlotLa
     return true;
 }
 
+std::string default_title(std::string_view first_file) {
+    const std::size_t slash = first_file.find_last_of('/');
+    return std::string(slash == std::string_view::npos ? first_file : first_file.substr(slash + 1));
+}
+
+void check_plot_layer(const PlotLayer& layer) {
+    if (layer.paths.empty() && layer.points.empty())
+        refuse_file(layer.file, "holds no line, polygon or point to draw");
+    const std::string name = lower(default_title(layer.file));
+    std::string_view expected;
+    if (name.ends_with(".arc.ci")) {
+        if (layer.kind != PlotKind::Labels) expected = "a label file, as its name ends .ARC.ci";
+    } else if (name.ends_with(".ci")) {
+        if (layer.kind != PlotKind::Polygon && layer.kind != PlotKind::Arc)
+            expected = "a Polygon or Arc file, as its name ends .ci";
+    } else if (points_file_name(name)) {
+        if (layer.kind != PlotKind::Points) expected = "a Points file, as its name is postobs'";
+    }
+    if (!expected.empty())
+        refuse_file(layer.file, std::string(data_type_said(layer.kind)) + ", but it should be " +
+                                    std::string(expected));
+}
+
 void run_plotview(Console& console, const PlotviewRequest& request) {
     UnitTable units;
     std::vector<PlotLayer> layers;
@@ -124,6 +186,7 @@ void run_plotview(Console& console, const PlotviewRequest& request) {
                 const int error = errno;
                 refuse_file(name, std::strerror(error));
             }
+            check_plot_layer(layers.back());
             report_layer(console, layers.back());
         }
     } else {
@@ -134,21 +197,29 @@ void run_plotview(Console& console, const PlotviewRequest& request) {
             if (read_plot_layer(units, name, layers)) break;
             ask_again_or_stop(console, name, errno);
         }
+        check_plot_layer(layers.back());
         report_layer(console, layers.back());
         while (layers.size() < PLOTVIEW_FILE_CAPACITY) {
             const std::string name = answered_name(
                 ask(console, "  Enter file to draw over it, blank after last ...", 256));
             if (name.empty()) break;
-            if (read_plot_layer(units, name, layers))
+            if (read_plot_layer(units, name, layers)) {
+                check_plot_layer(layers.back());
                 report_layer(console, layers.back());
-            else
+            } else {
                 ask_again_or_stop(console, name, errno);
+            }
         }
         picture = answered_name(ask(console, "  Enter SVG picture file .......", 256));
     }
     if (picture.empty()) picture = layers.front().file + ".svg";
-    const std::string svg = svg_picture(layers);
-    replace_file_contents(picture, svg, IoPlace{PLOTVIEW_PICTURE_UNIT, picture});
+    const MapLayout layout =
+        map_layout(layers, request.title ? *request.title : default_title(layers.front().file),
+                   estimated_text_width);
+    std::unique_ptr<Canvas> canvas = open_picture_canvas(picture, layout.width, layout.height,
+                                                         IoPlace{PLOTVIEW_PICTURE_UNIT, picture});
+    draw_map(*canvas, layers, layout);
+    canvas->finish();
     console.out << "  Picture is in file " << picture << '\n';
 }
 
