@@ -338,8 +338,19 @@ TEST(CairoCanvas, AFailureLeavesTheOlderFileAndNoTemporaryFile) {
             EXPECT_EQ(e.kind, gw::IoErrorKind::Write);
             EXPECT_NE(e.text.find("on unit 20, file " + older), std::string::npos) << e.text;
         }
-        canvas.reset();
-        only_older();
+        only_older(); // at once, not only when the canvas goes
+    }
+    for (CairoOutput kind : {CairoOutput::Png, CairoOutput::Pdf, CairoOutput::Svg}) {
+        SCOPED_TRACE("a device that takes nothing, kind " + std::to_string(static_cast<int>(kind)));
+        auto canvas = open_canvas(kind, "/dev/full");
+        draw_known_picture(*canvas);
+        try {
+            canvas->finish();
+            ADD_FAILURE() << "no error";
+        } catch (const gw::IoError& e) {
+            EXPECT_EQ(e.kind, gw::IoErrorKind::Write) << e.text;
+            EXPECT_NE(e.text.find("on unit 20, file /dev/full"), std::string::npos) << e.text;
+        }
     }
     for (CairoOutput kind : {CairoOutput::Png, CairoOutput::Pdf, CairoOutput::Svg}) {
         SCOPED_TRACE("a picture left unfinished, kind " + std::to_string(static_cast<int>(kind)));
@@ -364,7 +375,6 @@ TEST(CairoCanvas, AFolderThatDoesNotExistIsTheOpenError) {
             EXPECT_EQ(e.kind, gw::IoErrorKind::Open) << e.text;
             EXPECT_NE(e.text.find("on unit 20, file " + path), std::string::npos) << e.text;
         }
-        canvas.reset();
         EXPECT_TRUE(gw::testing::file_names(dir.path).empty());
     }
 }
