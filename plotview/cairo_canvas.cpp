@@ -227,6 +227,29 @@ bool cairo_available() {
     return true;
 }
 
+} // namespace gw
+
+// cairo keeps the fonts it has looked up through fontconfig until the process ends, in caches
+// the leak checker of a sanitizer build cannot follow; it is told to pass them over.
+#if defined(__SANITIZE_ADDRESS__)
+#define TOOLKIT_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOOLKIT_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef TOOLKIT_LEAK_CHECKER
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+// Without a word on standard error about it, which a program's run compares.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+#endif
+
+namespace gw {
+
 std::unique_ptr<Canvas> cairo_canvas(CairoOutput kind, const std::string& path, int width,
                                      int height, const IoPlace& place) {
     return std::make_unique<CairoCanvas>(kind, path, width, height, place);
