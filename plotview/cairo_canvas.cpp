@@ -58,6 +58,8 @@ class CairoCanvas final : public Canvas {
         case CairoOutput::Pdf:
             surface_ = cairo_pdf_surface_create_for_stream(
                 &CairoCanvas::write_stream, this, width * POINTS_A_PIXEL, height * POINTS_A_PIXEL);
+            // No date of making, so that the same picture gives the same file.
+            cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATE_DATE, "");
             break;
         case CairoOutput::Svg:
             surface_ = cairo_svg_surface_create_for_stream(

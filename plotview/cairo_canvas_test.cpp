@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <set>
 #include <span>
 #include <string>
@@ -292,11 +293,21 @@ TEST(CairoCanvas, SvgRendersToThePixelsOfThePng) {
     EXPECT_NEAR(text_dark[0], text_dark[1], text_dark[0] / 5);
 }
 
-TEST(CairoCanvas, TheSamePictureGivesTheSamePngBytes) {
+// The same picture gives the same file. cairo numbers the surfaces of an SVG through the
+// process, so two SVGs drawn in one process differ in that number alone (a program draws one
+// picture a run).
+TEST(CairoCanvas, TheSamePictureGivesTheSameBytes) {
     REQUIRE_CAIRO();
     TempDir dir;
-    EXPECT_EQ(draw_file(CairoOutput::Png, dir, "first.png"),
-              draw_file(CairoOutput::Png, dir, "second.png"));
+    for (CairoOutput kind : {CairoOutput::Png, CairoOutput::Pdf})
+        EXPECT_EQ(draw_file(kind, dir, "first"), draw_file(kind, dir, "second"))
+            << "kind " << static_cast<int>(kind);
+    const std::regex surface_number("id=\"surface[0-9]+\"");
+    const auto svg = [&](const char* name) {
+        return std::regex_replace(draw_file(CairoOutput::Svg, dir, name), surface_number,
+                                  "id=\"surface\"");
+    };
+    EXPECT_EQ(svg("first"), svg("second"));
 }
 
 // Bytes that are not printable ASCII are drawn as '?' and stop nothing drawn after them.
