@@ -1,3 +1,6 @@
+// The cairo canvas: one surface of the output's kind, drawn in pixels (a PDF or SVG page scaled
+// to points), whose bytes go through a replacement of the file beside it. Without cairo in the
+// build, only the refusal below.
 #include "plotview/cairo_canvas.hpp"
 
 #ifdef TOOLKIT_HAVE_CAIRO
@@ -58,13 +61,17 @@ class CairoCanvas final : public Canvas {
         case CairoOutput::Pdf:
             surface_ = cairo_pdf_surface_create_for_stream(
                 &CairoCanvas::write_stream, this, width * POINTS_A_PIXEL, height * POINTS_A_PIXEL);
+#if CAIRO_VERSION >= CAIRO_VERSION_ENCODE(1, 16, 0)
             // No date of making, so that the same picture gives the same file.
             cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATE_DATE, "");
+#endif
             break;
         case CairoOutput::Svg:
             surface_ = cairo_svg_surface_create_for_stream(
                 &CairoCanvas::write_stream, this, width * POINTS_A_PIXEL, height * POINTS_A_PIXEL);
-            cairo_svg_surface_set_document_unit(surface_, CAIRO_SVG_UNIT_PT);
+#if CAIRO_VERSION >= CAIRO_VERSION_ENCODE(1, 16, 0)
+            cairo_svg_surface_set_document_unit(surface_, CAIRO_SVG_UNIT_PT); // as before 1.16
+#endif
             break;
         }
         cr_ = cairo_create(surface_);
