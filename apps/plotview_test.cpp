@@ -335,9 +335,23 @@ TEST(Plotview, PngAndPdfPicturesNeedCairo) {
             EXPECT_FALSE(f.exists(name));
         } else {
             EXPECT_EQ(r.status, 0) << r.err;
-            EXPECT_TRUE(f.exists(name));
-            EXPECT_FALSE(f.read(name).starts_with("<?xml")) << name;
+            ASSERT_TRUE(f.exists(name));
+            const std::string bytes = f.read(name);
+            if (name == "map.png") {
+                // The red zone is drawn: a good share of the picture is its colour.
+                const gw::testing::PngPicture png = gw::testing::read_png(bytes);
+                std::size_t red = 0;
+                for (const gw::testing::Rgba& p : png.pixels)
+                    red += p.red > 240 && p.green < 15 && p.blue < 15 ? 1 : 0;
+                EXPECT_GT(red, png.pixels.size() / 20) << "the zone is not drawn in red";
+            } else {
+                EXPECT_TRUE(bytes.starts_with("%PDF-")) << name;
+            }
         }
+    }
+    const char* ci = std::getenv("CI");
+    if (ci != nullptr && std::string(ci) == "true") {
+        EXPECT_TRUE(f.exists("map.png")) << "CI builds have cairo";
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "plotview/cairo_canvas.hpp"
 #include "plotview/map_drawing.hpp"
 #include "plotview/svg_canvas.hpp"
 
@@ -20,15 +21,6 @@ std::string lower_extension(const std::string& path) {
     return extension;
 }
 
-// THE ONE PLACE THAT ASKS FOR CAIRO. This branch builds without the cairo canvas
-// (plotview/cairo_canvas.cpp), so it answers that no picture is drawn through cairo. When the
-// cairo canvas joins the build, this returns cairo_available() (plotview/cairo_canvas.hpp), and
-// open_picture_canvas below gives cairo_canvas(...) for PNG and PDF (and for SVG where cairo
-// is available, if wanted).
-bool cairo_in_this_build() {
-    return false;
-}
-
 } // namespace
 
 bool picture_needs_cairo(const std::string& path) {
@@ -38,11 +30,15 @@ bool picture_needs_cairo(const std::string& path) {
 
 std::unique_ptr<Canvas> open_picture_canvas(const std::string& path, int width, int height,
                                             const IoPlace& place) {
+    // SVG keeps the toolkit's own writer, whose text stays text and whose bytes are the same
+    // on every machine; PNG and PDF are drawn through cairo.
     if (picture_needs_cairo(path)) {
-        if (!cairo_in_this_build())
+        if (!cairo_available())
             refuse_file(path, "PNG and PDF pictures are drawn through cairo, which this build "
                               "lacks; it writes SVG (a name ending .svg)");
-        // Joined with the cairo canvas: return cairo_canvas(kind, path, width, height, place);
+        const CairoOutput kind =
+            lower_extension(path) == ".png" ? CairoOutput::Png : CairoOutput::Pdf;
+        return cairo_canvas(kind, path, width, height, place);
     }
     return svg_canvas(path, width, height, place);
 }
