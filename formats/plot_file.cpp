@@ -330,7 +330,12 @@ void read_plot_line(PlotLayer& layer, std::string_view line, long line_number) {
         const std::size_t at = find_word(body, "LINELABEL:");
         if (at != std::string_view::npos) {
             label = body.substr(at + 10);
-            label = label.substr(0, find_word(label, "LINEHATCH:"));
+            // The label field is the label, 13 blanks and the hatch text; a long label leaves
+            // only part of the hatch text in the record, or none.
+            std::size_t end = find_word(label, "LINEHATCH:");
+            constexpr std::string_view GAP = "             ";
+            if (end == std::string_view::npos) end = label.find(GAP);
+            label = label.substr(0, end);
         }
         start_path(layer, trimmed(label));
         return;

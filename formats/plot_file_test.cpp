@@ -121,6 +121,14 @@ TEST(PlotFile, ArcAndLabelFilesGiveTheSameLabelledLines) {
     }
     EXPECT_EQ(from_arc.paths[1].label, "very long label text");
     EXPECT_EQ(from_labels.paths[1].label, "very long la"); // the identifier's 12 characters
+    // A label of 20 characters leaves only part of the hatch text in the record's 40 columns.
+    std::string cut;
+    gw::append_arc_data_type(cut);
+    gw::append_arc_line(cut, "twenty_characters_ab             LineHatch:  0 pts", first);
+    gw::append_plot_end(cut);
+    const gw::PlotLayer from_cut = read_text(cut);
+    ASSERT_EQ(from_cut.paths.size(), 1u);
+    EXPECT_EQ(from_cut.paths[0].label, "twenty_characters_ab");
     // A label file's identifier may look like a point: it follows an "end".
     const gw::PlotLayer numeric = read_text("1,000\n1.0 , 2.0\nend\nend\n");
     ASSERT_EQ(numeric.paths.size(), 1u);
