@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -91,6 +92,9 @@ class Case : public ::testing::TestWithParam<ProgramCase> {};
 
 TEST_P(Case, Run) {
     const ProgramCase& c = GetParam();
+    // A program whose library the build lacks (plotexport without GDAL) is not built.
+    if (!fs::exists(fs::path(TOOLKIT_BIN_DIR) / c.program) && std::getenv("CI") == nullptr)
+        GTEST_SKIP() << c.program << " is not built";
     TempDir dir;
     if (fs::is_directory(c.folder / "in")) {
         fs::copy(c.folder / "in", dir.path, fs::copy_options::recursive);

@@ -26,10 +26,11 @@ endfunction()
 
 # toolkit_libraries(VAR): the toolkit's libraries that exist, each before those it uses, for
 # linking the programs and the benchmarks. A folder named like a program (budobs, gridbuild,
-# postobs, plotview) builds the library NAME_tool, since the program has the plain name.
+# postobs, plotview, plotexport) builds the library NAME_tool, since the program has the plain
+# name.
 function(toolkit_libraries var)
   set(found "")
-  foreach(lib plotview_tool postobs_tool arraytools obstools gridbuild_tool contour budobs_tool flowinput cli formats textio system)
+  foreach(lib plotexport_tool plotview_tool postobs_tool arraytools obstools gridbuild_tool contour budobs_tool flowinput cli formats textio system)
     if(TARGET ${lib})
       list(APPEND found ${lib})
     endif()

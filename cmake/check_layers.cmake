@@ -4,7 +4,7 @@
 # A program library includes no other program library, and no library source (anything but
 # *_test.cpp) includes a test header: testsupport/ or gtest.
 set(layers system textio formats cli flowinput)
-set(programs budobs contour gridbuild arraytools obstools postobs plotview)
+set(programs budobs contour gridbuild arraytools obstools postobs plotview plotexport)
 
 function(rank_of folder out)
   list(FIND layers ${folder} index)

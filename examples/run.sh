@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the bundled example study: the steps run_01_*.sh to run_12_*.sh in the order of their
+# Runs the bundled example study: the steps run_01_*.sh to run_13_*.sh in the order of their
 # numbers, each program with its default answers where they fit.
 # Usage: examples/run.sh BIN_FOLDER   (the folder holding the built programs)
 # The programs run in examples/out/, a fresh copy of the example files. A step that fails, or
