@@ -217,8 +217,9 @@ TEST(Plotexport, EveryLineVertexLiesOnItsLevel) {
             const std::string label =
                 OGR_F_GetFieldAsString(feature, OGR_F_GetFieldIndex(feature, "label"));
             EXPECT_EQ(level, std::stod(label));
+            // The Arc file's lines, and the label file's labels as points where they are drawn.
             OGRGeometryH line = OGR_F_GetGeometryRef(feature);
-            ASSERT_EQ(OGR_G_GetGeometryType(line), wkbLineString);
+            ASSERT_EQ(OGR_G_GetGeometryType(line), k == 0 ? wkbLineString : wkbPoint);
             EXPECT_TRUE(OGR_G_IsValid(line));
             for (int p = 0; p < OGR_G_GetPointCount(line); ++p) {
                 const double x = OGR_G_GetX(line, p);

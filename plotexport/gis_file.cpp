@@ -168,6 +168,8 @@ class LayerWriter {
             write_zones(plot);
         else if (plot.kind == PlotKind::Points)
             write_points(plot);
+        else if (plot.kind == PlotKind::Labels)
+            write_labels(plot);
         else
             write_lines(plot);
     }
@@ -274,6 +276,24 @@ class LayerWriter {
             OGRGeometryH geometry = OGR_G_CreateGeometry(wkbLineString);
             for (std::size_t k = path.first; k < path.first + path.count; ++k)
                 OGR_G_AddPoint_2D(geometry, plot.vertices[k].x, plot.vertices[k].y);
+            add(feature, geometry);
+        }
+    }
+
+    // A label file's labels as points with their text, where plotview draws them: at the
+    // middle vertex of their line.
+    void write_labels(const PlotLayer& plot) {
+        create(wkbPoint);
+        field("level", OFTReal);
+        field("label", OFTString);
+        for (const PlotPath& path : plot.paths) {
+            if (path.count == 0) continue;
+            const PlotVertex& at = plot.vertices[path.first + path.count / 2];
+            const Feature feature(handle_);
+            feature.set("level", number_of(path.label));
+            feature.set("label", path.label);
+            OGRGeometryH geometry = OGR_G_CreateGeometry(wkbPoint);
+            OGR_G_SetPoint_2D(geometry, 0, at.x, at.y);
             add(feature, geometry);
         }
     }

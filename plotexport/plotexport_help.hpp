@@ -12,7 +12,8 @@ after it without its folder and extension:
   Polygon file   a polygon for each zone, with its holes (a multipolygon where a zone is
                  several outlines); fields low and high (or zone) and fill ("#rrggbb")
   Arc file       a line string for each line; fields level (the label as a number) and label
-  label file     the same
+  label file     a point for each label, at the middle vertex of its line (where plotview
+                 draws it); fields level and label
   Points file    a point for each posted point; fields value (the posted text as a number),
                  label, name and layer (the model layer of the file's name, l001_... for 1)
 
