@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 #else
@@ -75,6 +76,15 @@ std::int64_t open_file_size(std::FILE* handle) {
 bool is_open_folder(std::FILE* handle) {
     FileInfo info{};
     return handle != nullptr && describe_open_file(handle, info) && S_ISDIR(info.st_mode);
+}
+
+void write_standard_output_as_bytes() {
+#ifdef _WIN32
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
 }
 
 bool seek_file(std::FILE* handle, std::int64_t offset) {

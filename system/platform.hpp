@@ -34,6 +34,11 @@ unsigned usable_processors();
 std::int64_t open_file_size(std::FILE* handle);
 std::int64_t bytes_used(std::FILE* handle, std::size_t unread);
 
+// Makes standard output and standard error write their bytes as they are, so that the console
+// text ends its lines with LF on every system (Windows would write CR LF); standard input keeps
+// reading CR LF line ends as LF. Called once, before anything is written.
+void write_standard_output_as_bytes();
+
 // Moves the stream to byte `offset` from the start of its file; false when it cannot.
 bool seek_file(std::FILE* handle, std::int64_t offset);
 
