@@ -186,6 +186,11 @@ void write_and_close(int fd, std::string_view contents, const IoPlace& place) {
 // Opened for writing as another program would open it, sharing it with any reader or writer:
 // refused when the file is read-only or another program holds it open without sharing it.
 void check_regular_writable(const std::string& path, const IoPlace& place) {
+    // Windows refuses to write a read-only file to everyone; asked first, so that the answer
+    // is the same wherever the check runs (Wine as the superuser would write it).
+    const DWORD attributes = GetFileAttributesW(wide_path(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        raise_io_error(IoErrorKind::Open, place, replacement_failure(ERROR_ACCESS_DENIED, path));
     const HANDLE file = CreateFileW(wide_path(path).c_str(), GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
