@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "system/platform.hpp"
 #include "system/temporary_files.hpp"
 
 namespace gw {
@@ -17,9 +18,13 @@ ClosingMessage closing_line(std::string_view line) {
 
 int run_program(std::string_view program_name, const std::function<ClosingMessage()>& body) {
     std::ios::sync_with_stdio(false);
+    write_standard_output_as_bytes();
+#ifdef SIGPIPE
     // A pipe or FIFO whose reader has gone makes a write fail (the run-time write error)
-    // instead of ending the process without a message.
+    // instead of ending the process without a message. (Windows has no such signal: the write
+    // fails there already.)
     std::signal(SIGPIPE, SIG_IGN);
+#endif
     name_temporary_files(program_name);
     int status = EXIT_NORMAL;
     std::string console_text;

@@ -1,7 +1,8 @@
 #include "formats/binary_blocks.hpp"
 
 #include <algorithm>
-#include <sys/types.h>
+
+#include "system/platform.hpp"
 
 namespace gw {
 
@@ -56,7 +57,7 @@ bool refill(BlockReader& r, std::size_t want) {
 
 bool seek_to(BlockReader& r, std::uint64_t offset) {
     if (offset > r.file_size || r.handle == nullptr) return false;
-    if (fseeko(r.handle, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
+    if (!seek_file(r.handle, static_cast<std::int64_t>(offset))) return false;
     r.block_pos = 0;
     r.block_end = 0;
     r.file_offset = offset;

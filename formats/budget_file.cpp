@@ -163,7 +163,7 @@ void attach_budget_file(BudgetReader& reader, UnitFile& file) {
     reader.precision = BudgetPrecision::Invalid;
     reader.dimensions = {};
     reader.file_size = static_cast<std::uint64_t>(open_file_size(file.handle.get()));
-    const off_t position = ftello(file.handle.get());
+    const std::int64_t position = file_position(file.handle.get());
     reset_block(reader, position > 0 ? static_cast<std::uint64_t>(position) : 0);
 }
 
@@ -404,7 +404,7 @@ const unsigned char* read_budget_range(BudgetSource& source, std::uint64_t offse
     const std::size_t start = static_cast<std::size_t>(
         (static_cast<std::uintptr_t>(offset) - reinterpret_cast<std::uintptr_t>(base)) %
         BLOCK_READ_ALIGNMENT);
-    if (!source.handle || fseeko(source.handle.get(), static_cast<off_t>(offset), SEEK_SET) != 0 ||
+    if (!source.handle || !seek_file(source.handle.get(), static_cast<std::int64_t>(offset)) ||
         std::fread(base + start, 1, size, source.handle.get()) != size)
         return nullptr;
     return base + start;

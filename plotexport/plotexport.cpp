@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -13,6 +12,7 @@
 #include "plotexport/plotexport_help.hpp"
 #include "plotexport/zone_shapes.hpp"
 #include "system/errors.hpp"
+#include "system/platform.hpp"
 #include "textio/unit_table.hpp"
 
 namespace gw {
@@ -33,7 +33,7 @@ std::string_view trimmed(std::string_view text) {
 
 // The model layer that a Points file's name gives: "l001_sp0001.res.txt" is layer 1.
 std::optional<int> model_layer_of(const std::string& file) {
-    const std::string name = std::filesystem::path(file).filename().string();
+    const std::string name(file_name_part(file));
     if (name.size() < 3 || (name[0] != 'l' && name[0] != 'L')) return std::nullopt;
     std::size_t end = 1;
     int layer = 0;
@@ -125,13 +125,18 @@ PlotexportRequest plotexport_request(std::span<const char* const> arguments) {
 
 std::string plotexport_output(const PlotexportRequest& request) {
     if (!request.out.empty()) return request.out;
-    std::filesystem::path out(request.files.front());
-    out.replace_extension(".gpkg");
-    return out.string();
+    const std::string& file = request.files.front();
+    const std::string_view name = file_name_part(file);
+    return file.substr(0, file.size() - name.size()) + layer_name_of(file) + ".gpkg";
 }
 
 std::string layer_name_of(const std::string& file) {
-    return std::filesystem::path(file).stem().string();
+    // The file's name without its last extension; a name that is all dots, or starts with its
+    // only dot, has none.
+    const std::string_view name = file_name_part(file);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || name == "..") return std::string(name);
+    return std::string(name.substr(0, dot));
 }
 
 void run_plotexport(Console& console, const PlotexportRequest& request) {

@@ -9,6 +9,8 @@
 #include <limits>
 #include <unordered_map>
 
+#include "system/platform.hpp"
+
 namespace gw {
 
 namespace {
@@ -36,8 +38,7 @@ const CanvasText TITLE_TEXT{18.0, BLACK, TextAnchor::Middle, true};
 const CanvasText AXIS_TEXT{12.0, BLACK, TextAnchor::Middle};
 
 std::string_view base_name(std::string_view path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+    return file_name_part(path);
 }
 
 // 1, 2 or 5 times a power of ten, the largest not above `value` (value > 0).

@@ -1,5 +1,6 @@
 #include "plotview/map_drawing.hpp"
 #include "plotview/picture_output.hpp"
+#include "plotview/plotview.hpp"
 #include "plotview/svg_canvas.hpp"
 
 #include <gtest/gtest.h>
@@ -226,6 +227,18 @@ TEST(MapLayout, PolygonLegendInTheOrderOfTheLevels) {
     const double bar = layout.scale_length * layout.frame.scale;
     EXPECT_LE(bar, layout.legend_width);
     EXPECT_GT(bar, layout.legend_width / 6.0);
+}
+
+// The title and the picture's kind come from a file's own name, after its last '/' or '\\':
+// a folder with a period in a Windows path is no extension.
+TEST(PictureNames, TitleAndExtensionFollowTheLastSeparatorOfEitherKind) {
+    EXPECT_EQ(gw::default_title("C:\\study\\run 1\\l001_heads.ci"), "l001_heads.ci");
+    EXPECT_EQ(gw::default_title("..\\maps/l001_heads.ci"), "l001_heads.ci");
+    EXPECT_EQ(gw::default_title("l001_heads.ci"), "l001_heads.ci");
+    EXPECT_TRUE(gw::picture_needs_cairo("C:\\maps\\layer1.PNG"));
+    EXPECT_FALSE(gw::picture_needs_cairo("C:\\maps.png\\layer1"));
+    EXPECT_FALSE(gw::picture_needs_cairo("maps.pdf/layer1"));
+    EXPECT_FALSE(gw::picture_needs_cairo("C:\\maps\\layer1.svg"));
 }
 
 } // namespace

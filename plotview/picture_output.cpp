@@ -6,16 +6,17 @@
 #include "plotview/cairo_canvas.hpp"
 #include "plotview/map_drawing.hpp"
 #include "plotview/svg_canvas.hpp"
+#include "system/platform.hpp"
 
 namespace gw {
 
 namespace {
 
 std::string lower_extension(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-    std::string extension = path.substr(dot);
+    const std::string_view name = file_name_part(path);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string_view::npos) return {};
+    std::string extension(name.substr(dot));
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension;

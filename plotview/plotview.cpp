@@ -11,6 +11,7 @@
 #include "plotview/plotview_help.hpp"
 #include "plotview/svg_canvas.hpp"
 #include "system/errors.hpp"
+#include "system/platform.hpp"
 
 namespace gw {
 
@@ -154,8 +155,7 @@ bool read_plot_layer(UnitTable& units, std::string_view name, std::vector<PlotLa
 }
 
 std::string default_title(std::string_view first_file) {
-    const std::size_t slash = first_file.find_last_of('/');
-    return std::string(slash == std::string_view::npos ? first_file : first_file.substr(slash + 1));
+    return std::string(file_name_part(first_file));
 }
 
 void check_plot_layer(const PlotLayer& layer) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 #else
@@ -50,17 +51,69 @@ unsigned usable_processors() {
     return hardware > 0 ? hardware : 1;
 }
 
+namespace {
+
+#ifdef _WIN32
+using FileInfo = struct _stat64;
+bool describe_open_file(std::FILE* handle, FileInfo& info) {
+    return _fstat64(_fileno(handle), &info) == 0;
+}
+#else
+using FileInfo = struct stat;
+bool describe_open_file(std::FILE* handle, FileInfo& info) {
+    return ::fstat(::fileno(handle), &info) == 0;
+}
+#endif
+
+} // namespace
+
 std::int64_t open_file_size(std::FILE* handle) {
-    struct stat info;
-    if (handle == nullptr || fstat(fileno(handle), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    FileInfo info{};
+    if (handle == nullptr || !describe_open_file(handle, info) || !S_ISREG(info.st_mode)) return 0;
     return static_cast<std::int64_t>(info.st_size);
+}
+
+bool is_open_folder(std::FILE* handle) {
+    FileInfo info{};
+    return handle != nullptr && describe_open_file(handle, info) && S_ISDIR(info.st_mode);
+}
+
+void write_standard_output_as_bytes() {
+#ifdef _WIN32
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
+}
+
+bool seek_file(std::FILE* handle, std::int64_t offset) {
+#ifdef _WIN32
+    return _fseeki64(handle, offset, SEEK_SET) == 0;
+#else
+    return fseeko(handle, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+}
+
+std::int64_t file_position(std::FILE* handle) {
+#ifdef _WIN32
+    const std::int64_t position = _ftelli64(handle);
+#else
+    const std::int64_t position = ftello(handle);
+#endif
+    return position < 0 ? -1 : position;
 }
 
 std::int64_t bytes_used(std::FILE* handle, std::size_t unread) {
     if (handle == nullptr) return 0;
-    const off_t position = ftello(handle);
+    const std::int64_t position = file_position(handle);
     if (position < 0) return 0;
-    return static_cast<std::int64_t>(position) - static_cast<std::int64_t>(unread);
+    return position - static_cast<std::int64_t>(unread);
+}
+
+std::string_view file_name_part(std::string_view path) {
+    const std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 
 } // namespace gw

@@ -1,16 +1,21 @@
 #pragma once
 // The few things the programs ask of the operating system that differ between systems, in one
-// place: whether a stream is a terminal, the error text of a system error number, and how many
-// processors the process may run on, and the size and position of an open file.
+// place: whether a stream is a terminal, the error text of a system error number, how many
+// processors the process may run on, the size and position of an open file, reading a
+// character without locking the stream, and where a file's own name starts in a path.
 //
 //   if (is_terminal(stdin)) ...            // answers typed at a keyboard
 //   std::string why = system_error_text(errno);
 //   unsigned threads = usable_processors();
+//   int c = read_char_unlocked(handle);     // as std::getc, for a stream one thread reads
+//   if (!seek_file(handle, offset)) ...;    // 64-bit offsets on every system
+//   file_name_part("C:\\study\\heads.hds") == "heads.hds"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace gw {
 
@@ -28,5 +33,34 @@ unsigned usable_processors();
 // bytes a reader has used when `unread` of those read ahead are still waiting in its block.
 std::int64_t open_file_size(std::FILE* handle);
 std::int64_t bytes_used(std::FILE* handle, std::size_t unread);
+
+// Makes standard output and standard error write their bytes as they are, so that the console
+// text ends its lines with LF on every system (Windows would write CR LF); standard input keeps
+// reading CR LF line ends as LF. Called once, before anything is written.
+void write_standard_output_as_bytes();
+
+// Moves the stream to byte `offset` from the start of its file; false when it cannot.
+bool seek_file(std::FILE* handle, std::int64_t offset);
+
+// The stream's position in its file, or -1 when it has none.
+std::int64_t file_position(std::FILE* handle);
+
+// Whether the stream is open on a folder (which some systems open for reading).
+bool is_open_folder(std::FILE* handle);
+
+// std::getc without taking the stream's lock, where the C library offers that: for a stream
+// that one thread reads.
+inline int read_char_unlocked(std::FILE* handle) {
+#ifdef _WIN32
+    return _getc_nolock(handle);
+#else
+    return getc_unlocked(handle);
+#endif
+}
+
+// The file's own name in `path`: what follows its last folder separator. Both '/' and '\\'
+// separate folders here, on every system, so that a Windows path ("C:\\study\\heads.hds",
+// "..\\grids\\model.gr2.txt") gives the same name wherever the program runs.
+std::string_view file_name_part(std::string_view path);
 
 } // namespace gw

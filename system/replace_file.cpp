@@ -1,5 +1,6 @@
 #include "system/replace_file.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -7,13 +8,47 @@
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include "system/temporary_files.hpp"
 
 namespace gw {
 
 namespace {
+
+// What the system tells of a file, and the flags a file is opened for writing with: on POSIX
+// it never becomes the controlling terminal nor passes to a program started later; on Windows
+// its bytes are written as they are (no LF to CR LF).
+#ifdef _WIN32
+using FileInfo = struct _stat64;
+constexpr int OPEN_FOR_WRITING = O_WRONLY | O_BINARY;
+constexpr int OPEN_FOR_WRITING_NO_WAIT = OPEN_FOR_WRITING;
+int describe_path(const std::string& path, FileInfo& info) {
+    return ::_stat64(path.c_str(), &info);
+}
+int describe_descriptor(int fd, FileInfo& info) {
+    return ::_fstat64(fd, &info);
+}
+#else
+using FileInfo = struct stat;
+constexpr int OPEN_FOR_WRITING = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+constexpr int OPEN_FOR_WRITING_NO_WAIT = OPEN_FOR_WRITING | O_NONBLOCK;
+int describe_path(const std::string& path, FileInfo& info) {
+    return ::stat(path.c_str(), &info);
+}
+int describe_descriptor(int fd, FileInfo& info) {
+    return ::fstat(fd, &info);
+}
+#endif
 
 // The longest chain of symbolic links followed, as the system's own limit.
 constexpr int MOST_LINKS_FOLLOWED = 40;
@@ -28,8 +63,66 @@ constexpr int MOST_LINKS_FOLLOWED = 40;
 struct Target {
     std::string path; // after following symbolic links
     bool exists = false;
-    struct stat info {}; // of `path`, when it exists
+    FileInfo info{}; // of `path`, when it exists
 };
+
+#ifdef _WIN32
+
+// A name as the system's wide-character calls take it, read in the code page that the C
+// library's own calls (std::fopen) read names in.
+std::wstring wide_path(const std::string& path) {
+    const int length =
+        MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    if (length > 0)
+        MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(),
+                            length);
+    return wide;
+}
+
+// The system's text for the Windows error `code`, without its closing period and line end.
+std::string windows_error_text(DWORD code) {
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string reason = length > 0 && text != nullptr ? std::string(text, length)
+                                                       : "system error " + std::to_string(code);
+    if (text != nullptr) LocalFree(text);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
+                               reason.back() == ' ' || reason.back() == '.'))
+        reason.pop_back();
+    return reason;
+}
+
+// Why writing over `path` failed with `code`, saying so plainly for the two causes a user
+// meets most: a file marked read-only, and a file another program holds open.
+std::string replacement_failure(DWORD code, const std::string& path) {
+    const std::string text = windows_error_text(code);
+    if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION)
+        return "it is open in another program: " + text;
+    if (code == ERROR_ACCESS_DENIED) {
+        const DWORD attributes = GetFileAttributesW(wide_path(path).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+            return "the file is read-only: " + text;
+    }
+    return text;
+}
+
+// Windows: links are not followed; the name is the file.
+Target resolve_target(std::string_view name, const IoPlace& place) {
+    Target target;
+    target.path = std::string(name);
+    if (describe_path(target.path, target.info) != 0) {
+        if (errno != ENOENT) raise_with_errno(IoErrorKind::Open, place, errno);
+        target.exists = false;
+    } else {
+        target.exists = true;
+    }
+    return target;
+}
+
+#else
 
 // Follows symbolic links from `name`, a relative target counting from its link's folder,
 // up to a path that is not a link or does not exist.
@@ -61,10 +154,16 @@ Target resolve_target(std::string_view name, const IoPlace& place) {
     }
 }
 
+#endif
+
 // Writes all of `contents`; returns 0 or the error number.
 int write_all(int fd, std::string_view contents) {
+    // At most this much a call, which every system's write takes.
+    constexpr std::size_t MOST_BYTES_A_WRITE = std::size_t{1} << 30;
     while (!contents.empty()) {
-        const ssize_t written = ::write(fd, contents.data(), contents.size());
+        const auto written =
+            ::write(fd, contents.data(),
+                    static_cast<unsigned>(std::min(contents.size(), MOST_BYTES_A_WRITE)));
         if (written < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -82,8 +181,41 @@ void write_and_close(int fd, std::string_view contents, const IoPlace& place) {
     if (error != 0) raise_with_errno(IoErrorKind::Write, place, error);
 }
 
+#ifdef _WIN32
+
+// Opened for writing as another program would open it, sharing it with any reader or writer:
+// refused when the file is read-only or another program holds it open without sharing it.
 void check_regular_writable(const std::string& path, const IoPlace& place) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    // Windows refuses to write a read-only file to everyone; asked first, so that the answer
+    // is the same wherever the check runs (Wine as the superuser would write it).
+    const DWORD attributes = GetFileAttributesW(wide_path(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        raise_io_error(IoErrorKind::Open, place, replacement_failure(ERROR_ACCESS_DENIED, path));
+    const HANDLE file = CreateFileW(wide_path(path).c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        raise_io_error(IoErrorKind::Open, place, replacement_failure(GetLastError(), path));
+    CloseHandle(file);
+}
+
+// Windows keeps a file's access rights on its folder: there is nothing to copy.
+void keep_ownership_and_mode(int, const FileInfo&) {}
+
+// Moves the finished temporary file over `target` with the system's replace call, written
+// through to the disk before it returns; returns why it failed, or nothing.
+std::string move_over(const std::string& temp, const std::string& target) {
+    if (!MoveFileExW(wide_path(temp).c_str(), wide_path(target).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return replacement_failure(GetLastError(), target);
+    forget_temporary(temp);
+    return {};
+}
+
+#else
+
+void check_regular_writable(const std::string& path, const IoPlace& place) {
+    const int fd = ::open(path.c_str(), OPEN_FOR_WRITING_NO_WAIT);
     if (fd < 0) raise_with_errno(IoErrorKind::Open, place, errno);
     ::close(fd);
 }
@@ -91,18 +223,20 @@ void check_regular_writable(const std::string& path, const IoPlace& place) {
 // Gives the new file the owner, group and permissions of the one it replaces, as far as the
 // process may set them (the owner only the superuser; the group a member of it). The owner
 // is set first, since changing it may clear the permission bits that set an identity.
-void keep_ownership_and_mode(int fd, const struct stat& original) {
+void keep_ownership_and_mode(int fd, const FileInfo& original) {
     if (::fchown(fd, original.st_uid, original.st_gid) != 0)
         (void)::fchown(fd, static_cast<uid_t>(-1), original.st_gid);
     (void)::fchmod(fd, original.st_mode & 07777);
 }
 
-// Moves the finished temporary file over `target`; returns 0 or the error number.
-int move_over(const std::string& temp, const std::string& target) {
-    const int error = ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
-    if (error == 0) forget_temporary(temp);
-    return error;
+// Moves the finished temporary file over `target`; returns why it failed, or nothing.
+std::string move_over(const std::string& temp, const std::string& target) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) return std::strerror(errno);
+    forget_temporary(temp);
+    return {};
 }
+
+#endif
 
 void remove_temporary(const std::string& temp) {
     ::unlink(temp.c_str());
@@ -117,10 +251,10 @@ void replace_through_temporary(const Target& target, std::string_view contents,
     if (target.exists) keep_ownership_and_mode(fd, target.info);
     int error = write_all(fd, contents);
     if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0) error = move_over(temp, target.path);
-    if (error != 0) {
+    const std::string failure = error != 0 ? std::strerror(error) : move_over(temp, target.path);
+    if (!failure.empty()) {
         remove_temporary(temp);
-        raise_with_errno(IoErrorKind::Write, place, error);
+        raise_io_error(IoErrorKind::Write, place, failure);
     }
 }
 
@@ -131,10 +265,10 @@ void replace_file_contents(std::string_view path, std::string_view contents, con
     Target target = resolve_target(path, place);
     if (target.exists && !S_ISREG(target.info.st_mode)) {
         // Not truncated: a device or a FIFO has nothing to truncate.
-        const int fd = ::open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        const int fd = ::open(target.path.c_str(), OPEN_FOR_WRITING);
         if (fd < 0) raise_with_errno(IoErrorKind::Open, place, errno);
-        struct stat opened {};
-        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        FileInfo opened{};
+        if (describe_descriptor(fd, opened) != 0 || !S_ISREG(opened.st_mode)) {
             write_and_close(fd, contents, place);
             return;
         }
@@ -147,9 +281,9 @@ void replace_file_contents(std::string_view path, std::string_view contents, con
 }
 
 void keep_owner_and_mode(std::string_view original, std::string_view copy) {
-    struct stat info {};
-    if (::stat(std::string(original).c_str(), &info) != 0) return;
-    const int fd = ::open(std::string(copy).c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    FileInfo info{};
+    if (describe_path(std::string(original), info) != 0) return;
+    const int fd = ::open(std::string(copy).c_str(), OPEN_FOR_WRITING);
     if (fd < 0) return;
     keep_ownership_and_mode(fd, info);
     ::close(fd);
@@ -246,10 +380,10 @@ void finish_replacement(FileReplacement& out) {
     const int fd = out.fd;
     out.fd = -1;
     if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0) error = move_over(out.temp, out.target);
-    if (error != 0) {
+    const std::string failure = error != 0 ? std::strerror(error) : move_over(out.temp, out.target);
+    if (!failure.empty()) {
         discard_temporary(out);
-        raise_with_errno(IoErrorKind::Write, out.place, error);
+        raise_io_error(IoErrorKind::Write, out.place, failure);
     }
     out.temp.clear();
 }

@@ -13,6 +13,11 @@
 // them, and its permissions. An interrupt removes the temporary file (system/temporary_files).
 // An existing file that this process may not open for writing is refused before anything is
 // written (check_output_writable), as opening it for writing would refuse it.
+//
+// On Windows a name is the file itself (links are not followed), the temporary file is moved
+// over the original with the system's replace call (MoveFileExW, written through), and a file
+// marked read-only or held open by another program is refused saying so, with the system's
+// own text.
 
 #include <string>
 #include <string_view>

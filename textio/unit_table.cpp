@@ -4,8 +4,9 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 #include <utility>
+
+#include "system/platform.hpp"
 
 namespace gw {
 
@@ -40,9 +41,7 @@ UnitFile* open_unit(UnitTable& table, int unit, std::string_view name, FileMode 
     std::string path(name);
     FileHandle handle(std::fopen(path.c_str(), mode_text(mode)));
     if (!handle) return nullptr;
-    struct stat info {};
-    if (fstat(fileno(handle.get()), &info) == 0 &&
-        S_ISDIR(info.st_mode)) { // a folder opens for reading
+    if (is_open_folder(handle.get())) { // a folder opens for reading
         handle.reset();
         errno = EISDIR;
         return nullptr;
@@ -89,7 +88,7 @@ namespace {
 
 // A character or the end of the file; a read error is the run-time error of the unit.
 int next_char(UnitFile& file) {
-    const int c = getc_unlocked(file.handle.get());
+    const int c = read_char_unlocked(file.handle.get());
     if (c == EOF && std::ferror(file.handle.get()))
         raise_io_error(IoErrorKind::Read, place_of(file));
     return c;
