@@ -17,11 +17,13 @@ if not exist "%BIN%\gridbuild.exe" (
   exit /b 1
 )
 if exist "%OUT%" rmdir /s /q "%OUT%"
-mkdir "%OUT%" || exit /b 1
+mkdir "%OUT%"
+if not exist "%OUT%\" exit /b 1
 for %%F in ("%HERE%*") do (
   if /i not "%%~xF"==".bat" if /i not "%%~xF"==".sh" copy /b /y "%%F" "%OUT%\" >nul
 )
-cd /d "%OUT%" || exit /b 1
+cd /d "%OUT%"
+if /i not "%CD%"=="%OUT%" exit /b 1
 
 echo == 01_gridbuild
 "%BIN%\gridbuild.exe" < "%ANSWERS%\answers_01_gridbuild.txt" 2>"%ERRORS%" || goto failed
