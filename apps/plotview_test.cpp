@@ -33,16 +33,7 @@ std::string program(const std::string& name) {
 
 // rsvg-convert on the search path, or empty.
 std::string renderer() {
-    const char* path = std::getenv("PATH");
-    std::string paths = path != nullptr ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= paths.size()) {
-        const std::size_t end = std::min(paths.find(':', start), paths.size());
-        const fs::path candidate = fs::path(paths.substr(start, end - start)) / "rsvg-convert";
-        if (end > start && ::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-        start = end + 1;
-    }
-    return {};
+    return gw::testing::find_on_path("rsvg-convert");
 }
 
 // Skips the pixel tests where no renderer is installed, except in continuous integration.

@@ -45,16 +45,7 @@ bool in_ci() {
 
 // rsvg-convert on the search path, or empty.
 std::string renderer() {
-    const char* path = std::getenv("PATH");
-    const std::string paths = path != nullptr ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= paths.size()) {
-        const std::size_t end = std::min(paths.find(':', start), paths.size());
-        const fs::path candidate = fs::path(paths.substr(start, end - start)) / "rsvg-convert";
-        if (end > start && ::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-        start = end + 1;
-    }
-    return {};
+    return gw::testing::find_on_path("rsvg-convert");
 }
 
 constexpr int WIDTH = 120;

@@ -1,5 +1,6 @@
 #include "testsupport/program_runner.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -138,6 +139,20 @@ ProgramRun run_program_limited(const std::filesystem::path& folder, const std::s
     std::filesystem::remove(err_name);
     if (limits.input_file.empty()) std::filesystem::remove(input_name);
     return run;
+}
+
+std::string find_on_path(std::string_view name) {
+    const char* path = std::getenv("PATH");
+    const std::string paths = path != nullptr ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= paths.size()) {
+        const std::size_t end = std::min(paths.find(':', start), paths.size());
+        const std::filesystem::path candidate =
+            std::filesystem::path(paths.substr(start, end - start)) / name;
+        if (end > start && ::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        start = end + 1;
+    }
+    return {};
 }
 
 std::set<std::string> file_names(const std::filesystem::path& folder) {

@@ -54,4 +54,7 @@ std::string read_file(const std::filesystem::path& path);
 // The names of the files in `folder`.
 std::set<std::string> file_names(const std::filesystem::path& folder);
 
+// The program `name` on the search path (PATH), or empty when there is none.
+std::string find_on_path(std::string_view name);
+
 } // namespace gw::testing
