@@ -240,13 +240,18 @@ bool read_point(PlotLayer& layer, long line_number, std::string_view text) {
         refuse(layer, line_number,
                "more than " + std::to_string(PLOT_POINT_CAPACITY) +
                    " points, the most a picture holds");
+    std::string_view name;
     const std::size_t name_mark = posted.find("!!");
-    if (name_mark != std::string_view::npos) posted = posted.substr(0, name_mark);
+    if (name_mark != std::string_view::npos) {
+        name = trimmed(posted.substr(name_mark + 2));
+        posted = posted.substr(0, name_mark);
+    }
     const PlotAttributes& a = layer.attributes;
     PostedPoint point;
     point.x = x;
     point.y = y;
     point.label = std::string(trimmed(posted));
+    point.name = std::string(name);
     point.shape = a.shape;
     point.colour = a.marker;
     point.marker_size = a.marker_size;
@@ -361,6 +366,15 @@ void read_plot_line(PlotLayer& layer, std::string_view line, long line_number) {
 
 void finish_plot_layer(PlotLayer& layer) {
     std::erase_if(layer.paths, [](const PlotPath& path) { return path.count == 0; });
+}
+
+void read_plot_file(UnitFile& file, PlotLayer& layer) {
+    std::string line;
+    while (read_text_line(file, line, PLOT_LINE_LENGTH, LongLine::Refuse)) {
+        read_plot_line(layer, line, file.lines_read);
+        if (layer.ended) break;
+    }
+    finish_plot_layer(layer);
 }
 
 } // namespace gw

@@ -30,8 +30,12 @@
 #include <vector>
 
 #include "formats/plot_attributes.hpp"
+#include "textio/unit_table.hpp"
 
 namespace gw {
+
+// The longest line of a plot file.
+inline constexpr std::size_t PLOT_LINE_LENGTH = 4096;
 
 // Capacities of one picture (all its files together).
 inline constexpr std::size_t PLOT_VERTEX_CAPACITY = 5'000'000;
@@ -69,6 +73,7 @@ struct PostedPoint {
     double x = 0.0;
     double y = 0.0;
     std::string label;
+    std::string name; // after "!!" on its line (empty when there is none)
     MarkerShape shape = MarkerShape::Circle;
     RgbColour colour{0.8, 0.0, 0.0};
     double marker_size = 5.0;   // points (0: no marker)
@@ -113,5 +118,9 @@ void read_plot_line(PlotLayer& layer, std::string_view line, long line_number);
 
 // Ends the file: drops paths without vertices.
 void finish_plot_layer(PlotLayer& layer);
+
+// Reads the whole file open on `file` into `layer` (layer.file names it in messages), up to
+// its end line; a line longer than PLOT_LINE_LENGTH is refused.
+void read_plot_file(UnitFile& file, PlotLayer& layer);
 
 } // namespace gw

@@ -304,12 +304,11 @@ class LayerWriter {
         field("label", OFTString);
         field("name", OFTString);
         field("layer", OFTInteger);
-        for (std::size_t k = 0; k < plot.points.size(); ++k) {
-            const PostedPoint& point = plot.points[k];
+        for (const PostedPoint& point : plot.points) {
             const Feature feature(handle_);
             feature.set("value", number_of(point.label));
             feature.set("label", point.label);
-            feature.set("name", k < layer_.point_names.size() ? layer_.point_names[k] : "");
+            feature.set("name", point.name);
             feature.set("layer", layer_.model_layer);
             OGRGeometryH geometry = OGR_G_CreateGeometry(wkbPoint);
             OGR_G_SetPoint_2D(geometry, 0, point.x, point.y);

@@ -54,10 +54,9 @@ std::string reference_system_wkt(std::string_view text);
 
 // One plot file to write as a layer.
 struct GisLayer {
-    std::string name;                     // the layer's name
-    const PlotLayer* plot = nullptr;      // its features
-    std::vector<std::string> point_names; // a Points file's names, one for each point
-    std::optional<int> model_layer;       // a Points file's model layer
+    std::string name;                // the layer's name
+    const PlotLayer* plot = nullptr; // its features
+    std::optional<int> model_layer;  // a Points file's model layer
 };
 
 // Writes the layers into the file `out` of kind `format`, each tagged with the reference

@@ -19,16 +19,8 @@ namespace gw {
 
 namespace {
 
-constexpr std::size_t LINE_LENGTH = 4096; // the longest line of a plot file
-
 [[noreturn]] void refuse_arguments(std::string_view reason) {
     refuse_input(std::string(reason) + "; " + usage_line(PLOTEXPORT_HELP));
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
 }
 
 // The model layer that a Points file's name gives: "l001_sp0001.res.txt" is layer 1.
@@ -44,28 +36,15 @@ std::optional<int> model_layer_of(const std::string& file) {
     return layer;
 }
 
-// Reads the file `name` into `layer`, and a Points file's point names into `names`.
-void read_export_file(UnitTable& units, const std::string& name, PlotLayer& layer,
-                      std::vector<std::string>& names) {
+// Reads the file `name` into `layer`.
+void read_export_file(UnitTable& units, const std::string& name, PlotLayer& layer) {
     UnitFile* file = open_unit(units, PLOTEXPORT_INPUT_UNIT, name, FileMode::ReadText);
     if (file == nullptr) {
         const int error = errno;
         refuse_file(name, std::strerror(error));
     }
     layer.file = name;
-    std::string line;
-    while (read_text_line(*file, line, LINE_LENGTH, LongLine::Refuse)) {
-        const std::size_t points = layer.points.size();
-        read_plot_line(layer, line, file->lines_read);
-        if (layer.points.size() > points) {
-            const std::size_t mark = line.find("!!");
-            names.emplace_back(mark == std::string::npos
-                                   ? std::string_view{}
-                                   : trimmed(std::string_view(line).substr(mark + 2)));
-        }
-        if (layer.ended) break;
-    }
-    finish_plot_layer(layer);
+    read_plot_file(*file, layer);
     close_unit(units, PLOTEXPORT_INPUT_UNIT);
 }
 
@@ -159,7 +138,7 @@ void run_plotexport(Console& console, const PlotexportRequest& request) {
         plot.vertex_capacity = PLOT_VERTEX_CAPACITY - vertices;
         plot.point_capacity = PLOT_POINT_CAPACITY - points;
         GisLayer& layer = layers[k];
-        read_export_file(units, file, plot, layer.point_names);
+        read_export_file(units, file, plot);
         vertices += plot.vertices.size();
         points += plot.points.size();
         // Two files of one name in different folders: the later layer gets "_2", "_3", ...

@@ -126,15 +126,6 @@ PlotviewRequest plotview_request(std::span<const char* const> arguments) {
     return request;
 }
 
-void read_plot_file(UnitFile& file, PlotLayer& layer) {
-    std::string line;
-    while (read_text_line(file, line, PLOTVIEW_LINE_LENGTH, LongLine::Refuse)) {
-        read_plot_line(layer, line, file.lines_read);
-        if (layer.ended) break;
-    }
-    finish_plot_layer(layer);
-}
-
 bool read_plot_layer(UnitTable& units, std::string_view name, std::vector<PlotLayer>& layers) {
     UnitFile* file = open_unit(units, PLOTVIEW_INPUT_UNIT, name, FileMode::ReadText);
     if (file == nullptr) return false;

@@ -19,7 +19,6 @@ namespace gw {
 
 inline constexpr std::size_t PLOTVIEW_FILE_CAPACITY = 64;
 inline constexpr std::string_view PLOTVIEW_DEFAULT_FILE = "l001_sp0001_ts0001_hds.ci";
-inline constexpr std::size_t PLOTVIEW_LINE_LENGTH = 4096; // longest line of a plot file
 inline constexpr int PLOTVIEW_INPUT_UNIT = 10;
 inline constexpr int PLOTVIEW_PICTURE_UNIT = 20;
 
@@ -34,9 +33,6 @@ struct PlotviewRequest {
 // and file names. An unknown option, "-o" without a name, options without a file, or more than
 // PLOTVIEW_FILE_CAPACITY files are refused (exit status 1, with the usage line).
 PlotviewRequest plotview_request(std::span<const char* const> arguments);
-
-// Reads the whole file open on `file` into `layer` (layer.file names it in messages).
-void read_plot_file(UnitFile& file, PlotLayer& layer);
 
 // Opens and reads `name` into a new layer; nullptr-like failure: returns false when the file
 // cannot be opened. `layers` gives the capacities the earlier files leave.
