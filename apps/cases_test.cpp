@@ -13,6 +13,9 @@
 //
 // The run's folder must end holding the inputs, unchanged unless expected/ has them, and the
 // expected files, nothing else.
+//
+// The programs run are this build's, or those of the folder that TOOLKIT_CASE_PROGRAMS names:
+// there .ci/wine-stage puts scripts that run the Windows programs under Wine.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,12 +91,17 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
+std::string program_folder() {
+    const char* folder = std::getenv("TOOLKIT_CASE_PROGRAMS");
+    return folder != nullptr && *folder != '\0' ? folder : TOOLKIT_BIN_DIR;
+}
+
 class Case : public ::testing::TestWithParam<ProgramCase> {};
 
 TEST_P(Case, Run) {
     const ProgramCase& c = GetParam();
     // A program whose library the build lacks (plotexport without GDAL) is not built.
-    if (!fs::exists(fs::path(TOOLKIT_BIN_DIR) / c.program) && std::getenv("CI") == nullptr)
+    if (!fs::exists(fs::path(program_folder()) / c.program) && std::getenv("CI") == nullptr)
         GTEST_SKIP() << c.program << " is not built";
     TempDir dir;
     if (fs::is_directory(c.folder / "in")) {
@@ -114,8 +122,8 @@ TEST_P(Case, Run) {
                                                    ? lines_of(read_file(c.folder / "arguments"))
                                                    : std::vector<std::string>{};
 
-    const auto run = run_program_in(dir.path, std::string(TOOLKIT_BIN_DIR) + "/" + c.program,
-                                    answers, arguments);
+    const auto run =
+        run_program_in(dir.path, program_folder() + "/" + c.program, answers, arguments);
     EXPECT_EQ(run.status, status) << run.err;
     if (has(c.folder / "stdout")) {
         EXPECT_EQ(run.out, read_file(c.folder / "stdout"));

@@ -113,9 +113,14 @@ bool operator==(const SplitOutcome& a, const SplitOutcome& b) {
            a.files == b.files;
 }
 
+// The folder's name, and the separator that follows it ('\\' on Windows), become "DIR/".
 std::string without_folder(std::string text, const std::string& folder) {
-    for (std::size_t at; (at = text.find(folder)) != std::string::npos;)
-        text.replace(at, folder.size(), "DIR");
+    for (std::size_t at; (at = text.find(folder)) != std::string::npos;) {
+        const bool separated =
+            at + folder.size() < text.size() &&
+            (text[at + folder.size()] == '/' || text[at + folder.size()] == '\\');
+        text.replace(at, folder.size() + (separated ? 1 : 0), separated ? "DIR/" : "DIR");
+    }
     return text;
 }
 

@@ -4,7 +4,12 @@
 
 #include <cstdio>
 #include <iostream>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include "cli/program_stop.hpp"
 #include "textio/unit_table.hpp"
@@ -65,8 +70,13 @@ TEST(RunProgram, TheClosingMessageEndsStandardOutput) {
 // killed by a signal.
 TEST(RunProgram, APipeWithoutReaderIsAWriteError) {
     int ends[2];
+#ifdef _WIN32
+    ASSERT_EQ(_pipe(ends, 4096, _O_BINARY), 0);
+    _close(ends[0]);
+#else
     ASSERT_EQ(pipe(ends), 0);
     close(ends[0]);
+#endif
     std::FILE* handle = fdopen(ends[1], "wb");
     ASSERT_NE(handle, nullptr);
     gw::UnitFile file;

@@ -1,9 +1,16 @@
 # toolkit_library(NAME [DEPENDS lib...])
 # Builds every *.cpp of the calling folder except *_test.cpp into the static library NAME,
-# and every *_test.cpp into the test program NAME_test.
+# and every *_test.cpp into the test program NAME_test. A source whose name ends in _posix
+# (NAME_posix.cpp, NAME_posix_test.cpp) is built on POSIX systems only, one ending in _windows
+# on Windows only.
 function(toolkit_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(WIN32)
+    list(FILTER all_sources EXCLUDE REGEX "_posix(_test)?\\.cpp$")
+  else()
+    list(FILTER all_sources EXCLUDE REGEX "_windows(_test)?\\.cpp$")
+  endif()
   set(sources ${all_sources})
   list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
   set(tests ${all_sources})

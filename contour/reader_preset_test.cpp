@@ -158,7 +158,7 @@ TEST(ContourReaderPreset, RedirectReadsTheAuxiliaryFileThenGoesOn) {
 
 TEST(ContourReaderPreset, ReturnControl) {
     TempDir dir;
-    const std::string aux = dir.write("aux.txt", "a1\ncontrol is RETURNed here\na2\n");
+    const std::string aux = dir.write("more.txt", "a1\ncontrol is RETURNed here\na2\n");
     const std::string file =
         dir.write("main.txt", "REDIRECT:" + aux + "\nm1\nControl, then Return\nm2\n");
     for (const Preset& p : PRESETS) {
@@ -193,7 +193,7 @@ TEST(ContourReaderPreset, ConarcCapacities) {
 
 TEST(ContourReaderPreset, ConfillTakesTheAuxiliaryNameFromTheFirst256Columns) {
     TempDir dir;
-    const std::string aux = dir.write("aux.txt", "inside\n");
+    const std::string aux = dir.write("more.txt", "inside\n");
     // The name ends at column 256 even though the line goes on.
     const std::string pad(256 - 9 - aux.size(), ' ');
     const std::string line = pad + "REDIRECT:" + aux + "xyz";

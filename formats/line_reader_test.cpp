@@ -167,7 +167,7 @@ TEST(LineReader, RedirectReadsTheAuxiliaryFileThenGoesOn) {
 
 TEST(LineReader, CurrentInputFollowsTheRedirection) {
     TempDir dir;
-    const std::string aux = dir.write("aux.txt", "a1\na2\n");
+    const std::string aux = dir.write("more.txt", "a1\na2\n");
     const std::string file = dir.write("main.txt", "REDIRECT:" + aux + "\nm1\n");
     UnitTable units;
     UnitFile& primary = open_unit_or_raise(units, 10, file, FileMode::ReadText);
@@ -210,7 +210,7 @@ TEST(LineReader, PostobsHasNoRedirection) {
 
 TEST(LineReader, ReturnControl) {
     TempDir dir;
-    const std::string aux = dir.write("aux.txt", "a1\ncontrol is RETURNed here\na2\n");
+    const std::string aux = dir.write("more.txt", "a1\ncontrol is RETURNed here\na2\n");
     const std::string file =
         dir.write("main.txt", "REDIRECT:" + aux + "\nm1\nControl, then Return\nm2\n");
     for (const std::string& form : REDIRECTING) {
@@ -226,7 +226,7 @@ TEST(LineReader, ReturnControl) {
 
 TEST(LineReader, SkipLinesInBudobs) {
     TempDir dir;
-    const std::string aux = dir.write("aux.txt", "skip 1\nskip 2\nthird\n");
+    const std::string aux = dir.write("more.txt", "skip 1\nskip 2\nthird\n");
     const std::string file = dir.write("main.txt", "REDIRECT:" + aux + "  SKIPLINES=2\nafter\n");
     LinesRead s;
     auto& reads = s.run(file, skipping_reader());
@@ -249,7 +249,7 @@ TEST(LineReader, SkipLinesInBudobs) {
 
 TEST(LineReader, SkippingPastTheEndOfTheAuxiliaryFile) {
     TempDir dir;
-    const std::string aux = dir.write("aux.txt", "only\n");
+    const std::string aux = dir.write("more.txt", "only\n");
     const std::string file = dir.write("main.txt", "REDIRECT:" + aux + "  skiplines= 5\nafter\n");
     LinesRead s;
     auto& reads = s.run(file, skipping_reader());
@@ -279,7 +279,7 @@ TEST(LineReader, MissingAuxiliaryFile) {
 TEST(LineReader, RedirectionDoesNotNest) {
     TempDir dir;
     const std::string inner = dir.write("inner.txt", "x\n");
-    const std::string aux = dir.write("aux.txt", "ok\nREDIRECT:" + inner + "\n");
+    const std::string aux = dir.write("more.txt", "ok\nREDIRECT:" + inner + "\n");
     const std::string file = dir.write("main.txt", "REDIRECT:" + aux + "\n");
     const gw::testing::Stop stop = expect_stop(file, skipping_reader());
     EXPECT_EQ(stop.status, EXIT_INPUT_STOP);
@@ -329,7 +329,7 @@ TEST(LineReader, LongLinesAreReadOnlyAsFarAsTheyMatter) {
     // Comment lines, an in-line comment running on beyond the line length and lines skipped
     // by SKIPLINES= are read over to their line end, and the next line is read whole.
     const std::string remark(100000, 'r');
-    const std::string aux = dir.write("aux.txt", remark + "\nkept\n");
+    const std::string aux = dir.write("more.txt", remark + "\nkept\n");
     const std::string file =
         dir.write("long.txt", "#" + remark + "\n5.0 !" + remark + "\r\nREDIRECT:" + aux +
                                   "  SKIPLINES=1\nafter\n");

@@ -30,10 +30,10 @@ struct ListFile {
     std::unique_ptr<GridLines> lines;
     ValueList list;
 
-    // `aux`, when given, is written as aux.txt, and "@AUX@" in `text` stands for its path.
+    // `aux`, when given, is written as more.txt, and "@AUX@" in `text` stands for its path.
     explicit ListFile(std::string text, const std::string& aux = {}) {
         if (!aux.empty()) {
-            const std::string path = dir.write("aux.txt", aux);
+            const std::string path = dir.write("more.txt", aux);
             text.replace(text.find("@AUX@"), 5, path);
         }
         UnitFile* file =
@@ -132,7 +132,7 @@ TEST(ValueList, WhereAListBeginsFollowsPutBackLinesAndRedirection) {
     // redirected file here, is where the next list begins.
     ListFile file("# comment\n1 2 3\nREDIRECT:@AUX@\n10 11\n12 TOP\n", "7 8\n9\n");
     const std::string grid = (file.dir / "grid.txt").string();
-    const std::string aux = (file.dir / "aux.txt").string();
+    const std::string aux = (file.dir / "more.txt").string();
     file.read(3);
     EXPECT_EQ(list_place(file.list), grid + ", line 2");
     EXPECT_EQ(file.read(5), (std::vector<float>{7, 8, 9, 10, 11}));

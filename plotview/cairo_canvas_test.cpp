@@ -12,7 +12,6 @@
 #include <set>
 #include <span>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "testsupport/png_reader.hpp"
@@ -36,17 +35,26 @@ bool in_ci() {
     return ci != nullptr && std::string(ci) == "true";
 }
 
-// Skips a test where the build has no cairo, except in continuous integration.
+// Skips a test where the build has no cairo, except in continuous integration on Linux (the
+// Windows build has none).
+#ifdef _WIN32
+constexpr bool CAIRO_REQUIRED_IN_CI = false;
+#else
+constexpr bool CAIRO_REQUIRED_IN_CI = true;
+#endif
 #define REQUIRE_CAIRO()                                                                            \
     if (!gw::cairo_available()) {                                                                  \
-        if (in_ci()) FAIL() << "this build lacks cairo (Debian package libcairo2-dev)";            \
+        if (in_ci() && CAIRO_REQUIRED_IN_CI)                                                       \
+            FAIL() << "this build lacks cairo (Debian package libcairo2-dev)";                     \
         GTEST_SKIP() << "this build lacks cairo (Debian package libcairo2-dev)";                   \
     }
 
+#ifndef _WIN32
 // rsvg-convert on the search path, or empty.
 std::string renderer() {
     return gw::testing::find_on_path("rsvg-convert");
 }
+#endif
 
 constexpr int WIDTH = 120;
 constexpr int HEIGHT = 100;
@@ -238,6 +246,8 @@ TEST(CairoCanvas, PdfAndSvgAreOfTheirKindAndThePageSize) {
     EXPECT_EQ(gw::testing::file_names(dir.path), (std::set<std::string>{"known.pdf", "known.svg"}));
 }
 
+// Checked where the test support runs programs (POSIX): rsvg-convert draws the SVG.
+#ifndef _WIN32
 TEST(CairoCanvas, SvgRendersToThePixelsOfThePng) {
     REQUIRE_CAIRO();
     const std::string rsvg = renderer();
@@ -283,6 +293,8 @@ TEST(CairoCanvas, SvgRendersToThePixelsOfThePng) {
     EXPECT_GT(text_dark[0], 20);
     EXPECT_NEAR(text_dark[0], text_dark[1], text_dark[0] / 5);
 }
+
+#endif
 
 // The same picture gives the same file. cairo numbers the surfaces of an SVG through the
 // process, so two SVGs drawn in one process differ in that number alone (a program draws one

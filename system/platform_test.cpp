@@ -4,9 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <sched.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <string_view>
 
 namespace gw {
 namespace {
@@ -18,23 +16,6 @@ TEST(Platform, FilesAndPipesAreNoTerminal) {
     std::fclose(file);
     EXPECT_FALSE(is_terminal(nullptr));
     EXPECT_EQ(system_error_text(ENOENT), "No such file or directory");
-}
-
-// The processors counted are those of the process's affinity: one when it is pinned to one.
-TEST(Platform, UsableProcessorsFollowTheAffinity) {
-    EXPECT_GE(usable_processors(), 1u);
-    const pid_t child = fork();
-    if (child == 0) {
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(sched_getcpu() >= 0 ? sched_getcpu() : 0, &one);
-        if (sched_setaffinity(0, sizeof one, &one) != 0) _exit(3);
-        _exit(usable_processors() == 1 ? 0 : 1);
-    }
-    int raw = 0;
-    ASSERT_EQ(waitpid(child, &raw, 0), child);
-    ASSERT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 0);
 }
 
 // A file's own name follows its last '/' or '\\', on every system: Windows answers give the

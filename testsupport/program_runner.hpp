@@ -1,6 +1,8 @@
 #pragma once
 // Running a built program in a temporary folder with its answers on standard input, for the
-// program tests.
+// program tests; and the temporary folders and file helpers of every test. The running and
+// find_on_path are built on POSIX systems only (program_runner_posix.cpp): on Windows the
+// programs are tested through their cases, run by the Linux test driver under Wine.
 
 #include <cstddef>
 #include <filesystem>
