@@ -19,13 +19,13 @@ set "ANSWERS=%HERE%answers"
 set "OUT=%HERE%out"
 set "ERRORS=%TEMP%\toolkit_example_errors.txt"
 if not exist "%BIN%\gridbuild.exe" (
-  echo no programs in "%BIN%" 1>&2
+  >&2 echo no programs in "%BIN%"
   exit /b 1
 )
 if exist "%OUT%" rmdir /s /q "%OUT%"
 mkdir "%OUT%"
 if not exist "%OUT%\" (
-  echo "%OUT%" cannot be made 1>&2
+  >&2 echo "%OUT%" cannot be made
   exit /b 1
 )
 rem The example files, all but the scripts, into out\.
@@ -34,11 +34,14 @@ pushd "%HERE%"
 for %%F in (*) do call :copy_example "%%F"
 popd
 if %copy_failed% gtr 0 (
-  echo %copy_failed% example files could not be copied into "%OUT%" 1>&2
+  >&2 echo %copy_failed% example files could not be copied into "%OUT%"
   exit /b 1
 )
 cd /d "%OUT%"
-if /i not "%CD%"=="%OUT%" exit /b 1
+if /i not "%CD%"=="%OUT%" (
+  >&2 echo cannot change to "%OUT%"
+  exit /b 1
+)
 
 echo == 01_gridbuild
 "%BIN%\gridbuild.exe" < "%ANSWERS%\answers_01_gridbuild.txt" 2>"%ERRORS%"
@@ -145,7 +148,7 @@ pushd "%HERE%expected"
 for %%F in (*) do call :compare "%%F"
 popd
 if %differ% gtr 0 (
-  echo %differ% of %results% result files differ from examples\expected\ 1>&2
+  >&2 echo %differ% of %results% result files differ from examples\expected\
   exit /b 1
 )
 if "%compared%"=="sizes" goto closing_sizes
@@ -188,11 +191,11 @@ call :same_size "%HERE%expected\%~1" "%OUT%\%~1"
 if errorlevel 1 goto compare_differs
 exit /b 0
 :compare_missing
-echo not written: %~1 1>&2
+>&2 echo not written: %~1
 set /a differ+=1
 exit /b 0
 :compare_differs
-echo differs: %~1 1>&2
+>&2 echo differs: %~1
 set /a differ+=1
 exit /b 0
 
@@ -202,6 +205,6 @@ if not "%~z1"=="%~z2" exit /b 1
 exit /b 0
 
 :failed
-echo the example study stopped in the step above 1>&2
+>&2 echo the example study stopped in the step above
 if exist "%ERRORS%" type "%ERRORS%" 1>&2
 exit /b 1
