@@ -15,6 +15,8 @@ setlocal
 set "HERE=%~dp0"
 set "BIN=%~1"
 if "%BIN%"=="" set "BIN=%HERE%..\bin"
+rem The full name, since the steps run in out\: a BIN_FOLDER given relative to here works too.
+for %%B in ("%BIN%") do set "BIN=%%~fB"
 set "ANSWERS=%HERE%answers"
 set "OUT=%HERE%out"
 set "ERRORS=%TEMP%\toolkit_example_errors.txt"
