@@ -4,7 +4,8 @@
 # ANSWERS_DIR/answers_NN_PROGRAM.txt (the second run of a program in one step
 # answers_NN_PROGRAM_2.txt), its lines ended by LF as printf writes them. The answer files that
 # run_example.bat reads must be exactly the ones made here, so that the batch file keeps the
-# steps' answers.
+# steps' answers. The batch file itself must keep CR LF line ends, as it is installed: cmd finds
+# labels (goto, call) reliably only in a file whose lines end so.
 cmake_minimum_required(VERSION 3.20)
 if(NOT SOURCE_DIR)
   set(SOURCE_DIR ${PROJECT_SOURCE_DIR})
@@ -32,6 +33,12 @@ foreach(script IN LISTS step_scripts)
   endforeach()
 endforeach()
 
+file(READ ${SOURCE_DIR}/examples/run_example.bat batch_bytes HEX)
+string(REGEX REPLACE "(..)" "\\1 " batch_bytes "${batch_bytes}")
+string(REPLACE "0d 0a " "" bare "${batch_bytes}")
+if(bare MATCHES "(^| )0[ad] " OR NOT batch_bytes MATCHES "0d 0a $")
+  message(FATAL_ERROR "examples/run_example.bat must have CR LF line ends on every line")
+endif()
 file(STRINGS ${SOURCE_DIR}/examples/run_example.bat batch_lines)
 set(read "")
 foreach(line IN LISTS batch_lines)
