@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/program_stop.hpp"
+#include "system/platform.hpp"
 
 namespace gw {
 
@@ -48,6 +49,7 @@ std::optional<int> answer_program_arguments(const ProgramHelp& help, int argc,
 
 std::optional<int> answer_program_arguments(const ProgramHelp& help, int argc,
                                             const char* const* argv, ArgumentUse use) {
+    write_standard_output_as_bytes(); // the help and version lines end with LF, as the dialogue
     return answer_program_arguments(help, argc, argv, use, std::cout, std::cerr);
 }
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 
 #include "system/platform.hpp"
@@ -168,18 +167,16 @@ void attach_budget_file(BudgetReader& reader, UnitFile& file) {
 }
 
 bool open_budget_file(BudgetReader& reader, std::string_view name, int unit) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(std::filesystem::path(name), ec)) return false;
-    std::FILE* handle = std::fopen(std::string(name).c_str(), "rb");
-    if (handle == nullptr) return false;
-    std::setvbuf(handle, nullptr, _IONBF, 0); // the reader keeps its own block
-    reader.opened.reset(handle);
-    reader.handle = handle;
+    FileHandle opened = open_file(std::string(name), "rb"); // a folder: EISDIR
+    if (!opened) return false;
+    std::setvbuf(opened.get(), nullptr, _IONBF, 0); // the reader keeps its own block
+    reader.opened = std::move(opened);
+    reader.handle = reader.opened.get();
     reader.name = std::string(name);
     reader.unit = unit;
     reader.precision = BudgetPrecision::Invalid;
     reader.dimensions = {};
-    reader.file_size = static_cast<std::uint64_t>(open_file_size(handle));
+    reader.file_size = static_cast<std::uint64_t>(open_file_size(reader.handle));
     reset_block(reader, 0);
     return true;
 }
@@ -390,7 +387,7 @@ const unsigned char* next_budget_values(BudgetReader& reader, const BudgetRecord
 }
 
 bool open_budget_source(BudgetSource& source, const BudgetReader& reader) {
-    source.handle.reset(std::fopen(reader.name.c_str(), "rb"));
+    source.handle = open_file(reader.name, "rb");
     if (!source.handle) return false;
     std::setvbuf(source.handle.get(), nullptr, _IONBF, 0);
     return true;

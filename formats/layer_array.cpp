@@ -6,7 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 #include <utility>
-#include <sys/stat.h>
+
+#include "system/platform.hpp"
 
 namespace gw {
 
@@ -61,16 +62,9 @@ bool open_layer_array(LayerArrayReader& reader, std::string_view name, int unit,
         errno = ENOENT;
         return false;
     }
-    FileHandle handle(std::fopen(reader.name.c_str(), "rb"));
+    FileHandle handle = open_file(reader.name, "rb"); // a folder: EISDIR
     if (!handle) return false;
-    struct stat info {};
-    if (fstat(fileno(handle.get()), &info) != 0 || S_ISDIR(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
-        handle.reset();
-        errno = error;
-        return false;
-    }
-    if (S_ISREG(info.st_mode)) reader.file_size = static_cast<std::uint64_t>(info.st_size);
+    reader.file_size = static_cast<std::uint64_t>(open_file_size(handle.get())); // 64-bit
     // Reading goes through our own block; the stream needs no buffer of its own.
     std::setvbuf(handle.get(), nullptr, _IONBF, 0);
     reader.opened = std::move(handle);

@@ -200,14 +200,10 @@ TEST(LayerArrayFile, ATextFileIsSaidNotToBeAHeadFile) {
                                        "more than the 172500 values a record may hold; only 0 "
                                        "bytes of the file follow its header");
     }
-    // A folder does not open, and says why (Windows calls it a denied access).
+    // A folder does not open, and says why.
     errno = 0;
     EXPECT_FALSE(open_layer_array(reader, folder.path.string(), 10, 6));
-#ifdef _WIN32
-    EXPECT_EQ(errno, EACCES);
-#else
     EXPECT_EQ(errno, EISDIR);
-#endif
 }
 
 TEST(LayerArrayFile, RecordsLargerThanTheReadBlockAndCrossingIt) {

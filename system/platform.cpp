@@ -1,5 +1,6 @@
 #include "system/platform.hpp"
 
+#include <cerrno>
 #include <cstring>
 
 #include <thread>
@@ -76,6 +77,25 @@ std::int64_t open_file_size(std::FILE* handle) {
 bool is_open_folder(std::FILE* handle) {
     FileInfo info{};
     return handle != nullptr && describe_open_file(handle, info) && S_ISDIR(info.st_mode);
+}
+
+FileHandle open_file(const std::string& path, const char* mode) {
+    FileHandle handle(std::fopen(path.c_str(), mode));
+    if (!handle) {
+#ifdef _WIN32
+        const int error = errno;
+        FileInfo info{};
+        errno = error == EACCES && _stat64(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)
+                    ? EISDIR
+                    : error;
+#endif
+        return handle;
+    }
+    if (is_open_folder(handle.get())) {
+        handle.reset();
+        errno = EISDIR;
+    }
+    return handle;
 }
 
 void write_standard_output_as_bytes() {

@@ -9,6 +9,7 @@
 //   unsigned threads = usable_processors();
 //   int c = read_char_unlocked(handle);     // as std::getc, for a stream one thread reads
 //   if (!seek_file(handle, offset)) ...;    // 64-bit offsets on every system
+//   FileHandle in = open_file(name, "rb");  // a folder: nullptr and EISDIR on every system
 //   file_name_part("C:\\study\\heads.hds") == "heads.hds"
 
 #include <cstddef>
@@ -16,6 +17,8 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "system/file_handle.hpp"
 
 namespace gw {
 
@@ -47,6 +50,11 @@ std::int64_t file_position(std::FILE* handle);
 
 // Whether the stream is open on a folder (which some systems open for reading).
 bool is_open_folder(std::FILE* handle);
+
+// std::fopen of `path` with `mode`, except that a folder never opens: the handle is then empty
+// and errno is EISDIR on every system (POSIX opens a folder for reading; Windows refuses it as
+// a denied access, EACCES). Otherwise errno says why the open failed, as std::fopen leaves it.
+FileHandle open_file(const std::string& path, const char* mode);
 
 // std::getc without taking the stream's lock, where the C library offers that: for a stream
 // that one thread reads.

@@ -39,13 +39,8 @@ UnitTable::~UnitTable() {
 UnitFile* open_unit(UnitTable& table, int unit, std::string_view name, FileMode mode) {
     close_unit(table, unit);
     std::string path(name);
-    FileHandle handle(std::fopen(path.c_str(), mode_text(mode)));
+    FileHandle handle = open_file(path, mode_text(mode)); // a folder: EISDIR
     if (!handle) return nullptr;
-    if (is_open_folder(handle.get())) { // a folder opens for reading
-        handle.reset();
-        errno = EISDIR;
-        return nullptr;
-    }
     std::setvbuf(handle.get(), nullptr, _IOFBF, FILE_BUFFER_BYTES);
     UnitFile& file = table.files[unit];
     file.unit = unit;
