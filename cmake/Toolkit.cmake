@@ -25,6 +25,7 @@ function(toolkit_library name)
       set(support testsupport)
     endif()
     target_link_libraries(${name}_test PRIVATE ${name} ${support} GTest::gtest_main)
+    target_compile_options(${name}_test PRIVATE ${TOOLKIT_TEST_COMPILE_OPTIONS})
     target_compile_definitions(${name}_test PRIVATE
       TOOLKIT_BIN_DIR="${PROJECT_BINARY_DIR}/bin")
     gtest_discover_tests(${name}_test DISCOVERY_TIMEOUT 60)
