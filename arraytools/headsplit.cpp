@@ -15,8 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "system/errors.hpp"
 #include "system/platform.hpp"
 #include "system/replace_file.hpp"
@@ -60,17 +58,10 @@ struct RowPiece {
 };
 
 // Which file a name stands for, when it exists.
-struct FileKey {
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool operator==(const FileKey&) const = default;
-};
+using FileKey = FileIdentity;
 
 FileKey key_of(const std::string& name) {
-    struct stat info {};
-    if (::stat(name.c_str(), &info) != 0) return {};
-    return FileKey{true, info.st_dev, info.st_ino};
+    return file_identity(name);
 }
 
 // A thread that writes the runs given to it, each into its text file, one run at a time.

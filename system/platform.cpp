@@ -98,6 +98,28 @@ FileHandle open_file(const std::string& path, const char* mode) {
     return handle;
 }
 
+FileIdentity file_identity(const std::string& path) {
+#ifdef _WIN32
+    // No access asked, so that a file open elsewhere without sharing still answers; folders
+    // open only with backup semantics.
+    const HANDLE file =
+        CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(file, &info) != 0;
+    CloseHandle(file);
+    if (!known) return {};
+    return FileIdentity{true, info.dwVolumeSerialNumber,
+                        (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+#else
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return {};
+    return FileIdentity{true, static_cast<std::uint64_t>(info.st_dev),
+                        static_cast<std::uint64_t>(info.st_ino)};
+#endif
+}
+
 void write_standard_output_as_bytes() {
 #ifdef _WIN32
     std::fflush(stdout);

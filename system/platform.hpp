@@ -56,6 +56,18 @@ bool is_open_folder(std::FILE* handle);
 // a denied access, EACCES). Otherwise errno says why the open failed, as std::fopen leaves it.
 FileHandle open_file(const std::string& path, const char* mode);
 
+// Which file a name stands for: two names that exist have the same identity exactly when they
+// name the same file (through a link, or another spelling of its path). The device and file
+// number of POSIX; on Windows, where those are not kept (st_ino is 0), the volume's serial
+// number and the file index.
+struct FileIdentity {
+    bool exists = false;
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity file_identity(const std::string& path);
+
 // std::getc without taking the stream's lock, where the C library offers that: for a stream
 // that one thread reads.
 inline int read_char_unlocked(std::FILE* handle) {

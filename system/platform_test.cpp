@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "testsupport/program_runner.hpp"
+
 namespace gw {
 namespace {
 
@@ -34,6 +36,20 @@ TEST(Platform, FileNamePartFollowsTheLastSeparatorOfEitherKind) {
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(file_name_part(c.path), c.name) << c.path;
+}
+
+// Two names of one file share its identity; two files, even of the same bytes, do not (on
+// Windows, where st_ino is 0 for every file, too).
+TEST(Platform, FileIdentityTellsFilesApart) {
+    testing::TempDir dir;
+    dir.write("a.txt", "same\n");
+    dir.write("b.txt", "same\n");
+    const FileIdentity a = file_identity((dir / "a.txt").string());
+    EXPECT_TRUE(a.exists);
+    EXPECT_EQ(a, file_identity((dir.path / "." / "a.txt").string()));
+    EXPECT_NE(a, file_identity((dir / "b.txt").string()));
+    EXPECT_TRUE(file_identity(dir.path.string()).exists);
+    EXPECT_FALSE(file_identity((dir / "missing.txt").string()).exists);
 }
 
 } // namespace
