@@ -21,7 +21,11 @@ namespace gw {
 bool is_terminal(std::FILE* stream) {
     if (stream == nullptr) return false;
 #ifdef _WIN32
-    return _isatty(_fileno(stream)) != 0;
+    const int fd = _fileno(stream);
+    if (fd < 0 || _isatty(fd) == 0) return false;
+    // The NUL device is a character device too; only a console window has a console mode.
+    DWORD mode = 0;
+    return GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), &mode) != 0;
 #else
     return ::isatty(::fileno(stream)) != 0;
 #endif
