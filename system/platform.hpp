@@ -1,8 +1,9 @@
 #pragma once
 // The few things the programs ask of the operating system that differ between systems, in one
 // place: whether a stream is a terminal, the error text of a system error number, how many
-// processors the process may run on, the size and position of an open file, reading a
-// character without locking the stream, and where a file's own name starts in a path.
+// processors the process may run on, the size and position of an open file, opening a file
+// that is no folder, which file a name stands for, reading a character without locking the
+// stream, and where a file's own name starts in a path.
 //
 //   if (is_terminal(stdin)) ...            // answers typed at a keyboard
 //   std::string why = system_error_text(errno);
@@ -10,6 +11,7 @@
 //   int c = read_char_unlocked(handle);     // as std::getc, for a stream one thread reads
 //   if (!seek_file(handle, offset)) ...;    // 64-bit offsets on every system
 //   FileHandle in = open_file(name, "rb");  // a folder: nullptr and EISDIR on every system
+//   if (file_identity(a) == file_identity(b)) ...   // the same file, when both exist
 //   file_name_part("C:\\study\\heads.hds") == "heads.hds"
 
 #include <cstddef>
