@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "system/errors.hpp"
 
@@ -375,6 +376,22 @@ void read_plot_file(UnitFile& file, PlotLayer& layer) {
         if (layer.ended) break;
     }
     finish_plot_layer(layer);
+}
+
+std::optional<double> label_number(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    if (text.empty() || text.size() > 60) return std::nullopt;
+    // Numbers as people and the writers write them: digits, a sign, a point, an exponent.
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E'))
+            return std::nullopt;
+    const std::string copy(text);
+    char* end = nullptr;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || end == copy.c_str() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 } // namespace gw

@@ -25,6 +25,7 @@
 // vertices or points than the picture's capacity.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,6 +119,10 @@ void read_plot_line(PlotLayer& layer, std::string_view line, long line_number);
 
 // Ends the file: drops paths without vertices.
 void finish_plot_layer(PlotLayer& layer);
+
+// The value of a label (a contour's level, a posted value) that reads whole as a finite
+// number, blanks and tabs around it aside: digits, signs, a point and an exponent only.
+std::optional<double> label_number(std::string_view label);
 
 // Reads the whole file open on `file` into `layer` (layer.file names it in messages), up to
 // its end line; a line longer than PLOT_LINE_LENGTH is refused.

@@ -19,6 +19,7 @@
 #include "plotexport/zone_shapes.hpp"
 #include "system/errors.hpp"
 #include "system/temporary_files.hpp"
+#include "textio/text_helpers.hpp"
 
 namespace gw {
 
@@ -38,13 +39,6 @@ constexpr std::array<GisFormat, 6> FORMATS{{
     {".kml", "KML", false},
     {".gml", "GML", false},
 }};
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 // GDAL's messages of one piece of work, kept instead of written to standard error: the last
 // failure is what a refusal or a write error reports. Warnings are passed over.
@@ -119,18 +113,6 @@ struct TemporaryFolder {
                                std::string_view otherwise) {
     raise_io_error(IoErrorKind::Write, IoPlace{GIS_FILE_UNIT, out},
                    messages.failure.empty() ? otherwise : std::string_view(messages.failure));
-}
-
-std::optional<double> number_of(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        !std::isfinite(value))
-        return std::nullopt;
-    return value;
 }
 
 std::string hex_colour(const RgbColour& colour) {
@@ -271,7 +253,7 @@ class LayerWriter {
         for (const PlotPath& path : plot.paths) {
             if (path.count < 2) continue;
             const Feature feature(handle_);
-            feature.set("level", number_of(path.label));
+            feature.set("level", label_number(path.label));
             feature.set("label", path.label);
             OGRGeometryH geometry = OGR_G_CreateGeometry(wkbLineString);
             for (std::size_t k = path.first; k < path.first + path.count; ++k)
@@ -290,7 +272,7 @@ class LayerWriter {
             if (path.count == 0) continue;
             const PlotVertex& at = plot.vertices[path.first + path.count / 2];
             const Feature feature(handle_);
-            feature.set("level", number_of(path.label));
+            feature.set("level", label_number(path.label));
             feature.set("label", path.label);
             OGRGeometryH geometry = OGR_G_CreateGeometry(wkbPoint);
             OGR_G_SetPoint_2D(geometry, 0, at.x, at.y);
@@ -306,7 +288,7 @@ class LayerWriter {
         field("layer", OFTInteger);
         for (const PostedPoint& point : plot.points) {
             const Feature feature(handle_);
-            feature.set("value", number_of(point.label));
+            feature.set("value", label_number(point.label));
             feature.set("label", point.label);
             feature.set("name", point.name);
             feature.set("layer", layer_.model_layer);
@@ -344,7 +326,7 @@ void remove_old_companions(const fs::path& target, const GisFormat& format,
 } // namespace
 
 std::optional<GisFormat> gis_format_for_extension(std::string_view extension) {
-    const std::string wanted = lower(extension);
+    const std::string wanted = lower_case_copy(extension);
     for (const GisFormat& format : FORMATS)
         if (format.extension == wanted) return format;
     return std::nullopt;

@@ -125,7 +125,7 @@ void add_line_rows(const PlotLayer& layer, std::vector<LegendEntry>& rows) {
             return s.colour == p.line && s.width == width;
         });
         if (it == styles.end()) it = styles.insert(styles.end(), Style{p.line, width, {}});
-        if (const auto level = number_in(p.label))
+        if (const auto level = label_number(p.label))
             it->levels.push_back(static_cast<double>(static_cast<float>(*level)));
     }
     for (Style& s : styles) {
@@ -188,7 +188,7 @@ void add_point_rows(const PlotLayer& layer, std::vector<LegendEntry>& rows) {
     bool negative = false;
     const PostedPoint* other = nullptr;
     for (const PostedPoint& p : layer.points) {
-        if (const auto v = number_in(p.label)) {
+        if (const auto v = label_number(p.label)) {
             positive = positive || *v >= 0.0;
             negative = negative || *v < 0.0;
         } else if (other == nullptr) {
@@ -455,7 +455,7 @@ void draw_points(Canvas& canvas, const PictureFrame& frame, const PlotLayer& lay
     std::vector<Bubble> bubbles;
     for (std::size_t i = 0; i < layer.points.size(); ++i) {
         const PostedPoint& p = layer.points[i];
-        if (const auto v = number_in(p.label))
+        if (const auto v = label_number(p.label))
             bubbles.push_back({i, *v});
         else
             draw_marker(canvas, {picture_x(frame, p.x), picture_y(frame, p.y)}, p.shape,
@@ -680,24 +680,8 @@ std::string shortest_float_text(double value) {
     return std::string(buffer.data(), result.ptr);
 }
 
-std::optional<double> number_in(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    if (text.empty() || text.size() > 60) return std::nullopt;
-    // Numbers as people and the writers write them: digits, a sign, a point, an exponent.
-    for (char c : text)
-        if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E'))
-            return std::nullopt;
-    const std::string copy(text);
-    char* end = nullptr;
-    const double value = std::strtod(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size() || end == copy.c_str() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 std::string label_text(std::string_view text) {
-    const auto value = number_in(text);
+    const auto value = label_number(text);
     if (!value || std::fabs(*value) > std::numeric_limits<float>::max()) return std::string(text);
     return shortest_float_text(*value);
 }
@@ -708,7 +692,7 @@ BubbleScale bubble_scale(const PlotLayer& layer) {
     const RgbColour unset = PostedPoint{}.colour;
     for (const PostedPoint& p : layer.points) {
         if (!(p.colour == unset)) return BubbleScale{};
-        if (const auto v = number_in(p.label)) {
+        if (const auto v = label_number(p.label)) {
             scale.on = true;
             scale.largest = std::max(scale.largest, std::fabs(*v));
         }

@@ -29,7 +29,6 @@
 //   and its label file is drawn once).
 
 #include <functional>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -84,8 +83,6 @@ std::string shortest_float_text(double value);
 // A label as drawn: a text that reads whole as a number (blanks around it aside) in its
 // shortest form, any other text as it is.
 std::string label_text(std::string_view text);
-// The value of a text that reads whole as a finite number.
-std::optional<double> number_in(std::string_view text);
 
 // How a Points layer's markers are drawn as a bubble map; `on` false: drawn as their markers.
 struct BubbleScale {

@@ -129,7 +129,7 @@ TEST(LabelText, ShortestFormThatReadsBackAsTheSameSinglePrecisionValue) {
     for (const auto& [text, want] : table) {
         const std::string got = gw::label_text(text);
         EXPECT_EQ(got, want) << text;
-        const auto value = gw::number_in(text);
+        const auto value = gw::label_number(text);
         if (!value || std::fabs(*value) > 3.4e38) continue;
         const float f = static_cast<float>(*value);
         EXPECT_EQ(std::strtof(got.c_str(), nullptr), f) << text;

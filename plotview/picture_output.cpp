@@ -1,12 +1,10 @@
 #include "plotview/picture_output.hpp"
 
-#include <algorithm>
-#include <cctype>
-
 #include "plotview/cairo_canvas.hpp"
 #include "plotview/map_drawing.hpp"
 #include "plotview/svg_canvas.hpp"
 #include "system/platform.hpp"
+#include "textio/text_helpers.hpp"
 
 namespace gw {
 
@@ -16,10 +14,7 @@ std::string lower_extension(const std::string& path) {
     const std::string_view name = file_name_part(path);
     const std::size_t dot = name.find_last_of('.');
     if (dot == std::string_view::npos) return {};
-    std::string extension(name.substr(dot));
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
+    return lower_case_copy(name.substr(dot));
 }
 
 } // namespace

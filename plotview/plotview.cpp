@@ -1,6 +1,5 @@
 #include "plotview/plotview.hpp"
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include "plotview/svg_canvas.hpp"
 #include "system/errors.hpp"
 #include "system/platform.hpp"
+#include "textio/text_helpers.hpp"
 
 namespace gw {
 
@@ -21,16 +21,11 @@ namespace {
     refuse_input(std::string(reason) + "; " + usage_line(PLOTVIEW_HELP));
 }
 
-std::string_view without_trailing(std::string_view text) {
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
 // An answer's file name, or empty for an answer that takes the default (empty, or beginning
 // with a blank).
 std::string answered_name(std::string_view answer) {
     if (answer.empty() || answer.front() == ' ' || answer.front() == '\t') return {};
-    return std::string(without_trailing(answer));
+    return std::string(without_trailing_blanks(answer, true));
 }
 
 std::string_view kind_name(PlotKind kind) {
@@ -58,13 +53,6 @@ void report_layer(Console& console, const PlotLayer& layer) {
     else
         line += count(layer.paths.size(), layer.kind == PlotKind::Polygon ? "polygon" : "line");
     console.out << line << '\n';
-}
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
 }
 
 // postobs' name of a Points file: "l", three digits, "_sp", four digits, a point, and ".txt"
@@ -152,7 +140,7 @@ std::string default_title(std::string_view first_file) {
 void check_plot_layer(const PlotLayer& layer) {
     if (layer.paths.empty() && layer.points.empty())
         refuse_file(layer.file, "holds no line, polygon or point to draw");
-    const std::string name = lower(default_title(layer.file));
+    const std::string name = lower_case_copy(default_title(layer.file));
     std::string_view expected;
     if (name.ends_with(".arc.ci")) {
         if (layer.kind != PlotKind::Labels) expected = "a label file, as its name ends .ARC.ci";

@@ -56,19 +56,31 @@ unsigned usable_processors() {
     return hardware > 0 ? hardware : 1;
 }
 
+int describe_path(const std::string& path, FileInfo& info) {
+#ifdef _WIN32
+    return ::_stat64(path.c_str(), &info);
+#else
+    return ::stat(path.c_str(), &info);
+#endif
+}
+
+int describe_descriptor(int fd, FileInfo& info) {
+#ifdef _WIN32
+    return ::_fstat64(fd, &info);
+#else
+    return ::fstat(fd, &info);
+#endif
+}
+
 namespace {
 
+bool describe_open_file(std::FILE* handle, FileInfo& info) {
 #ifdef _WIN32
-using FileInfo = struct _stat64;
-bool describe_open_file(std::FILE* handle, FileInfo& info) {
-    return _fstat64(_fileno(handle), &info) == 0;
-}
+    return describe_descriptor(_fileno(handle), info) == 0;
 #else
-using FileInfo = struct stat;
-bool describe_open_file(std::FILE* handle, FileInfo& info) {
-    return ::fstat(::fileno(handle), &info) == 0;
-}
+    return describe_descriptor(::fileno(handle), info) == 0;
 #endif
+}
 
 } // namespace
 
@@ -89,9 +101,8 @@ FileHandle open_file(const std::string& path, const char* mode) {
 #ifdef _WIN32
         const int error = errno;
         FileInfo info{};
-        errno = error == EACCES && _stat64(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)
-                    ? EISDIR
-                    : error;
+        errno = error == EACCES && describe_path(path, info) == 0 && S_ISDIR(info.st_mode) ? EISDIR
+                                                                                           : error;
 #endif
         return handle;
     }

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 #include "system/file_handle.hpp"
 
@@ -33,6 +34,16 @@ std::string system_error_text(int error);
 // The number of processors this process may run on (its CPU affinity where the system has one,
 // so `taskset -c 0` gives 1), at least 1.
 unsigned usable_processors();
+
+// What the system tells of a file (its kind in st_mode, its size in st_size), with a 64-bit
+// size on every system; each call gives 0, or -1 with errno saying why.
+#ifdef _WIN32
+using FileInfo = struct _stat64;
+#else
+using FileInfo = struct stat;
+#endif
+int describe_path(const std::string& path, FileInfo& info);
+int describe_descriptor(int fd, FileInfo& info);
 
 // The size of the regular file open on `handle` (0 when it is not one), and how many of its
 // bytes a reader has used when `unread` of those read ahead are still waiting in its block.

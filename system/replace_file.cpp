@@ -19,35 +19,22 @@
 #include <unistd.h>
 #endif
 
+#include "system/platform.hpp"
 #include "system/temporary_files.hpp"
 
 namespace gw {
 
 namespace {
 
-// What the system tells of a file, and the flags a file is opened for writing with: on POSIX
-// it never becomes the controlling terminal nor passes to a program started later; on Windows
-// its bytes are written as they are (no LF to CR LF).
+// The flags a file is opened for writing with: on POSIX it never becomes the controlling
+// terminal nor passes to a program started later; on Windows its bytes are written as they are
+// (no LF to CR LF).
 #ifdef _WIN32
-using FileInfo = struct _stat64;
 constexpr int OPEN_FOR_WRITING = O_WRONLY | O_BINARY;
 constexpr int OPEN_FOR_WRITING_NO_WAIT = OPEN_FOR_WRITING;
-int describe_path(const std::string& path, FileInfo& info) {
-    return ::_stat64(path.c_str(), &info);
-}
-int describe_descriptor(int fd, FileInfo& info) {
-    return ::_fstat64(fd, &info);
-}
 #else
-using FileInfo = struct stat;
 constexpr int OPEN_FOR_WRITING = O_WRONLY | O_NOCTTY | O_CLOEXEC;
 constexpr int OPEN_FOR_WRITING_NO_WAIT = OPEN_FOR_WRITING | O_NONBLOCK;
-int describe_path(const std::string& path, FileInfo& info) {
-    return ::stat(path.c_str(), &info);
-}
-int describe_descriptor(int fd, FileInfo& info) {
-    return ::fstat(fd, &info);
-}
 #endif
 
 // The longest chain of symbolic links followed, as the system's own limit.

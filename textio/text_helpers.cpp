@@ -27,8 +27,8 @@ std::string blank_padded(std::string_view text, std::size_t length) {
     return out;
 }
 
-std::string_view without_trailing_blanks(std::string_view text) {
-    const std::size_t end = text.find_last_not_of(' ');
+std::string_view without_trailing_blanks(std::string_view text, bool tabs_too) {
+    const std::size_t end = text.find_last_not_of(tabs_too ? " \t" : " ");
     return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
 
@@ -41,6 +41,13 @@ void trim_trailing_blanks(std::string& text, bool tabs_too) {
 std::string upper_case_copy(std::string_view text) {
     std::string copy(text);
     to_upper_case(copy);
+    return copy;
+}
+
+std::string lower_case_copy(std::string_view text) {
+    std::string copy(text);
+    for (char& c : copy)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return copy;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Small text and number helpers: left adjustment, blank padding and trimming, upper-case
-// conversion, blank squeezing, and compact number texts.
+// Small text and number helpers: left adjustment, blank padding and trimming, upper- and
+// lower-case conversion, blank squeezing, and compact number texts.
 // Texts are blank-padded buffers: trailing blanks carry no meaning and every helper that
 // changes a text in place keeps its length (trim_trailing_blanks excepted).
 
@@ -16,8 +16,8 @@ void left_adjust(std::string& text);
 // The first `length` characters of `text`, padded with blanks to `length`.
 std::string blank_padded(std::string_view text, std::size_t length);
 
-// The text without its trailing blanks.
-std::string_view without_trailing_blanks(std::string_view text);
+// The text without its trailing blanks (and, with `tabs_too`, trailing tabs among them).
+std::string_view without_trailing_blanks(std::string_view text, bool tabs_too = false);
 
 // Removes the trailing blanks (and, with `tabs_too`, trailing tabs among them).
 void trim_trailing_blanks(std::string& text, bool tabs_too = false);
@@ -30,6 +30,9 @@ inline void to_upper_case(std::string& text) {
 }
 // A copy of the whole text with a to z changed to A to Z.
 std::string upper_case_copy(std::string_view text);
+
+// A copy of `text` with the letters A to Z changed to a to z.
+std::string lower_case_copy(std::string_view text);
 
 // The cap a caller puts on squeeze_blanks' count.
 struct SqueezeCap {
